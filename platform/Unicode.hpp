@@ -1,0 +1,16 @@
+#pragma once
+// The Unicode facts the library rules ask for, on UTF-8 text.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorin::unicode {
+
+bool isValidUtf8(std::string_view text);
+// Canonical composition (NFC); nothing when the text is not valid UTF-8.
+std::optional<std::string> nfc(std::string_view text);
+// Length in UTF-16 code units; the text must be valid UTF-8.
+std::size_t utf16Length(std::string_view text);
+
+} // namespace quorin::unicode

@@ -1,0 +1,73 @@
+#include "platform/Files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace quorin;
+namespace fs = std::filesystem;
+
+namespace {
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        char name[] = "/tmp/quorin-files-XXXXXX";
+        path = ::mkdtemp(name);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+};
+} // namespace
+
+TEST(Files, WriteAtomicReplacesWholeFileWithPrivateMode) {
+    TempFolder temp;
+    auto file = temp.path / "a.json";
+    files::writeAtomic(file, asBytes("first"));
+    files::writeAtomic(file, asBytes("second"));
+    EXPECT_EQ(toString(files::readAll(file)), "second");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.path), fs::directory_iterator()), 1);
+}
+
+TEST(Files, WriteAtomicIntoMissingFolderFailsAndLeavesNothing) {
+    TempFolder temp;
+    EXPECT_THROW(files::writeAtomic(temp.path / "missing" / "a", asBytes("x")), std::system_error);
+    EXPECT_FALSE(fs::exists(temp.path / "missing"));
+}
+
+TEST(Files, CreateFoldersMakesPrivateParents) {
+    TempFolder temp;
+    auto deep = temp.path / "a" / "b" / "c";
+    files::createFolders(deep);
+    struct stat st {};
+    ASSERT_EQ(::stat((temp.path / "a").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_NO_THROW(files::createFolders(deep));
+    files::writeAtomic(temp.path / "file", asBytes("x"));
+    EXPECT_THROW(files::createFolders(temp.path / "file" / "sub"), std::system_error);
+}
+
+TEST(Files, ReadAllOfMissingFileThrowsEnoent) {
+    TempFolder temp;
+    try {
+        files::readAll(temp.path / "none");
+        FAIL();
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code().value(), ENOENT);
+    }
+}
+
+TEST(Files, PositionedReadsAndWrites) {
+    TempFolder temp;
+    auto file = temp.path / "data";
+    files::Fd fd(::open(file.c_str(), O_RDWR | O_CREAT, 0600));
+    ASSERT_TRUE(fd);
+    files::writeAllAt(fd.get(), 0, asBytes("hello world"));
+    files::writeAllAt(fd.get(), 6, asBytes("there"));
+    EXPECT_EQ(toString(files::readAt(fd.get(), 0, 100)), "hello there");
+    EXPECT_EQ(toString(files::readAt(fd.get(), 6, 3)), "the");
+    EXPECT_TRUE(files::readAt(fd.get(), 50, 3).empty());
+}
