@@ -43,4 +43,7 @@ inline constexpr std::string_view nonceSize = "The nonce must be 12 bytes.";
 inline constexpr std::string_view noncePrefixSize = "The nonce prefix must be 8 bytes.";
 inline constexpr std::string_view rangeOutOfBounds = "Range out of bounds.";
 
+// Manifest writing
+inline constexpr std::string_view manifestCantWrite = "The library file couldn't be written.";
+
 } // namespace quorin::texts
