@@ -1,9 +1,9 @@
 #include "shell/library/LibraryManifest.hpp"
 
 #include "shell/library/LibraryError.hpp"
+#include "shell/library/LibraryPaths.hpp"
 #include "shell/library/LibraryTexts.hpp"
 
-#include <algorithm>
 #include <exception>
 
 namespace quorin {
@@ -11,16 +11,6 @@ namespace {
 
 [[noreturn]] void unreadable(std::string_view message) {
     throw LibraryError(LibraryError::Code::unreadable, std::string(message));
-}
-
-// "^[A-Za-z0-9_-]{1,64}$", nothing before or after.
-bool isLibraryId(const json::Json& value) {
-    if (!value.is_string()) return false;
-    const auto& text = value.get_ref<const std::string&>();
-    return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-';
-    });
 }
 
 // Other writers' manifests may hold true or false here; they count as numbers.
@@ -39,7 +29,9 @@ json::Json decodeManifest(ByteView bytes) {
     if (format == value.end() || !format->is_string() || *format != "quorin-library")
         unreadable(texts::notALibrary);
     auto libraryId = value.find("libraryId");
-    if (libraryId == value.end() || !isLibraryId(*libraryId)) unreadable(texts::missingFields);
+    if (libraryId == value.end() || !libraryId->is_string() ||
+        !LibraryPaths::isGenericId(libraryId->get_ref<const std::string&>()))
+        unreadable(texts::missingFields);
     if (!isNumberOrBoolean(value, "createdAt") || !isNumberOrBoolean(value, "minWriterVersion"))
         unreadable(texts::missingFields);
     if (!value.contains("v")) value["v"] = 1;
