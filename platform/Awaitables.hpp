@@ -189,8 +189,10 @@ template <class T> class ReplyAwaiter : public detail::ResumptionAwaiter<T> {
         this->state->suspended(awaiting);
         registration = this->token.onCancel(
             [state = this->state] { state->fail(std::make_exception_ptr(Cancelled())); });
+        // Held past the call, so that a start that throws is not first taken for a dropped reply.
+        ReplyOnce<T> reply(this->state);
         try {
-            start(ReplyOnce<T>(this->state));
+            start(reply);
         } catch (...) {
             this->state->fail(std::current_exception());
         }
