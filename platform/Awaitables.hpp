@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <concepts>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -17,6 +18,15 @@
 #include <variant>
 
 namespace quorin {
+
+// GCC 12 destroys twice any temporary made by aggregate initialisation inside a co_await
+// expression, lambdas with captures included. So a function handed to an awaitable below is
+// either named beforehand (passed as an lvalue, and copied) or one whose destruction does
+// nothing; anything else does not compile. Brace-initialised structs passed to a task inside
+// co_await need the same care: build them in a statement of their own.
+template <class Fn>
+concept AwaitableArgument =
+    std::is_lvalue_reference_v<Fn> || std::is_trivially_destructible_v<std::remove_cvref_t<Fn>>;
 
 namespace detail {
 
@@ -143,6 +153,7 @@ template <class Fn> class QueueAwaiter : public detail::ResumptionAwaiter<std::i
 };
 
 template <class Fn>
+requires AwaitableArgument<Fn>
 [[nodiscard]] QueueAwaiter<std::decay_t<Fn>> onQueue(SerialQueue& queue, RunLoop& loop, Fn&& fn,
                                                      CancelToken token = {}) {
     return QueueAwaiter<std::decay_t<Fn>>(queue, loop, std::forward<Fn>(fn), std::move(token));
@@ -167,8 +178,7 @@ template <class T> struct ReplyLink {
 template <class T = void> class ReplyOnce {
   public:
     void operator()() const requires std::is_void_v<T> { link->state->succeed({}); }
-    template <class U = T>
-    requires(!std::is_void_v<T> && std::convertible_to<U&&, T>) void operator()(U&& value) const {
+    template <class U> void operator()(U&& value) const requires(!std::is_void_v<T>) {
         link->state->succeed(T(std::forward<U>(value)));
     }
     void fail(std::exception_ptr error) const { link->state->fail(std::move(error)); }
@@ -205,10 +215,10 @@ template <class T> class ReplyAwaiter : public detail::ResumptionAwaiter<T> {
 
 // Calls start with the answer end and waits for the answer. Cancelling the token ends the wait
 // at once with Cancelled; the API's later answer is ignored.
-template <class T = void>
-[[nodiscard]] ReplyAwaiter<T> awaitReply(RunLoop& loop, std::function<void(ReplyOnce<T>)> start,
-                                         CancelToken token = {}) {
-    return ReplyAwaiter<T>(loop, std::move(start), std::move(token));
+template <class T = void, class Start>
+requires AwaitableArgument<Start> && std::invocable<Start&, ReplyOnce<T>>
+[[nodiscard]] ReplyAwaiter<T> awaitReply(RunLoop& loop, Start&& start, CancelToken token = {}) {
+    return ReplyAwaiter<T>(loop, std::forward<Start>(start), std::move(token));
 }
 
 } // namespace quorin

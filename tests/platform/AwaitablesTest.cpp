@@ -65,10 +65,10 @@ template <class Fn>
 Task<std::invoke_result_t<Fn&>> hop(SerialQueue& queue, RunLoop& loop, Fn fn, CancelToken token,
                                     bool& resumedOnMain) {
     if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>) {
-        co_await onQueue(queue, loop, std::move(fn), token);
+        co_await onQueue(queue, loop, fn, token);
         resumedOnMain = loop.isMainThread();
     } else {
-        auto result = co_await onQueue(queue, loop, std::move(fn), token);
+        auto result = co_await onQueue(queue, loop, fn, token);
         resumedOnMain = loop.isMainThread();
         co_return result;
     }
@@ -78,11 +78,11 @@ template <class T>
 Task<T> replied(RunLoop& loop, std::function<void(ReplyOnce<T>)> start, CancelToken token, int& resumes,
                 bool& onMain) {
     if constexpr (std::is_void_v<T>) {
-        co_await awaitReply<T>(loop, std::move(start), token);
+        co_await awaitReply<T>(loop, start, token);
         ++resumes;
         onMain = loop.isMainThread();
     } else {
-        auto value = co_await awaitReply<T>(loop, std::move(start), token);
+        auto value = co_await awaitReply<T>(loop, start, token);
         ++resumes;
         onMain = loop.isMainThread();
         co_return value;
@@ -91,8 +91,25 @@ Task<T> replied(RunLoop& loop, std::function<void(ReplyOnce<T>)> start, CancelTo
 
 Task<void> keepWhileWaiting(RunLoop& loop, std::function<void(ReplyOnce<int>)> start, std::shared_ptr<int>,
                             bool& resumed) {
-    co_await awaitReply<int>(loop, std::move(start));
+    co_await awaitReply<int>(loop, start);
     resumed = true;
+}
+
+Task<void> waitOnQueue(SerialQueue& queue, RunLoop& loop, std::shared_future<void> opened,
+                       std::shared_ptr<int> resource, bool& ran) {
+    auto wait = [opened, resource] { opened.wait(); };
+    co_await onQueue(queue, loop, wait);
+    ran = true;
+}
+
+Task<int> readOnQueue(SerialQueue& queue, RunLoop& loop, std::shared_ptr<int> resource) {
+    auto read = [resource] { return *resource; };
+    co_return co_await onQueue(queue, loop, read);
+}
+
+Task<int> replyWith(RunLoop& loop, std::shared_ptr<int> resource) {
+    auto start = [resource](ReplyOnce<int> reply) { reply(*resource); };
+    co_return co_await awaitReply<int>(loop, start);
 }
 
 struct AwaitablesTest : ::testing::Test {
@@ -459,15 +476,45 @@ TEST_F(AwaitablesTest, AnswerAfterTheWaitingFrameIsGoneIsHarmless) {
 TEST_F(AwaitablesTest, QueueWorkFinishingAfterTheWaitingFrameIsGoneIsHarmless) {
     std::promise<void> gate;
     auto opened = gate.get_future().share();
+    auto resource = std::make_shared<int>(0);
     bool ran = false;
-    auto held =
-        hold([](SerialQueue& queue, RunLoop& loop, std::shared_future<void> opened, bool& ran) -> Task<void> {
-            co_await onQueue(queue, loop, [opened] { opened.wait(); });
-            ran = true;
-        }(queue, loop, opened, ran));
+    auto held = hold(waitOnQueue(queue, loop, opened, resource, ran));
     held.destroy();
     gate.set_value();
     queue.sync([] {});
     loop.runUntilIdle();
     EXPECT_FALSE(ran);
+    EXPECT_EQ(resource.use_count(), 1);
 }
+
+// A function with captures that must be destroyed exactly once: named, then handed over.
+TEST_F(AwaitablesTest, NamedFunctionsWithCapturesAreCopiedAndFreedOnce) {
+    auto resource = std::make_shared<int>(5);
+    Outcome<int> outcome;
+    spawn(loop, capture(readOnQueue(queue, loop, resource), outcome));
+    finish(outcome);
+    EXPECT_EQ(outcome.value, 5);
+    EXPECT_EQ(resource.use_count(), 1);
+
+    Outcome<int> replied;
+    spawn(loop, capture(replyWith(loop, resource), replied));
+    loop.runUntilIdle();
+    EXPECT_EQ(replied.value, 5);
+    EXPECT_EQ(resource.use_count(), 1);
+}
+
+namespace {
+struct Owning {
+    std::shared_ptr<int> resource;
+    int operator()() const { return *resource; }
+};
+using Reference = decltype([] {});
+} // namespace
+
+// Temporaries whose destruction does something are refused inside co_await (see AwaitableArgument).
+static_assert(AwaitableArgument<Owning&>);
+static_assert(AwaitableArgument<const Owning&>);
+static_assert(!AwaitableArgument<Owning>);
+static_assert(!AwaitableArgument<Owning&&>);
+static_assert(AwaitableArgument<Reference>);
+static_assert(AwaitableArgument<int (*)()>);
