@@ -39,7 +39,10 @@ gboolean ContextQueue::dispatch(gpointer data) {
         self->source = nullptr;
     }
     // Work posted while the batch runs waits for the next iteration, so timers and I/O get a turn.
-    for (auto& fn : batch) {
+    // Each function is destroyed before the next runs, so what it holds is released in order too.
+    while (!batch.empty()) {
+        auto fn = std::move(batch.front());
+        batch.pop_front();
         try {
             fn();
         } catch (...) {

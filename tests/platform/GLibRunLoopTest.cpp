@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -39,6 +41,17 @@ TEST_F(GLibRunLoopTest, PostNeverRunsInlineAndKeepsOrder) {
     iterateUntil(loop.context(), [&] { return order.size() == 3; });
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(loop.context(), g_main_context_default());
+}
+
+TEST_F(GLibRunLoopTest, EachFunctionIsReleasedBeforeTheNextRuns) {
+    auto watch = std::make_shared<int>(0);
+    std::weak_ptr<int> weak = watch;
+    loop.post([watch] {});
+    watch.reset();
+    std::optional<bool> released;
+    loop.post([&] { released = weak.expired(); });
+    iterateUntil(loop.context(), [&] { return released.has_value(); });
+    EXPECT_TRUE(*released);
 }
 
 TEST_F(GLibRunLoopTest, WorkPostedFromOtherThreadsRunsOnTheMainThreadInEachThreadsOrder) {

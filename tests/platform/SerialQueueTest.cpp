@@ -61,6 +61,15 @@ TEST(SerialQueue, SyncReturnsResultsAndRethrowsUnchanged) {
     }
 }
 
+TEST(SerialQueue, EachFunctionIsReleasedBeforeTheNextRuns) {
+    SerialQueue queue("com.quorin.test");
+    auto watch = std::make_shared<int>(0);
+    std::weak_ptr<int> weak = watch;
+    queue.post([watch] {});
+    watch.reset();
+    EXPECT_TRUE(queue.sync([&] { return weak.expired(); }));
+}
+
 TEST(SerialQueue, SyncFromItsOwnThreadFailsFast) {
     SerialQueue queue("com.quorin.test");
     auto refused = queue.sync([&] {
