@@ -62,6 +62,8 @@ template <class T> class Resumption : public std::enable_shared_from_this<Resump
 
   private:
     void resumeLater() {
+        // A late answer for a frame that is gone leaves the loop alone: it may be gone as well.
+        if (!frameAlive) return;
         loop.post([self = this->shared_from_this()] {
             if (self->frameAlive) self->handle.resume();
         });

@@ -2,6 +2,8 @@
 // Task<T>: a lazy coroutine. Nothing runs until it is awaited (once) or spawned; its result or
 // exception reaches the awaiter unchanged. A task continues on whatever thread resumes it, and
 // the awaitables in platform/Awaitables.hpp always resume on the run loop.
+// GCC 12 destroys twice a temporary made by aggregate initialisation inside a co_await
+// expression (capturing lambdas, brace-initialised structs): make those in a statement before.
 #include "platform/RunLoop.hpp"
 
 #include <coroutine>

@@ -458,18 +458,21 @@ TEST_F(AwaitablesTest, CancellingAReplyWaitEndsItAndTheLateAnswerIsIgnored) {
     EXPECT_FALSE(started);
 }
 
-TEST_F(AwaitablesTest, AnswerAfterTheWaitingFrameIsGoneIsHarmless) {
+// An API may answer long after the task and even its loop are gone.
+TEST(Awaitables, AnswerAfterTheWaitingFrameAndItsLoopAreGoneIsHarmless) {
     auto resource = std::make_shared<int>(0);
     std::optional<ReplyOnce<int>> kept;
     bool resumed = false;
-    auto held = hold(keepWhileWaiting(
-        loop, [&](ReplyOnce<int> reply) { kept = reply; }, resource, resumed));
-    ASSERT_TRUE(kept);
-    held.destroy();
-    EXPECT_EQ(resource.use_count(), 1);
+    {
+        ManualRunLoop doomed;
+        auto held = hold(keepWhileWaiting(
+            doomed, [&](ReplyOnce<int> reply) { kept = reply; }, resource, resumed));
+        ASSERT_TRUE(kept);
+        held.destroy();
+        EXPECT_EQ(resource.use_count(), 1);
+    }
     (*kept)(1);
     kept.reset();
-    loop.runUntilIdle();
     EXPECT_FALSE(resumed);
 }
 
