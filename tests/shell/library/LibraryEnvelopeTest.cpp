@@ -458,6 +458,8 @@ TEST(LibraryEnvelope, OpenBox) {
         {"nonce of 11 bytes", key, slice(nonce, 0, 11), box, aad, texts::integrityFailed},
         {"nonce of 13 bytes", key, Bytes(13, 0), box, aad, texts::integrityFailed},
         {"empty nonce", key, {}, box, aad, texts::integrityFailed},
+        {"box sealed under a 13-byte nonce", key, Bytes(13, 9),
+         crypto::aesGcmSeal(key, Bytes(13, 9), box, aad), aad, texts::integrityFailed},
         {"key of 31 bytes", slice(key, 0, 31), nonce, box, aad, texts::integrityFailed},
         {"other key", crypto::randomBytes(32), nonce, box, aad, texts::integrityFailed},
     };
@@ -625,6 +627,12 @@ TEST_F(StreamReaderTest, LayoutsThatDoNotFitTheFileAreRefused) {
     StreamReader claims(longer, fileKey(libraryKey, fileName), file.readAt());
     EXPECT_EQ(claims.readPlain(0, 100), plain);
     EXPECT_EQ(errorOf([&] { claims.readPlain(90, 150); }), texts::fileIncomplete);
+
+    // The last chunk holds four bytes; a layout claiming six must not read past them.
+    auto lastLonger = reader.layout();
+    lastLonger.plainLength += 2;
+    StreamReader overstated(lastLonger, fileKey(libraryKey, fileName), file.readAt());
+    EXPECT_EQ(errorOf([&] { overstated.readPlain(90, 102); }), texts::fileIncomplete);
 
     auto noSize = reader.layout();
     noSize.chunkSize = 0;
