@@ -35,7 +35,7 @@ void openInto(crypto::AesGcm& cipher, ByteView nonce, ByteView box, ByteView aad
 }
 
 std::uint64_t chunkCount(std::uint64_t plainLength, std::uint64_t chunkSize) {
-    return std::max<std::uint64_t>(1, (plainLength + chunkSize - 1) / chunkSize);
+    return std::max<std::uint64_t>(1, plainLength / chunkSize + (plainLength % chunkSize != 0));
 }
 
 void putBigEndian32(std::uint8_t* out, std::uint32_t value) {

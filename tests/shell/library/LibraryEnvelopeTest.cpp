@@ -328,6 +328,11 @@ TEST(LibraryEnvelope, HeaderReadingRefusals) {
     EXPECT_EQ(readEnvelopeHeader(header, 17 + 32 + 16).plainLength, 16u);
     EXPECT_EQ(readEnvelopeHeader(header, 17 + 32 + 32).count, 2u);
 
+    // The largest stored length still gives a layout that adds up to it.
+    auto largest = readEnvelopeHeader(withSize(0xFFFFFFFF), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(largest.count, 4294967282u);
+    EXPECT_EQ(17 + largest.plainLength + 16 * largest.count, std::numeric_limits<std::uint64_t>::max());
+
     auto most = readEnvelopeHeader(withSize(1), 17 + 17 * (std::uint64_t(1) << 32));
     EXPECT_EQ(most.count, std::uint64_t(1) << 32);
     EXPECT_EQ(most.plainLength, std::uint64_t(1) << 32);
