@@ -3,12 +3,14 @@
 // wrapped library key kept in the manifest, subkeys, and the "QRN1" envelope of every
 // stored file. Everything throws EnvelopeError.
 #include "platform/Bytes.hpp"
+#include "platform/Crypto.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quorin::LibraryCrypto {
 
@@ -39,6 +41,10 @@ struct NewKey {
     Bytes libraryKey;
 };
 
+// Counts above this are refused before any stretching: the manifest comes from shared
+// folders, and a huge count would hold the caller for hours.
+inline constexpr std::int64_t maximumIterations = 10'000'000;
+
 Bytes stretchPassphrase(std::string_view passphrase, ByteView salt, std::int64_t iterations);
 NewKey makeHeader(std::string_view passphrase, std::int64_t iterations);
 // Nothing when the passphrase does not open the key or the key check differs.
@@ -47,7 +53,14 @@ Bytes deriveSubkey(ByteView libraryKey, std::string_view info, std::size_t count
 std::string keyCheck(ByteView libraryKey);
 Bytes randomBytes(std::size_t count);
 
+namespace detail {
+// makeHeader with the drawn values given, so that known answers can be checked.
+NewKey makeHeaderWith(std::string_view passphrase, std::int64_t iterations, ByteView libraryKey,
+                      ByteView salt, ByteView nonce);
+} // namespace detail
+
 // Envelopes.
+inline constexpr std::string_view magic = "QRN1";
 inline constexpr std::size_t headerSize = 17;
 inline constexpr std::size_t tagSize = 16;
 inline constexpr std::size_t minimumEnvelope = headerSize + tagSize;
@@ -90,6 +103,8 @@ class StreamReader {
     const StreamLayout& layout() const { return layout_; }
 
   private:
+    Bytes openChunkWith(crypto::AesGcm& cipher, std::uint64_t index) const;
+
     StreamLayout layout_;
     Bytes key_;
     ReadAt readAt_;
