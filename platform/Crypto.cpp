@@ -1,11 +1,9 @@
 #include "platform/Crypto.hpp"
 
-#include <openssl/core_names.h>
 #include <openssl/evp.h>
-#include <openssl/kdf.h>
-#include <openssl/params.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,57 +16,96 @@ namespace {
 template <typename T, void (*Free)(T*)> struct Deleter {
     void operator()(T* p) const { Free(p); }
 };
-using KdfCtx = std::unique_ptr<EVP_KDF_CTX, Deleter<EVP_KDF_CTX, EVP_KDF_CTX_free>>;
-using Kdf = std::unique_ptr<EVP_KDF, Deleter<EVP_KDF, EVP_KDF_free>>;
-using MacCtx = std::unique_ptr<EVP_MAC_CTX, Deleter<EVP_MAC_CTX, EVP_MAC_CTX_free>>;
-using Mac = std::unique_ptr<EVP_MAC, Deleter<EVP_MAC, EVP_MAC_free>>;
 
 [[noreturn]] void fail(const char* what) {
     throw std::runtime_error(std::string("crypto: ") + what);
 }
 
-unsigned char* data(ByteView view) {
-    return const_cast<unsigned char*>(view.data());
+// Algorithms are fetched once: OpenSSL's per-call lookup costs more than hashing a file key.
+const EVP_MD* sha256Digest() {
+    static EVP_MD* digest = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    if (!digest) fail("sha256 fetch");
+    return digest;
+}
+
+const EVP_CIPHER* aes256Gcm() {
+    static EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+    if (!cipher) fail("aes-gcm fetch");
+    return cipher;
+}
+
+using DigestCtx = std::unique_ptr<EVP_MD_CTX, Deleter<EVP_MD_CTX, EVP_MD_CTX_free>>;
+
+EVP_MD_CTX* digestContext() {
+    thread_local DigestCtx context(EVP_MD_CTX_new());
+    if (!context) fail("digest context");
+    return context.get();
+}
+
+void digestInto(std::initializer_list<ByteView> parts, std::uint8_t* out) {
+    auto* ctx = digestContext();
+    unsigned int length = 0;
+    if (EVP_DigestInit_ex2(ctx, sha256Digest(), nullptr) != 1) fail("sha256 init");
+    for (auto part : parts)
+        if (!part.empty() && EVP_DigestUpdate(ctx, part.data(), part.size()) != 1) fail("sha256 update");
+    if (EVP_DigestFinal_ex(ctx, out, &length) != 1) fail("sha256 final");
+}
+
+// HMAC-SHA256 (RFC 2104) over the cached digest.
+void hmacInto(ByteView key, std::initializer_list<ByteView> parts, std::uint8_t* out) {
+    constexpr std::size_t block = 64;
+    std::uint8_t keyBlock[block] = {};
+    if (key.size() > block)
+        digestInto({key}, keyBlock);
+    else if (!key.empty())
+        std::memcpy(keyBlock, key.data(), key.size());
+    std::uint8_t pad[block];
+    for (std::size_t i = 0; i < block; ++i)
+        pad[i] = keyBlock[i] ^ 0x36;
+    std::uint8_t inner[32];
+    auto* ctx = digestContext();
+    unsigned int length = 0;
+    if (EVP_DigestInit_ex2(ctx, sha256Digest(), nullptr) != 1 || EVP_DigestUpdate(ctx, pad, block) != 1)
+        fail("hmac inner");
+    for (auto part : parts)
+        if (!part.empty() && EVP_DigestUpdate(ctx, part.data(), part.size()) != 1) fail("hmac update");
+    if (EVP_DigestFinal_ex(ctx, inner, &length) != 1) fail("hmac inner final");
+    for (std::size_t i = 0; i < block; ++i)
+        pad[i] = keyBlock[i] ^ 0x5c;
+    digestInto({ByteView(pad, block), ByteView(inner, sizeof inner)}, out);
+    OPENSSL_cleanse(keyBlock, block);
+    OPENSSL_cleanse(pad, block);
 }
 
 } // namespace
 
 Bytes sha256(ByteView input) {
     Bytes out(32);
-    unsigned int length = 0;
-    if (EVP_Digest(input.data(), input.size(), out.data(), &length, EVP_sha256(), nullptr) != 1)
-        fail("sha256");
+    digestInto({input}, out.data());
     return out;
 }
 
 Bytes hmacSha256(ByteView key, ByteView input) {
-    Mac mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
-    if (!mac) fail("hmac fetch");
-    MacCtx ctx(EVP_MAC_CTX_new(mac.get()));
-    char digest[] = "SHA256";
-    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
-                           OSSL_PARAM_construct_end()};
-    if (!ctx || EVP_MAC_init(ctx.get(), key.data(), key.size(), params) != 1 ||
-        EVP_MAC_update(ctx.get(), input.data(), input.size()) != 1)
-        fail("hmac");
     Bytes out(32);
-    std::size_t length = 0;
-    if (EVP_MAC_final(ctx.get(), out.data(), &length, out.size()) != 1) fail("hmac final");
+    hmacInto(key, {input}, out.data());
     return out;
 }
 
 Bytes hkdfSha256(ByteView key, ByteView salt, ByteView info, std::size_t length) {
-    Kdf kdf(EVP_KDF_fetch(nullptr, "HKDF", nullptr));
-    if (!kdf) fail("hkdf fetch");
-    KdfCtx ctx(EVP_KDF_CTX_new(kdf.get()));
-    char digest[] = "SHA256";
-    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
-                           OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, data(key), key.size()),
-                           OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, data(salt), salt.size()),
-                           OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, data(info), info.size()),
-                           OSSL_PARAM_construct_end()};
-    Bytes out(length);
-    if (!ctx || EVP_KDF_derive(ctx.get(), out.data(), out.size(), params) != 1) fail("hkdf");
+    if (length > 255 * 32) throw std::invalid_argument("HKDF output too long");
+    std::uint8_t prk[32];
+    hmacInto(salt, {key}, prk);
+    Bytes out;
+    out.reserve(length);
+    std::uint8_t block[32];
+    std::size_t blockSize = 0;
+    for (std::uint8_t counter = 1; out.size() < length; ++counter) {
+        hmacInto(ByteView(prk, sizeof prk), {ByteView(block, blockSize), info, ByteView(&counter, 1)}, block);
+        blockSize = sizeof block;
+        out.insert(out.end(), block, block + std::min(sizeof block, length - out.size()));
+    }
+    OPENSSL_cleanse(prk, sizeof prk);
+    OPENSSL_cleanse(block, sizeof block);
     return out;
 }
 
@@ -109,8 +146,8 @@ struct AesGcm::Context {
 AesGcm::AesGcm(ByteView key) : context(std::make_unique<Context>()) {
     if (key.size() != 32) throw std::invalid_argument("AES-256-GCM takes a 32-byte key");
     if (!context->encrypt || !context->decrypt ||
-        EVP_EncryptInit_ex(context->encrypt, EVP_aes_256_gcm(), nullptr, key.data(), nullptr) != 1 ||
-        EVP_DecryptInit_ex(context->decrypt, EVP_aes_256_gcm(), nullptr, key.data(), nullptr) != 1)
+        EVP_EncryptInit_ex2(context->encrypt, aes256Gcm(), key.data(), nullptr, nullptr) != 1 ||
+        EVP_DecryptInit_ex2(context->decrypt, aes256Gcm(), key.data(), nullptr, nullptr) != 1)
         fail("aes-gcm init");
 }
 

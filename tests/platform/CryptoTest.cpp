@@ -25,6 +25,19 @@ TEST(Crypto, HmacSha256Rfc4231Case2) {
               "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
 }
 
+TEST(Crypto, HmacSha256Rfc4231Case6KeyLongerThanABlock) {
+    Bytes key(131, 0xaa);
+    EXPECT_EQ(crypto::hex(
+                  crypto::hmacSha256(key, asBytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
+              "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+}
+
+TEST(Crypto, HkdfSha256Rfc5869Case3EmptySaltAndInfo) {
+    auto okm = crypto::hkdfSha256(Bytes(22, 0x0b), {}, {}, 42);
+    EXPECT_EQ(crypto::hex(okm),
+              "8da4e775a563c18f715f802a063c5a31b8a11f5c5ee1879ec3454e5f3c738d2d9d201395faa4b61a96c8");
+}
+
 TEST(Crypto, HkdfSha256Rfc5869Case1) {
     auto okm = crypto::hkdfSha256(unhex("0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b"),
                                   unhex("000102030405060708090a0b0c"), unhex("f0f1f2f3f4f5f6f7f8f9"), 42);
