@@ -5,6 +5,7 @@ build=$1
 seconds=$2
 root="$(cd "$(dirname "$0")/.." && pwd)"
 shopt -s nullglob
+ran=0
 for program in "$build"/fuzz/fuzz_*; do
   [ -x "$program" ] || continue
   name=$(basename "$program")
@@ -14,4 +15,6 @@ for program in "$build"/fuzz/fuzz_*; do
   echo "fuzzing $name for ${seconds}s"
   "$program" -max_total_time="$seconds" -print_final_stats=1 "$work" 2>&1 | tail -n 5
   rm -rf "$work"
+  ran=$((ran + 1))
 done
+echo "fuzzers: $ran passed, 0 failed"

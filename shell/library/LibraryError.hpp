@@ -41,7 +41,9 @@ class LibraryError : public std::exception {
     static LibraryError fromErrno(int error, std::optional<std::string> path);
     static LibraryError fromSystemError(const std::system_error& error, std::optional<std::string> path);
 
-    bool operator==(const LibraryError&) const = default;
+    bool operator==(const LibraryError& other) const {
+        return code == other.code && message == other.message && path == other.path;
+    }
 
     Code code;
     std::string message;

@@ -1,0 +1,22 @@
+#pragma once
+// Secret byte strings kept under a service name and an account.
+#include "platform/Bytes.hpp"
+
+#include <optional>
+#include <string>
+
+namespace quorin {
+
+class Keychain {
+  public:
+    virtual ~Keychain() = default;
+
+    // The item's bytes, or nothing when it is missing or the store refuses.
+    virtual std::optional<Bytes> read(const std::string& service, const std::string& account) = 0;
+    // Adds the item or replaces its bytes in place; false when the store refuses.
+    virtual bool write(const std::string& service, const std::string& account, ByteView data) = 0;
+    // Removing a missing item is no failure; a refused removal is ignored.
+    virtual void remove(const std::string& service, const std::string& account) = 0;
+};
+
+} // namespace quorin
