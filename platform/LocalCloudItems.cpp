@@ -2,10 +2,14 @@
 
 namespace quorin {
 
-UbiquityStatus LocalCloudItems::status(const std::string&) { return {}; }
+UbiquityStatus LocalCloudItems::status(const std::string&) {
+    return {};
+}
 
 void LocalCloudItems::startDownload(const std::string&) {}
 
-std::vector<CloudVersion> LocalCloudItems::unresolvedVersions(const std::string&) { return {}; }
+std::vector<CloudVersion> LocalCloudItems::unresolvedVersions(const std::string&) {
+    return {};
+}
 
 } // namespace quorin

@@ -9,12 +9,13 @@
 
 namespace quorin::files {
 
-// relative uses "/" between components; empty names the folder itself. flags are
-// open(2) flags without O_CREAT; O_CLOEXEC is always added.
+// relative uses "/" between components; empty names the folder itself; components
+// "", "." and ".." are refused with EINVAL. flags are open(2) flags without O_CREAT;
+// O_CLOEXEC is always added.
 Fd openBeneath(int folder, std::string_view relative, int flags);
 
 // The same by opening one component at a time with O_NOFOLLOW, for kernels without
-// openat2. Components "", "." and ".." are refused with EINVAL.
+// openat2.
 Fd openBeneathByWalk(int folder, std::string_view relative, int flags);
 
 } // namespace quorin::files

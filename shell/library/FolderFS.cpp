@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,15 +23,27 @@ using Code = LibraryError::Code;
 
 // Cloud drives' and the desktop's bookkeeping, skipped at any depth.
 constexpr std::array<std::string_view, 10> ignoredNames{
-    ".quorin-tmp",        ".DS_Store",         ".dropbox", ".dropbox.attr", ".dropbox.cache", "Icon\r",
-    ".tmp.drivedownload", ".tmp.driveupload", ".Trash",   ".Trashes",
+    ".quorin-tmp", ".DS_Store",          ".dropbox",         ".dropbox.attr", ".dropbox.cache",
+    "Icon\r",      ".tmp.drivedownload", ".tmp.driveupload", ".Trash",        ".Trashes",
 };
 
 // A folder path of this many bytes has more than 1024 UTF-16 units, so nothing below
 // it can pass the path rule.
 constexpr std::size_t deepestUsefulFolder = 3 * 1024;
 
-bool isIgnored(std::string_view name) { return std::ranges::find(ignoredNames, name) != ignoredNames.end(); }
+// Orders folder + "/" against name, or against name + "/" when name is a folder too:
+// a folder's contents sort as its name followed by "/". Names hold no "/".
+int folderOrder(std::string_view folder, std::string_view name, bool nameIsFolder) {
+    auto common = std::min(folder.size(), name.size());
+    if (int order = folder.substr(0, common).compare(name.substr(0, common)); order != 0) return order;
+    int next = folder.size() > common ? static_cast<unsigned char>(folder[common]) : '/';
+    int other = name.size() > common ? static_cast<unsigned char>(name[common]) : nameIsFolder ? '/' : -1;
+    return next - other;
+}
+
+bool isIgnored(std::string_view name) {
+    return std::ranges::find(ignoredNames, name) != ignoredNames.end();
+}
 
 std::int64_t clampedNanoseconds(const struct timespec& time) {
     std::int64_t out = 0;
@@ -47,7 +59,9 @@ std::optional<FileStat> toFileStat(const struct stat& st) {
                     clampedNanoseconds(st.st_mtim)};
 }
 
-double mtimeMs(const FileStat& stat) { return static_cast<double>(stat.mtimeNs) / 1'000'000; }
+double mtimeMs(const FileStat& stat) {
+    return static_cast<double>(stat.mtimeNs) / 1'000'000;
+}
 
 LibraryEntry placeholderEntry(std::string path, const FileStat& stat) {
     return {std::move(path), 0, mtimeMs(stat), "p" + makeEtag(stat), false, false};
@@ -63,8 +77,8 @@ std::string uuidText() {
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);
     std::string hex = crypto::hex(bytes);
     std::ranges::transform(hex, hex.begin(), [](char c) { return c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c; });
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-           hex.substr(20);
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20);
 }
 
 std::string joined(const std::string& folder, std::string_view name) {
@@ -77,9 +91,8 @@ struct FolderFS::Walk {
     std::string rootSlash;
     bool whole = false;
     std::vector<LibraryEntry> entries;
-    // Of a whole listing: the real files' absolute paths and the number of placeholders.
-    std::vector<std::string> filePaths;
-    std::size_t placeholders = 0;
+    // Whether each entry stands for a placeholder.
+    std::vector<bool> placeholder;
 };
 
 FolderFS::FolderFS(const std::filesystem::path& root, std::shared_ptr<CloudItems> cloud)
@@ -101,7 +114,8 @@ std::optional<FileStat> FolderFS::fileStatAt(int folder, const std::string& name
 
 FolderFS::Current FolderFS::currentEtag(int folder, const std::string& name) {
     if (auto stat = fileStatAt(folder, name)) return {makeEtag(*stat), false};
-    if (auto stat = fileStatAt(folder, LibraryPaths::placeholderName(name))) return {"p" + makeEtag(*stat), true};
+    if (auto stat = fileStatAt(folder, LibraryPaths::placeholderName(name)))
+        return {"p" + makeEtag(*stat), true};
     return {};
 }
 
@@ -110,7 +124,9 @@ std::string FolderFS::versionId(std::string_view versionPath) {
     return crypto::hex(ByteView(digest).first(16));
 }
 
-std::string FolderFS::Target::resolvedFull() const { return root + "/" + joined(folder, name); }
+std::string FolderFS::Target::resolvedFull() const {
+    return root + "/" + joined(folder, name);
+}
 
 std::string FolderFS::resolvedRoot() const {
     if (char* real = ::realpath(root_.c_str(), nullptr)) {
@@ -122,12 +138,14 @@ std::string FolderFS::resolvedRoot() const {
     auto weak = std::filesystem::weakly_canonical(root_, error);
     if (error) return root_.string();
     auto out = weak.string();
-    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    while (out.size() > 1 && out.back() == '/')
+        out.pop_back();
     return out;
 }
 
 FolderFS::Target FolderFS::locate(const std::string& path) const {
-    if (!LibraryPaths::isValid(path)) throw LibraryError(Code::invalidPath, std::string(texts::invalidLibraryPath), path);
+    if (!LibraryPaths::isValid(path))
+        throw LibraryError(Code::invalidPath, std::string(texts::invalidLibraryPath), path);
     Target target;
     target.path = path;
     target.root = resolvedRoot();
@@ -159,7 +177,7 @@ FolderFS::Target FolderFS::locate(const std::string& path) const {
             break;
         }
         auto cut = folder.rfind('/');
-        missing = joined(folder.substr(cut + 1), missing);
+        missing = missing.empty() ? folder.substr(cut + 1) : folder.substr(cut + 1) + "/" + missing;
         folder.resize(cut);
     }
     if (!missing.empty()) target.folder = joined(target.folder, missing);
@@ -170,11 +188,14 @@ FolderFS::Target FolderFS::locate(const std::string& path) const {
     return target;
 }
 
-std::string FolderFS::resolve(const std::string& path) const { return locate(path).full; }
+std::string FolderFS::resolve(const std::string& path) const {
+    return locate(path).full;
+}
 
 std::optional<files::Fd> FolderFS::openFolder(const Target& target) const {
     files::Fd root = openRoot(target.root);
-    files::Fd folder = root ? files::openBeneath(root.get(), target.folder, O_RDONLY | O_DIRECTORY) : files::Fd();
+    files::Fd folder =
+        root ? files::openBeneath(root.get(), target.folder, O_RDONLY | O_DIRECTORY) : files::Fd();
     if (folder) return folder;
     switch (errno) {
     case ENOENT:
@@ -191,6 +212,10 @@ std::optional<files::Fd> FolderFS::openFolder(const Target& target) const {
 
 files::Fd FolderFS::createFolder(const Target& target) const {
     files::Fd current = openRoot(target.root);
+    if (!current && errno == ENOENT) {
+        files::createFolders(target.root);
+        current = openRoot(target.root);
+    }
     if (!current) files::throwErrno("open " + target.root);
     std::string_view rest = target.folder;
     while (!rest.empty()) {
@@ -214,19 +239,16 @@ UbiquityStatus FolderFS::ubiquityStatus(const std::string& path) {
     return {!onlyInCloud, reported.hasConflicts, onlyInCloud};
 }
 
-FolderFS::CachedStatus FolderFS::cachedStatus(const std::string& path, const FileStat& stat) {
-    {
-        std::lock_guard guard(cacheLock);
-        auto found = statusCache.find(path);
-        if (found != statusCache.end() && found->second.stat == stat) return found->second;
-    }
-    auto status = ubiquityStatus(path);
-    CachedStatus out{stat, status.downloaded, status.hasConflicts};
-    std::lock_guard guard(cacheLock);
+StatusCache::Status FolderFS::cachedStatus(const Walk& walk, const std::string& folder, std::string_view name,
+                                           const FileStat& stat) {
+    if (auto kept = statusCache.find(folder, name, stat)) return *kept;
+    auto status = ubiquityStatus(walk.rootSlash + joined(folder, name));
+    StatusCache::Status out{stat, status.downloaded, status.hasConflicts};
+    // Files only in the cloud are asked again every time.
     if (status.cloudItem)
-        statusCache.erase(path);
+        statusCache.erase(folder, name);
     else
-        statusCache.insert_or_assign(path, out);
+        statusCache.store(folder, name, out);
     return out;
 }
 
@@ -249,7 +271,8 @@ std::optional<LibraryEntry> FolderFS::entry(const std::string& path) {
         return placeholderEntry(path, *placeholder);
     }
     auto status = ubiquityStatus(target.full);
-    return LibraryEntry{path, stat->size, mtimeMs(*stat), makeEtag(*stat), status.downloaded, status.hasConflicts};
+    return LibraryEntry{
+        path, stat->size, mtimeMs(*stat), makeEtag(*stat), status.downloaded, status.hasConflicts};
 }
 
 std::vector<LibraryEntry> FolderFS::list(const std::string& prefix) {
@@ -272,16 +295,18 @@ std::vector<LibraryEntry> FolderFS::list(const std::string& prefix) {
     if (!rootFd) return {};
     files::Fd startFd = files::openBeneath(rootFd.get(), start, O_RDONLY | O_DIRECTORY);
     if (!startFd) return {};
+    statusCache.useRoot(root);
+    walk.entries.reserve(lastListingSize.load(std::memory_order_relaxed));
     collect(std::move(startFd), prefix, walk);
 
     if (walk.whole) {
-        std::lock_guard guard(cacheLock);
-        if (walk.filePaths.size() + walk.placeholders < statusCache.size()) {
-            std::unordered_set<std::string> listed(walk.filePaths.begin(), walk.filePaths.end());
-            std::erase_if(statusCache, [&](const auto& item) { return !listed.contains(item.first); });
-        }
+        lastListingSize.store(walk.entries.size(), std::memory_order_relaxed);
+        std::vector<std::string_view> files;
+        files.reserve(walk.entries.size());
+        for (std::size_t i = 0; i < walk.entries.size(); ++i)
+            if (!walk.placeholder[i]) files.push_back(walk.entries[i].path);
+        statusCache.prune(walk.entries.size(), files);
     }
-    std::ranges::sort(walk.entries, {}, &LibraryEntry::path);
     return std::move(walk.entries);
 }
 
@@ -292,9 +317,10 @@ void FolderFS::collect(files::Fd folder, const std::string& relative, Walk& walk
     int fd = ::dirfd(dir.get());
 
     struct Found {
-        std::string name;
         std::string relative;
-        bool placeholder;
+        FileStat stat;
+        bool placeholder = false;
+        bool shadowed = false;
     };
     std::vector<Found> found;
     std::vector<std::string> folders;
@@ -313,42 +339,53 @@ void FolderFS::collect(files::Fd folder, const std::string& relative, Walk& walk
             if (!target) folders.emplace_back(name);
             continue;
         }
-        if (!S_ISREG(st.st_mode)) continue;
+        auto stat = toFileStat(st);
+        if (!stat) continue;
         std::string path = joined(relative, target ? std::string_view(*target) : name);
         if (!LibraryPaths::isValid(path)) continue;
         anyPlaceholder = anyPlaceholder || target.has_value();
-        found.push_back({std::string(name), std::move(path), target.has_value()});
+        found.push_back({std::move(path), *stat, target.has_value()});
     }
 
     // A real file wins over its placeholder; both are in this folder when they meet.
-    std::unordered_set<std::string_view> realPaths;
-    if (anyPlaceholder)
+    if (anyPlaceholder) {
+        std::unordered_set<std::string_view> realPaths;
         for (const auto& item : found)
             if (!item.placeholder) realPaths.insert(item.relative);
-
-    for (auto& item : found) {
-        if (item.placeholder) {
-            if (realPaths.contains(item.relative)) continue;
-            if (walk.whole) ++walk.placeholders;
-            if (auto stat = fileStatAt(fd, item.name))
-                walk.entries.push_back(placeholderEntry(std::move(item.relative), *stat));
-            continue;
-        }
-        std::string absolute = walk.rootSlash + item.relative;
-        if (auto stat = fileStatAt(fd, item.name)) {
-            auto status = cachedStatus(absolute, *stat);
-            walk.entries.push_back({std::move(item.relative), stat->size, mtimeMs(*stat), makeEtag(*stat),
-                                    status.downloaded, status.hasConflicts});
-        }
-        if (walk.whole) walk.filePaths.push_back(std::move(absolute));
+        for (auto& item : found)
+            item.shadowed = item.placeholder && realPaths.contains(item.relative);
     }
 
-    for (const auto& name : folders) {
+    // Files and folders in path order: the walk then yields the whole listing sorted.
+    auto nameOf = [&](const Found& item) {
+        return std::string_view(item.relative).substr(relative.size() + !relative.empty());
+    };
+    std::ranges::sort(found, {}, nameOf);
+    std::ranges::sort(folders, [](const auto& a, const auto& b) { return folderOrder(a, b, true) < 0; });
+
+    auto nextFolder = folders.begin();
+    auto descend = [&](const std::string& name) {
         std::string path = joined(relative, name);
-        if (path.size() >= deepestUsefulFolder) continue;
+        if (path.size() >= deepestUsefulFolder) return;
         files::Fd sub(::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (sub) collect(std::move(sub), path, walk);
+    };
+    // The status taken while collecting is microseconds old: it describes the entry.
+    for (auto& item : found) {
+        if (item.shadowed) continue;
+        for (; nextFolder != folders.end() && folderOrder(*nextFolder, nameOf(item), false) < 0; ++nextFolder)
+            descend(*nextFolder);
+        walk.placeholder.push_back(item.placeholder);
+        if (item.placeholder) {
+            walk.entries.push_back(placeholderEntry(std::move(item.relative), item.stat));
+            continue;
+        }
+        auto status = cachedStatus(walk, relative, nameOf(item), item.stat);
+        walk.entries.push_back({std::move(item.relative), item.stat.size, mtimeMs(item.stat),
+                                makeEtag(item.stat), status.downloaded, status.hasConflicts});
     }
+    for (; nextFolder != folders.end(); ++nextFolder)
+        descend(*nextFolder);
 }
 
 void FolderFS::cleanTemp(std::chrono::system_clock::time_point now) {
@@ -363,7 +400,8 @@ void FolderFS::cleanTemp(std::chrono::system_clock::time_point now) {
         double nowMs = std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
         while (auto* item = ::readdir(dir.get())) {
             auto stat = fileStatAt(::dirfd(dir.get()), item->d_name);
-            if (stat && nowMs - mtimeMs(*stat) > tempAgeLimitMs) ::unlinkat(::dirfd(dir.get()), item->d_name, 0);
+            if (stat && nowMs - mtimeMs(*stat) > tempAgeLimitMs)
+                ::unlinkat(::dirfd(dir.get()), item->d_name, 0);
         }
     } catch (...) {
         // Stale temporary files wait for the next clean.
@@ -379,7 +417,8 @@ bool FolderFS::probeWritable() {
         files::Fd folder = files::openBeneath(rootFd.get(), tempFolderName, O_PATH | O_DIRECTORY);
         if (!folder) return false;
         std::string name = "probe-" + uuidText();
-        files::Fd probe(::openat(folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        files::Fd probe(::openat(folder.get(), name.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                  files::privateFileMode));
         if (!probe) return false;
         return ::unlinkat(folder.get(), name.c_str(), 0) == 0;

@@ -6,14 +6,14 @@
 #include "platform/CloudItems.hpp"
 #include "platform/Files.hpp"
 #include "shell/library/LibraryFS.hpp"
+#include "shell/library/StatusCache.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string_view>
-#include <unordered_map>
 
 namespace quorin {
 
@@ -70,11 +70,6 @@ class FolderFS : public LibraryFS {
         std::string etag;
         bool placeholder = false;
     };
-    struct CachedStatus {
-        FileStat stat;
-        bool downloaded = true;
-        bool hasConflicts = false;
-    };
     struct Walk;
 
     std::string resolvedRoot() const;
@@ -84,7 +79,8 @@ class FolderFS : public LibraryFS {
     // The target's folder, created with its missing parents.
     files::Fd createFolder(const Target& target) const;
     UbiquityStatus ubiquityStatus(const std::string& path);
-    CachedStatus cachedStatus(const std::string& path, const FileStat& stat);
+    StatusCache::Status cachedStatus(const Walk& walk, const std::string& folder, std::string_view name,
+                                     const FileStat& stat);
     void requestDownload(const std::string& path);
     void collect(files::Fd folder, const std::string& relative, Walk& walk);
     std::optional<ReadResult> readStable(int folder, const Target& target);
@@ -99,8 +95,8 @@ class FolderFS : public LibraryFS {
 
     std::filesystem::path root_;
     std::shared_ptr<CloudItems> cloud;
-    std::mutex cacheLock;
-    std::unordered_map<std::string, CachedStatus> statusCache;
+    StatusCache statusCache;
+    std::atomic<std::size_t> lastListingSize{0};
     std::function<void(Moment)> hook_;
 };
 

@@ -28,7 +28,9 @@ LibraryError pathError(Code code, std::string_view message, const std::string& p
 }
 
 // A fresh name in the target's folder; a dot name, so listings never show it.
-std::string tempName() { return ".quorin-" + crypto::hex(crypto::randomBytes(8)) + ".tmp"; }
+std::string tempName() {
+    return ".quorin-" + crypto::hex(crypto::randomBytes(8)) + ".tmp";
+}
 
 // Replaces name in the folder as a whole: readers see the old bytes or the new.
 void replaceFile(int folder, const std::string& name, ByteView data, mode_t mode) {
@@ -150,7 +152,8 @@ void FolderFS::remove(const std::string& path, const std::optional<std::string>&
         int fd = folder->get();
         auto current = currentEtag(fd, target.name);
         if (current.etag.empty()) return;
-        if (ifMatch && *ifMatch != current.etag) throw pathError(Code::mismatch, texts::changedSinceRead, path);
+        if (ifMatch && *ifMatch != current.etag)
+            throw pathError(Code::mismatch, texts::changedSinceRead, path);
         notify(Moment::beforeRemoval);
         if (ifMatch && !current.placeholder && currentEtag(fd, target.name).etag != current.etag)
             throw pathError(Code::mismatch, texts::changedSinceRead, path);
@@ -168,8 +171,8 @@ void FolderFS::pruneEmptyFolders(const Target& target) const {
     for (auto slash = folder.rfind('/'); slash != std::string::npos; slash = folder.rfind('/')) {
         files::Fd root(::open(target.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!root) return;
-        files::Fd parent = files::openBeneath(root.get(), std::string_view(folder).substr(0, slash),
-                                              O_PATH | O_DIRECTORY);
+        files::Fd parent =
+            files::openBeneath(root.get(), std::string_view(folder).substr(0, slash), O_PATH | O_DIRECTORY);
         if (!parent || ::unlinkat(parent.get(), folder.c_str() + slash + 1, AT_REMOVEDIR) != 0) return;
         folder.resize(slash);
     }
@@ -210,8 +213,10 @@ void FolderFS::resolveConflicts(const std::string& path, const std::vector<std::
 void FolderFS::startDownload(const std::vector<std::string>& paths) {
     std::vector<std::string> full;
     full.reserve(paths.size());
-    for (const auto& path : paths) full.push_back(locate(path).full);
-    for (const auto& item : full) requestDownload(item);
+    for (const auto& path : paths)
+        full.push_back(locate(path).full);
+    for (const auto& item : full)
+        requestDownload(item);
 }
 
 } // namespace quorin

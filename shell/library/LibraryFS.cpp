@@ -11,7 +11,8 @@ void appendBase36(std::string& out, std::uint64_t magnitude, bool negative) {
         magnitude /= 36;
     } while (magnitude != 0);
     if (negative) out += '-';
-    while (count > 0) out += digits[--count];
+    while (count > 0)
+        out += digits[--count];
 }
 
 void appendBase36(std::string& out, std::int64_t value) {
