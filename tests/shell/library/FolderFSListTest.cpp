@@ -1,5 +1,6 @@
 #include "FolderFSFixture.hpp"
 
+#include <limits>
 #include <sys/time.h>
 
 using namespace quorin;
@@ -204,4 +205,20 @@ TEST_F(FolderFSTest, EntryAsksTheCloudEveryTime) {
     folder->entry("a.qnote");
     folder->entry("a.qnote");
     EXPECT_EQ(cloud->statusQueries(), (Strings{absolute("a.qnote"), absolute("a.qnote")}));
+}
+
+// Past 2262 nanoseconds since 1970 no longer fit 64 bits: the time is clamped, the file still listed.
+TEST_F(FolderFSTest, FarFutureModificationTimeIsClamped) {
+    put(std::string("future.qnote"));
+    struct timespec times[2] = {{0, UTIME_OMIT}, {10'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, absolute("future.qnote").c_str(), times, 0), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(absolute("future.qnote").c_str(), &st), 0);
+    if (st.st_mtim.tv_sec != 10'000'000'000) GTEST_SKIP() << "this file system cannot hold the year 2286";
+    auto stat = FolderFS::fileStat(absolute("future.qnote"));
+    ASSERT_TRUE(stat);
+    EXPECT_EQ(stat->mtimeNs, std::numeric_limits<std::int64_t>::max());
+    auto entries = folder->list("");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].etag, makeEtag(*stat));
 }

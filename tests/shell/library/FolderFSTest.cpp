@@ -154,8 +154,6 @@ TEST_F(FolderFSTest, WritePreconditions) {
 TEST_F(FolderFSTest, WriteCreatesMissingFoldersPrivately) {
     fs::create_directories(root / "notes");
     fs::permissions(root / "notes", fs::perms(0755));
-    put(std::string("notes/a/.b.qnote.icloud"));
-    fs::remove_all(root / "notes" / "a");
 
     auto result = folder->write("notes/a/b.qnote", asBytes("body"), IfMatch::absent());
     EXPECT_FALSE(result.mismatch);
