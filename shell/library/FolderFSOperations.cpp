@@ -1,0 +1,222 @@
+// The operations of FolderFS that read or change files. Each holds the path's lock
+// around its check and change, standing in for the coordination a sync daemon would
+// take part in; the etag preconditions guard against other processes.
+#include "shell/library/FolderFS.hpp"
+
+#include "platform/Crypto.hpp"
+#include "platform/OpenBeneath.hpp"
+#include "platform/PathLocks.hpp"
+#include "shell/library/LibraryPaths.hpp"
+#include "shell/library/LibraryTexts.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <type_traits>
+#include <unistd.h>
+#include <variant>
+
+namespace quorin {
+namespace {
+
+using Code = LibraryError::Code;
+
+LibraryError pathError(Code code, std::string_view message, const std::string& path) {
+    return {code, std::string(message), path};
+}
+
+// A fresh name in the target's folder; a dot name, so listings never show it.
+std::string tempName() {
+    return ".quorin-" + crypto::hex(crypto::randomBytes(8)) + ".tmp";
+}
+
+// Replaces name in the folder as a whole: readers see the old bytes or the new.
+void replaceFile(int folder, const std::string& name, ByteView data, mode_t mode) {
+    std::string temp = tempName();
+    files::Fd fd(::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!fd) files::throwErrno("create " + temp);
+    try {
+        // The creation mode went through the umask; the file gets exactly the mode asked for.
+        if (::fchmod(fd.get(), mode) != 0) files::throwErrno("chmod " + temp);
+        files::writeAllAt(fd.get(), 0, data);
+        if (::fsync(fd.get()) != 0) files::throwErrno("fsync " + temp);
+        if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) files::throwErrno("rename " + name);
+    } catch (...) {
+        ::unlinkat(folder, temp.c_str(), 0);
+        throw;
+    }
+    ::fsync(folder);
+}
+
+} // namespace
+
+std::optional<ReadResult> FolderFS::read(const std::string& path) {
+    auto target = locate(path);
+    notify(Moment::resolved);
+    PathLock held(target.resolvedFull());
+    auto folder = openFolder(target);
+    if (!folder || !fileStatAt(folder->get(), target.name)) {
+        if (!folder || !fileStatAt(folder->get(), LibraryPaths::placeholderName(target.name)))
+            throw pathError(Code::notFound, texts::noSuchFile, path);
+        requestDownload(target.full);
+        return std::nullopt;
+    }
+    if (!ubiquityStatus(target.full).downloaded) {
+        requestDownload(target.full);
+        return std::nullopt;
+    }
+    return readStable(folder->get(), target);
+}
+
+std::optional<ReadResult> FolderFS::readStable(int folder, const Target& target) {
+    for (int attempt = 0; attempt < stableReadAttempts; ++attempt) {
+        auto before = fileStatAt(folder, target.name);
+        Bytes data = readOnce(folder, target, before ? before->size : 0);
+        notify(Moment::betweenReads);
+        auto after = fileStatAt(folder, target.name);
+        if (before && after && *before == *after && static_cast<std::int64_t>(data.size()) == before->size)
+            return ReadResult{std::move(data), makeEtag(*before)};
+    }
+    throw pathError(Code::unreadable, texts::keptChanging, target.path);
+}
+
+Bytes FolderFS::readOnce(int folder, const Target& target, std::int64_t expected) const {
+    auto failed = [&] {
+        return fileStatAt(folder, target.name) ? pathError(Code::io, texts::couldNotRead, target.path)
+                                               : pathError(Code::notFound, texts::noSuchFile, target.path);
+    };
+    // Non-blocking, so a pipe put in the file's place cannot stall the read.
+    files::Fd fd(::openat(folder, target.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0) throw failed();
+    if (!S_ISREG(st.st_mode)) throw pathError(Code::notFound, texts::noSuchFile, target.path);
+    try {
+        // One byte beyond the expected size shows that the file grew.
+        return files::readAt(fd.get(), 0, static_cast<std::size_t>(expected) + 1);
+    } catch (const std::system_error&) {
+        throw failed();
+    }
+}
+
+WriteResult FolderFS::write(const std::string& path, ByteView data, const IfMatch& ifMatch) {
+    createFolder(locate(path));
+    auto target = locate(path);
+    notify(Moment::resolved);
+    PathLock held(target.resolvedFull());
+    try {
+        auto folder = openFolder(target);
+        if (!folder) throw LibraryError::fromErrno(ENOENT, path);
+        int fd = folder->get();
+        auto current = currentEtag(fd, target.name);
+        bool passes = std::visit(
+            [&](const auto& expected) {
+                using T = std::decay_t<decltype(expected)>;
+                if constexpr (std::is_same_v<T, IfMatch::None>)
+                    return true;
+                else if constexpr (std::is_same_v<T, IfMatch::Absent>)
+                    return current.etag.empty();
+                else
+                    return expected == current.etag;
+            },
+            ifMatch.value);
+        if (!passes) return {current.etag, true};
+
+        // A replaced file keeps its permissions; a new one is private.
+        struct stat st {};
+        mode_t mode = files::privateFileMode;
+        if (::fstatat(fd, target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            mode = st.st_mode & 07777;
+        replaceFile(fd, target.name, data, mode);
+        ::unlinkat(fd, LibraryPaths::placeholderName(target.name).c_str(), 0);
+        auto written = fileStatAt(fd, target.name);
+        if (!written) throw pathError(Code::io, texts::vanishedAfterWriting, path);
+        return {makeEtag(*written), false};
+    } catch (const LibraryError&) {
+        throw;
+    } catch (const std::system_error& error) {
+        throw LibraryError::fromSystemError(error, path);
+    } catch (const std::exception& error) {
+        throw pathError(Code::io, error.what(), path);
+    }
+}
+
+void FolderFS::remove(const std::string& path, const std::optional<std::string>& ifMatch) {
+    auto target = locate(path);
+    notify(Moment::resolved);
+    {
+        PathLock held(target.resolvedFull());
+        auto folder = openFolder(target);
+        if (!folder) return;
+        int fd = folder->get();
+        auto current = currentEtag(fd, target.name);
+        if (current.etag.empty()) return;
+        if (ifMatch && *ifMatch != current.etag)
+            throw pathError(Code::mismatch, texts::changedSinceRead, path);
+        notify(Moment::beforeRemoval);
+        if (ifMatch && !current.placeholder && currentEtag(fd, target.name).etag != current.etag)
+            throw pathError(Code::mismatch, texts::changedSinceRead, path);
+        std::string victim = current.placeholder ? LibraryPaths::placeholderName(target.name) : target.name;
+        if (::unlinkat(fd, victim.c_str(), 0) != 0 && errno != ENOENT)
+            throw pathError(Code::io, std::strerror(errno), path);
+        ::fsync(fd);
+    }
+    pruneEmptyFolders(target);
+}
+
+void FolderFS::pruneEmptyFolders(const Target& target) const {
+    // Folders directly in the root stay, even when empty.
+    std::string folder = target.folder;
+    for (auto slash = folder.rfind('/'); slash != std::string::npos; slash = folder.rfind('/')) {
+        files::Fd root(::open(target.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!root) return;
+        files::Fd parent =
+            files::openBeneath(root.get(), std::string_view(folder).substr(0, slash), O_PATH | O_DIRECTORY);
+        if (!parent || ::unlinkat(parent.get(), folder.c_str() + slash + 1, AT_REMOVEDIR) != 0) return;
+        folder.resize(slash);
+    }
+}
+
+std::vector<ConflictVersion> FolderFS::conflictVersions(const std::string& path) {
+    auto target = locate(path);
+    PathLock held(target.resolvedFull());
+    std::vector<ConflictVersion> out;
+    for (const auto& version : cloud->unresolvedVersions(target.full)) {
+        try {
+            out.push_back({versionId(version.path), version.load()});
+        } catch (...) {
+            // A version whose bytes can't be loaded is left out.
+        }
+    }
+    return out;
+}
+
+void FolderFS::resolveConflicts(const std::string& path, const std::vector<std::string>& versionIds) {
+    auto target = locate(path);
+    if (versionIds.empty()) return;
+    PathLock held(target.resolvedFull());
+    std::optional<LibraryError> failure;
+    for (const auto& version : cloud->unresolvedVersions(target.full)) {
+        if (std::ranges::find(versionIds, versionId(version.path)) == versionIds.end()) continue;
+        try {
+            version.resolve();
+        } catch (const std::system_error& error) {
+            if (error.code().value() != ENOENT) failure = pathError(Code::io, error.code().message(), path);
+        } catch (const std::exception& error) {
+            failure = pathError(Code::io, error.what(), path);
+        }
+    }
+    if (failure) throw *failure;
+}
+
+void FolderFS::startDownload(const std::vector<std::string>& paths) {
+    std::vector<std::string> full;
+    full.reserve(paths.size());
+    for (const auto& path : paths)
+        full.push_back(locate(path).full);
+    for (const auto& item : full)
+        requestDownload(item);
+}
+
+} // namespace quorin
