@@ -1,23 +1,17 @@
 #include "platform/Files.hpp"
 
+#include "tests/support/TempFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace quorin;
+using quorin::testing::TempFolder;
 namespace fs = std::filesystem;
 
-namespace {
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char name[] = "/tmp/quorin-files-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
-} // namespace
+namespace {} // namespace
 
 TEST(Files, WriteAtomicReplacesWholeFileWithPrivateMode) {
     TempFolder temp;

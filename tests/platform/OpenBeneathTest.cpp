@@ -1,5 +1,7 @@
 #include "platform/OpenBeneath.hpp"
 
+#include "tests/support/TempFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,18 +9,10 @@
 #include <functional>
 
 using namespace quorin;
+using quorin::testing::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char name[] = "/tmp/quorin-beneath-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
 
 using Opener = std::function<files::Fd(int, std::string_view, int)>;
 

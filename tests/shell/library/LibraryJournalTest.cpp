@@ -3,6 +3,8 @@
 #include "platform/Files.hpp"
 #include "shell/library/LibraryError.hpp"
 
+#include "tests/support/TempFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -10,21 +12,13 @@
 #include <sys/stat.h>
 
 using namespace quorin;
+using quorin::testing::TempFolder;
 namespace fs = std::filesystem;
 using Code = LibraryError::Code;
 
 namespace {
 
 const Bytes header = toBytes(std::string("QRNJ\x01", 5));
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char name[] = "/tmp/quorin-journal-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
 
 class LibraryJournalTest : public ::testing::Test {
   protected:
