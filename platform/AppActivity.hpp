@@ -1,6 +1,5 @@
 #pragma once
 // Whether the application is the one the user is working in, and notice when that changes.
-// The desktop program's implementation follows its windows; tests use ScriptedAppActivity.
 #include "platform/Subscription.hpp"
 
 #include <functional>

@@ -63,7 +63,7 @@ void LibraryWatcher::armTimer() {
 
 void LibraryWatcher::tick() {
     timer = 0;
-    if (stopped || !nextTick) return;
+    if (stopped) return;
     // A repeating timer keeps its phase; ticks missed while it was held back come as this one.
     auto now = platform.queue.now();
     if (*nextTick <= now) *nextTick += ((now - *nextTick) / interval + 1) * interval;
@@ -74,7 +74,7 @@ void LibraryWatcher::tick() {
 void LibraryWatcher::timerFired() {
     if (platform.activity.isActive()) {
         scan();
-    } else if (!paused && !stopped) {
+    } else {
         // In the background polling stops until the application becomes active again.
         paused = true;
         platform.queue.cancel(timer);
@@ -83,7 +83,8 @@ void LibraryWatcher::timerFired() {
 }
 
 void LibraryWatcher::becameActive() {
-    if (paused && !stopped) {
+    // stop() clears paused, so a late notice resumes nothing.
+    if (paused) {
         paused = false;
         armTimer();
     }

@@ -31,8 +31,8 @@ class LibraryWatcher : public std::enable_shared_from_this<LibraryWatcher> {
     struct Token {};
 
   public:
-    // What the watcher runs on. All three must outlive it; the run loop also any activity notice
-    // still on its way.
+    // What the watcher runs on. All three must outlive the watcher, and the run loop also any
+    // activity notice still on its way to it.
     struct Platform {
         // The library queue's: scans, timers and folder events run there.
         RunLoop& queue;
