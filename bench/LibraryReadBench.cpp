@@ -1,6 +1,7 @@
 // A protected library against a plain one holding the same notes: reading 1,000 notes of
 // about 2 KiB (a fresh EncryptedFS each time, so its name mapping starts cold), and listing
 // 10,000 notes, cold (every note file is opened to map its name back) and warm.
+#include "platform/Json.hpp"
 #include "platform/LocalCloudItems.hpp"
 #include "shell/library/EncryptedFS.hpp"
 #include "shell/library/FolderFS.hpp"
@@ -146,8 +147,36 @@ void EncryptedListWarm(benchmark::State& state) {
     }
 }
 
+// What a cold mapping spends on one note beside reading it: its opaque name, opening its
+// envelope (file key derivation included) and parsing it for its id.
+void NoteOpaqueName(benchmark::State& state) {
+    const auto& library = readLibrary();
+    EncryptedFS encrypted(library.sealed(), library.key);
+    auto id = idOf(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encrypted.opaqueName(EncryptedFS::OpaqueKind::note, id));
+}
+
+void NoteOpen(benchmark::State& state) {
+    const auto& library = readLibrary();
+    EncryptedFS encrypted(library.sealed(), library.key);
+    auto stored = encrypted.storedPath(library.paths.front());
+    auto sealed = encrypted.sealForStore(stored, asBytes(noteOf(idOf(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encrypted.openFromStore(stored, sealed));
+}
+
+void NoteParse(benchmark::State& state) {
+    auto note = noteOf(idOf(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(json::parse(note));
+}
+
 } // namespace
 
+BENCHMARK(NoteOpaqueName)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NoteOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NoteParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainReadNotes)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 BENCHMARK(EncryptedReadNotes)
     ->Unit(benchmark::kMillisecond)

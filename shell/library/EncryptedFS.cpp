@@ -69,9 +69,9 @@ bool isStoredPlain(std::string_view storedPath) {
             storedPath.substr(FolderFS::tempFolderName.size()).starts_with('/'));
 }
 
-void requireValid(const std::string& path) {
-    json::Json value(path);
-    LibraryPaths::requirePath(&value);
+void requireValid(std::string_view path) {
+    if (!LibraryPaths::isValid(path))
+        throw LibraryError(Code::invalidPath, std::string(texts::invalidLibraryPath));
 }
 
 } // namespace

@@ -3,11 +3,17 @@
 #include "platform/Json.hpp"
 #include "shell/library/LibraryPaths.hpp"
 
+#include <functional>
+
 namespace quorin {
 namespace {
 
 bool isBelow(std::string_view path, std::string_view folder) {
     return folder.empty() || (path.starts_with(folder) && path.substr(folder.size()).starts_with('/'));
+}
+
+bool isNotePath(const std::string& path) {
+    return path.starts_with("notes/");
 }
 
 } // namespace
@@ -16,19 +22,33 @@ std::vector<LibraryEntry> EncryptedFS::list(const std::string& prefix) {
     json::Json value(prefix);
     auto plainPrefix = LibraryPaths::pathOrRoot(&value);
     // History folders are named by opaque note names, which map back only once the notes
-    // that made them have been seen.
-    if (plainPrefix.empty() || plainPrefix == "history" || plainPrefix.starts_with("history/"))
+    // that made them have been seen. The root listing holds the notes itself: they are
+    // mapped first from it, rather than walked twice.
+    bool root = plainPrefix.empty();
+    if (plainPrefix == "history" || plainPrefix.starts_with("history/"))
         for (const auto& entry : inner->list("notes"))
             plainPath(entry.path);
-
     auto entries = inner->list(storedPrefix(plainPrefix));
+
+    std::vector<std::optional<std::string>> plain(entries.size());
+    auto mapWhere = [&](auto&& wanted) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (wanted(entries[i].path)) plain[i] = plainPath(entries[i].path);
+    };
+    if (root) {
+        mapWhere(isNotePath);
+        mapWhere(std::not_fn(isNotePath));
+    } else {
+        mapWhere([](const std::string&) { return true; });
+    }
+
     std::vector<LibraryEntry> out;
     out.reserve(entries.size());
-    for (auto& entry : entries) {
-        auto path = plainPath(entry.path);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        auto& path = plain[i];
         if (!path || !LibraryPaths::isValid(*path) || !isBelow(*path, plainPrefix)) continue;
-        entry.path = std::move(*path);
-        out.push_back(std::move(entry));
+        entries[i].path = std::move(*path);
+        out.push_back(std::move(entries[i]));
     }
     return out;
 }
