@@ -120,12 +120,10 @@ std::optional<std::string> EncryptedFS::plainNotePath(const std::string& storedP
         auto note = json::parse(openFromStore(storedPath, stored->data));
         if (!note.is_object()) return std::nullopt;
         auto id = note.find("id");
-        // Only a note id can come from a note file's name; anything else could leave "notes/".
-        if (id == note.end() || !id->is_string() ||
-            !LibraryPaths::isGenericId(id->get_ref<const std::string&>()))
-            return std::nullopt;
+        if (id == note.end() || !id->is_string()) return std::nullopt;
         const auto& text = id->get_ref<const std::string&>();
-        if (opaqueNoteName(text) != parsed->id) return std::nullopt;
+        // Only a note id can come from a note file's name; other text could lead out of "notes/".
+        if (!LibraryPaths::isGenericId(text) || opaqueNoteName(text) != parsed->id) return std::nullopt;
         return "notes/" + text + rest;
     } catch (const std::exception&) {
         return std::nullopt;

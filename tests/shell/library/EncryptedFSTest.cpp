@@ -62,6 +62,12 @@ TEST_F(EncryptedFSTest, KnownAnswersOfTheFormatDocument) {
 TEST_F(EncryptedFSTest, OpaqueNamesAreNoteIdsAndDependOnKeyAndKind) {
     static const std::regex shape("^[0-9a-hjkmnp-tv-z]{26}$");
     EncryptedFS other(inner, keyOf(2));
+    for (auto plain : {"notes/" + std::string(noteId) + ".qnote", contentPath("attachment")}) {
+        auto stored = encrypted->storedPath(plain);
+        EXPECT_EQ(encrypted->storedPath(plain), stored);
+        EXPECT_EQ(fresh()->storedPath(plain), stored);
+        EXPECT_NE(other.storedPath(plain), stored);
+    }
     for (std::string name :
          {std::string(noteId), std::string("inbox-0123456789abcdef"), sha("content"), std::string("x")}) {
         auto note = encrypted->opaqueName(Kind::note, name);
