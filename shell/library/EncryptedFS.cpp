@@ -9,6 +9,7 @@
 #include "shell/library/LibraryPaths.hpp"
 #include "shell/library/LibraryTexts.hpp"
 
+#include <initializer_list>
 #include <vector>
 
 namespace quorin {
@@ -22,6 +23,7 @@ constexpr std::string_view crockfordLower = "0123456789abcdefghjkmnpqrstvwxyz";
 
 std::vector<std::string_view> splitPath(std::string_view path) {
     std::vector<std::string_view> parts;
+    parts.reserve(4); // the paths that map have three parts or a few more
     std::size_t start = 0;
     while (start <= path.size()) {
         auto slash = path.find('/', start);
@@ -32,10 +34,22 @@ std::vector<std::string_view> splitPath(std::string_view path) {
     return parts;
 }
 
-// "/" and every part from the given one on.
-std::string joinedFrom(const std::vector<std::string_view>& parts, std::size_t first) {
+// Listings map every file: one allocation per path.
+std::string concat(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (auto piece : pieces)
+        size += piece.size();
     std::string out;
-    for (std::size_t i = first; i < parts.size(); ++i) {
+    out.reserve(size);
+    for (auto piece : pieces)
+        out += piece;
+    return out;
+}
+
+// The folder and its further parts, each after a "/".
+std::string historyPath(std::string_view folder, const std::vector<std::string_view>& parts) {
+    std::string out = concat({"history/", folder});
+    for (std::size_t i = 2; i < parts.size(); ++i) {
         out += '/';
         out += parts[i];
     }
@@ -43,11 +57,7 @@ std::string joinedFrom(const std::vector<std::string_view>& parts, std::size_t f
 }
 
 std::string contentPath(std::string_view name) {
-    std::string out = "files/";
-    out += name.substr(0, 2);
-    out += '/';
-    out += name;
-    return out;
+    return concat({"files/", name.substr(0, 2), "/", name});
 }
 
 // Five bits at a time from the most significant bit of the first byte on (RFC 4648 order).
@@ -89,10 +99,10 @@ std::string EncryptedFS::storedPath(const std::string& plainPath) {
     if (parts.size() == 2 && parts[0] == "notes") {
         auto name = LibraryPaths::parseNoteName(parts[1]);
         if (name && !name->placeholder)
-            return "notes/" + opaqueNoteName(name->id) + std::string(parts[1].substr(name->id.size()));
+            return concat({"notes/", opaqueNoteName(name->id), parts[1].substr(name->id.size())});
     }
     if (parts.size() >= 2 && parts[0] == "history")
-        return "history/" + opaqueNoteName(std::string(parts[1])) + joinedFrom(parts, 2);
+        return historyPath(opaqueNoteName(std::string(parts[1])), parts);
     if (parts.size() == 3 && parts[0] == "files") return contentPath(opaqueFileName(std::string(parts[2])));
     return plainPath;
 }
@@ -103,7 +113,7 @@ std::optional<std::string> EncryptedFS::plainPath(const std::string& storedPath)
     if (parts.size() >= 2 && parts[0] == "history") {
         auto known = noteIds.find(std::string(parts[1]));
         if (known == noteIds.end()) return std::nullopt;
-        return "history/" + known->second + joinedFrom(parts, 2);
+        return historyPath(known->second, parts);
     }
     if (parts.size() == 3 && parts[0] == "files") return plainFilePath(storedPath, std::string(parts[2]));
     return storedPath;
@@ -112,8 +122,9 @@ std::optional<std::string> EncryptedFS::plainPath(const std::string& storedPath)
 std::optional<std::string> EncryptedFS::plainNotePath(const std::string& storedPath, std::string_view name) {
     auto parsed = LibraryPaths::parseNoteName(name);
     if (!parsed || parsed->placeholder) return storedPath;
-    std::string rest(name.substr(parsed->id.size()));
-    if (auto known = noteIds.find(parsed->id); known != noteIds.end()) return "notes/" + known->second + rest;
+    auto rest = name.substr(parsed->id.size());
+    if (auto known = noteIds.find(parsed->id); known != noteIds.end())
+        return concat({"notes/", known->second, rest});
     try {
         auto stored = inner->read(storedPath);
         if (!stored) return storedPath;
@@ -124,7 +135,7 @@ std::optional<std::string> EncryptedFS::plainNotePath(const std::string& storedP
         const auto& text = id->get_ref<const std::string&>();
         // Only a note id can come from a note file's name; other text could lead out of "notes/".
         if (!LibraryPaths::isGenericId(text) || opaqueNoteName(text) != parsed->id) return std::nullopt;
-        return "notes/" + text + rest;
+        return concat({"notes/", text, rest});
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -157,15 +168,14 @@ std::string EncryptedFS::keyName(std::string_view storedPath) {
     auto parts = splitPath(storedPath);
     if (parts.size() == 2 && parts[0] == "notes") {
         if (auto name = LibraryPaths::parseNoteName(parts[1]))
-            return "notes/" + name->id + std::string(LibraryPaths::noteSuffix);
+            return concat({"notes/", name->id, LibraryPaths::noteSuffix});
     }
     if (parts.size() == 3 && parts[0] == "history") {
         constexpr std::string_view versionSuffix = ".qver";
         auto version = parts[2];
         auto cut = version.find_first_of(" (");
         if (cut != std::string_view::npos && cut > 0 && version.ends_with(versionSuffix))
-            return "history/" + std::string(parts[1]) + "/" + std::string(version.substr(0, cut)) +
-                   std::string(versionSuffix);
+            return concat({"history/", parts[1], "/", version.substr(0, cut), versionSuffix});
     }
     return std::string(storedPath);
 }
