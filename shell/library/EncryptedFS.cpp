@@ -21,37 +21,37 @@ namespace labels = LibraryCrypto::labels;
 constexpr std::size_t libraryKeySize = 32;
 constexpr std::string_view crockfordLower = "0123456789abcdefghjkmnpqrstvwxyz";
 
-std::vector<std::string_view> splitPath(std::string_view path) {
-    std::vector<std::string_view> parts;
-    parts.reserve(4); // the paths that map have three parts or a few more
+std::vector<std::string_view> splitComponents(std::string_view path) {
+    std::vector<std::string_view> components;
+    components.reserve(4); // the paths that map have three components or a few more
     std::size_t start = 0;
     while (start <= path.size()) {
         auto slash = path.find('/', start);
         if (slash == std::string_view::npos) slash = path.size();
-        if (slash > start) parts.push_back(path.substr(start, slash - start));
+        if (slash > start) components.push_back(path.substr(start, slash - start));
         start = slash + 1;
     }
-    return parts;
+    return components;
 }
 
 // Listings map every file: one allocation per path.
-std::string concat(std::initializer_list<std::string_view> pieces) {
+std::string concat(std::initializer_list<std::string_view> strings) {
     std::size_t size = 0;
-    for (auto piece : pieces)
-        size += piece.size();
+    for (auto item : strings)
+        size += item.size();
     std::string out;
     out.reserve(size);
-    for (auto piece : pieces)
-        out += piece;
+    for (auto item : strings)
+        out += item;
     return out;
 }
 
-// The folder and its further parts, each after a "/".
-std::string historyPath(std::string_view folder, const std::vector<std::string_view>& parts) {
+// The folder and its further components, each after a "/".
+std::string historyPath(std::string_view folder, const std::vector<std::string_view>& components) {
     std::string out = concat({"history/", folder});
-    for (std::size_t i = 2; i < parts.size(); ++i) {
+    for (std::size_t i = 2; i < components.size(); ++i) {
         out += '/';
-        out += parts[i];
+        out += components[i];
     }
     return out;
 }
@@ -95,27 +95,29 @@ EncryptedFS::EncryptedFS(std::shared_ptr<LibraryFS> inner, ByteView libraryKey)
 
 std::string EncryptedFS::storedPath(const std::string& plainPath) {
     requireValid(plainPath);
-    auto parts = splitPath(plainPath);
-    if (parts.size() == 2 && parts[0] == "notes") {
-        auto name = LibraryPaths::parseNoteName(parts[1]);
+    auto components = splitComponents(plainPath);
+    if (components.size() == 2 && components[0] == "notes") {
+        auto name = LibraryPaths::parseNoteName(components[1]);
         if (name && !name->placeholder)
-            return concat({"notes/", opaqueNoteName(name->id), parts[1].substr(name->id.size())});
+            return concat({"notes/", opaqueNoteName(name->id), components[1].substr(name->id.size())});
     }
-    if (parts.size() >= 2 && parts[0] == "history")
-        return historyPath(opaqueNoteName(std::string(parts[1])), parts);
-    if (parts.size() == 3 && parts[0] == "files") return contentPath(opaqueFileName(std::string(parts[2])));
+    if (components.size() >= 2 && components[0] == "history")
+        return historyPath(opaqueNoteName(std::string(components[1])), components);
+    if (components.size() == 3 && components[0] == "files")
+        return contentPath(opaqueFileName(std::string(components[2])));
     return plainPath;
 }
 
 std::optional<std::string> EncryptedFS::plainPath(const std::string& storedPath) {
-    auto parts = splitPath(storedPath);
-    if (parts.size() == 2 && parts[0] == "notes") return plainNotePath(storedPath, parts[1]);
-    if (parts.size() >= 2 && parts[0] == "history") {
-        auto known = noteIds.find(std::string(parts[1]));
+    auto components = splitComponents(storedPath);
+    if (components.size() == 2 && components[0] == "notes") return plainNotePath(storedPath, components[1]);
+    if (components.size() >= 2 && components[0] == "history") {
+        auto known = noteIds.find(std::string(components[1]));
         if (known == noteIds.end()) return std::nullopt;
-        return historyPath(known->second, parts);
+        return historyPath(known->second, components);
     }
-    if (parts.size() == 3 && parts[0] == "files") return plainFilePath(storedPath, std::string(parts[2]));
+    if (components.size() == 3 && components[0] == "files")
+        return plainFilePath(storedPath, std::string(components[2]));
     return storedPath;
 }
 
@@ -159,23 +161,23 @@ std::string EncryptedFS::storedPrefix(const std::string& prefix) {
     if (prefix.empty()) return prefix;
     // The stored folder "files/xy" holds opaque names beginning with "xy", not hashes: a
     // plain content folder can only be found among all stored content files.
-    auto parts = splitPath(prefix);
-    if (parts.size() == 2 && parts[0] == "files") return "files";
+    auto components = splitComponents(prefix);
+    if (components.size() == 2 && components[0] == "files") return "files";
     return storedPath(prefix);
 }
 
 std::string EncryptedFS::keyName(std::string_view storedPath) {
-    auto parts = splitPath(storedPath);
-    if (parts.size() == 2 && parts[0] == "notes") {
-        if (auto name = LibraryPaths::parseNoteName(parts[1]))
+    auto components = splitComponents(storedPath);
+    if (components.size() == 2 && components[0] == "notes") {
+        if (auto name = LibraryPaths::parseNoteName(components[1]))
             return concat({"notes/", name->id, LibraryPaths::noteSuffix});
     }
-    if (parts.size() == 3 && parts[0] == "history") {
+    if (components.size() == 3 && components[0] == "history") {
         constexpr std::string_view versionSuffix = ".qver";
-        auto version = parts[2];
+        auto version = components[2];
         auto cut = version.find_first_of(" (");
         if (cut != std::string_view::npos && cut > 0 && version.ends_with(versionSuffix))
-            return concat({"history/", parts[1], "/", version.substr(0, cut), versionSuffix});
+            return concat({"history/", components[1], "/", version.substr(0, cut), versionSuffix});
     }
     return std::string(storedPath);
 }

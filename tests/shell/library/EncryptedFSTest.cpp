@@ -105,7 +105,7 @@ TEST_F(EncryptedFSTest, StoredPathsOfEveryKind) {
         // The history folder is taken as a note id without any check.
         {"history/not an id/v.qver", "history/" + opaqueNote("not an id") + "/v.qver"},
         {"files/" + hash.substr(0, 2) + "/" + hash, "files/" + k.substr(0, 2) + "/" + k},
-        // The middle part of a content path is not looked at.
+        // The middle component of a content path is not looked at.
         {"files/zz/" + hash, "files/" + k.substr(0, 2) + "/" + k, "files/" + hash.substr(0, 2) + "/" + hash},
         {"notes/." + id + ".qnote.icloud", "notes/." + id + ".qnote.icloud"},
         {"notes/sub/" + id + ".qnote", "notes/sub/" + id + ".qnote"},
