@@ -46,4 +46,7 @@ inline constexpr std::string_view rangeOutOfBounds = "Range out of bounds.";
 // Manifest writing
 inline constexpr std::string_view manifestCantWrite = "The library file couldn't be written.";
 
+// Encrypted file system
+inline constexpr std::string_view libraryKeySize = "The library key must be 32 bytes.";
+
 } // namespace quorin::texts
