@@ -1,6 +1,8 @@
 #include "LibraryServiceFixture.hpp"
 
+#include "platform/Crypto.hpp"
 #include "shell/library/EncryptedFS.hpp"
+#include "tests/platform/LogCapture.hpp"
 
 using namespace quorin;
 using namespace quorin::testing;
@@ -246,6 +248,34 @@ TEST_F(LibraryPassphraseTest, RemovingThePassphraseRecordsTheDecryptJob) {
     EXPECT_EQ(storedJson()["encryptionJob"], "decrypt");
     EXPECT_EQ(headerOnDisk(), library.header) << "the header goes only when every file is plain again";
     EXPECT_NE(service->watcher(), nullptr);
+}
+
+TEST_F(LibraryPassphraseTest, NoPassphraseKeyOrFileContentReachesTheLog) {
+    LogCapture capture;
+    bool showedPrivate = Log::showsPrivate();
+    Log::setShowPrivate(true);
+    keychain.refuse = true;
+
+    auto id = plainDeviceLibrary();
+    putStored({{"v", 1}, {"kind", "device"}, {"libraryId", id}, {"move", {{"kind", "icloud"}}}});
+    on([&] { service->start(); });
+    on([&] { service->writeFile(noteFile, asBytes("the body of a private note"), IfMatch::none()); });
+    EXPECT_THROW(on([&] { service->setPassphrase("tell nobody"); }), LibraryError);
+    keychain.refuse = false;
+    auto key = on([&] { return service->rememberedKey(); });
+    ASSERT_TRUE(key);
+    EXPECT_FALSE(on([&] { return service->unlock("a wrong guess"); }));
+    EXPECT_TRUE(on([&] { return service->changePassphrase("tell nobody", "still nobody"); }));
+    Log::setShowPrivate(showedPrivate);
+
+    auto entries = capture.entries();
+    EXPECT_FALSE(entries.empty()) << "the refused key and the failed move were logged";
+    for (const auto& entry : entries) {
+        for (const std::string& secret :
+             {std::string("tell nobody"), std::string("a wrong guess"), std::string("still nobody"),
+              std::string("private note"), base64::encode(*key), crypto::hex(*key)})
+            EXPECT_EQ(entry.message.find(secret), std::string::npos) << entry.message;
+    }
 }
 
 } // namespace
