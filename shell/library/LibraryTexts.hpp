@@ -53,8 +53,8 @@ inline constexpr std::string_view libraryKeySize = "The library key must be 32 b
 inline constexpr std::string_view notSetUp = "No library has been set up on this device.";
 inline constexpr std::string_view libraryUnreachable = "The library can't be reached right now.";
 inline constexpr std::string_view placeUnreachable = "That place can't be reached right now.";
-inline constexpr std::string_view iCloudSignedOut =
-    "This device isn't signed in to iCloud, or iCloud Drive is off.";
+// iCloud Drive does not exist on Linux: the sentence says so instead of sending the user to its settings.
+inline constexpr std::string_view iCloudSignedOut = "iCloud Drive isn't available on Linux.";
 inline constexpr std::string_view noFolderChosen = "No folder was chosen.";
 inline constexpr std::string_view cantKeepUsingFolder = "Quorin can't keep using that folder.";
 inline constexpr std::string_view unknownLibraryKind = "Unknown library kind.";

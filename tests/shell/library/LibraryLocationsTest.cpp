@@ -53,9 +53,7 @@ TEST_F(LibraryServiceTest, PlacesThatCantBeResolved) {
         {"folder",
          temp / "missing",
          {Code::unavailable, "Quorin can't keep using that folder.", "not_writable"}},
-        {"icloud",
-         std::nullopt,
-         {Code::unavailable, "This device isn't signed in to iCloud, or iCloud Drive is off.", "signed_out"}},
+        {"icloud", std::nullopt, {Code::unavailable, "iCloud Drive isn't available on Linux.", "signed_out"}},
         {"dropbox", std::nullopt, {Code::invalidArgument, "Unknown library kind."}},
         {"Device", std::nullopt, {Code::invalidArgument, "Unknown library kind."}},
     };
