@@ -71,14 +71,24 @@ inline constexpr std::string_view libraryFileKeptChanging = "The library file ke
 inline constexpr std::string_view passphraseLength = "A passphrase is 1 to 1024 characters.";
 inline constexpr std::string_view passphraseIsText = "A passphrase is text.";
 inline constexpr std::string_view notAProvider = "Not a provider.";
-inline constexpr std::string_view moveNotBuilt = "Moving a library isn't in this build yet.";
-inline constexpr std::string_view encryptionJobNotBuilt =
-    "Rewriting the library's files isn't in this build yet.";
 
 // Library descriptions
 inline constexpr std::string_view aFolderYouChose = "A folder you chose";
 inline constexpr std::string_view iCloudDriveQuorin = "iCloud Drive \u203A Quorin";
 inline constexpr std::string_view dropboxName = "Dropbox";
 inline constexpr std::string_view googleDriveName = "Google Drive";
+
+// Moving a library and rewriting its files
+inline constexpr std::string_view moveIntoItself =
+    "A library can't move into itself or into a folder that holds it.";
+inline constexpr std::string_view targetHasLibrary = "That place already holds another Quorin library.";
+inline constexpr std::string_view moveStillDownloading =
+    "Some files are still downloading; Quorin will finish moving the library later.";
+inline constexpr std::string_view filesStillDownloading = "Some files are still downloading.";
+// After a library path.
+inline constexpr std::string_view didNotArriveWhole = " didn't arrive whole; moving again will finish it.";
+// After a decimal count.
+inline constexpr std::string_view notRewrittenYet =
+    " files couldn't be rewritten yet; Quorin will finish later.";
 
 } // namespace quorin::texts

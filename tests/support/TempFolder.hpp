@@ -10,8 +10,8 @@ namespace quorin::testing {
 struct TempFolder {
     std::filesystem::path path;
 
-    TempFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "quorin-test-XXXXXX").string();
+    explicit TempFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+        std::string name = (parent / "quorin-test-XXXXXX").string();
         if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
         path = std::filesystem::canonical(name);
     }

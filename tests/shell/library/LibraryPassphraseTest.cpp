@@ -196,15 +196,14 @@ TEST_F(LibraryPassphraseTest, RemovingThePassphraseOfAPlainLibraryChangesNothing
 TEST_F(LibraryPassphraseTest, SettingAPassphraseProtectsAPlainLibrary) {
     auto id = plainDeviceLibrary();
     on([&] { service->start(); });
-    // The rewrite job after the header is not in this build; its failure is passed on.
-    EXPECT_EQ(thrownBy([&] { on([&] { service->setPassphrase("secret"); }); }).code, Code::unavailable);
+    on([&] { service->setPassphrase("secret"); });
 
     auto header = headerOnDisk();
     auto key = keychainKey(id);
     ASSERT_TRUE(key);
     EXPECT_EQ(LibraryCrypto::unwrapKey(header, "secret"), key);
     EXPECT_EQ(header.kdf.iterations, testIterations);
-    EXPECT_EQ(storedJson()["encryptionJob"], "encrypt");
+    EXPECT_FALSE(storedJson().contains("encryptionJob")) << "the rewrite job ran to its end";
     EXPECT_NE(service->enc(), nullptr);
     EXPECT_NE(service->watcher(), nullptr);
 }
@@ -242,11 +241,13 @@ TEST_F(LibraryPassphraseTest, ChangingThePassphraseOfAPlainOrMissingLibraryAnswe
     EXPECT_EQ(manifestOnDisk(), manifest);
 }
 
-TEST_F(LibraryPassphraseTest, RemovingThePassphraseRecordsTheDecryptJob) {
+TEST_F(LibraryPassphraseTest, RemovingThePassphraseMakesTheLibraryPlainAgain) {
     auto library = openProtected(true);
-    EXPECT_EQ(thrownBy([&] { on([&] { service->setPassphrase(std::nullopt); }); }).code, Code::unavailable);
-    EXPECT_EQ(storedJson()["encryptionJob"], "decrypt");
-    EXPECT_EQ(headerOnDisk(), library.header) << "the header goes only when every file is plain again";
+    on([&] { service->setPassphrase(std::nullopt); });
+    EXPECT_FALSE(storedJson().contains("encryptionJob"));
+    EXPECT_TRUE(json::parse(manifestOnDisk())["encryption"].is_null());
+    EXPECT_EQ(keychainKey(library.id), std::nullopt);
+    EXPECT_EQ(service->enc(), nullptr);
     EXPECT_NE(service->watcher(), nullptr);
 }
 
@@ -260,7 +261,7 @@ TEST_F(LibraryPassphraseTest, NoPassphraseKeyOrFileContentReachesTheLog) {
     putStored({{"v", 1}, {"kind", "device"}, {"libraryId", id}, {"move", {{"kind", "icloud"}}}});
     on([&] { service->start(); });
     on([&] { service->writeFile(noteFile, asBytes("the body of a private note"), IfMatch::none()); });
-    EXPECT_THROW(on([&] { service->setPassphrase("tell nobody"); }), LibraryError);
+    on([&] { service->setPassphrase("tell nobody"); });
     keychain.refuse = false;
     auto key = on([&] { return service->rememberedKey(); });
     ASSERT_TRUE(key);

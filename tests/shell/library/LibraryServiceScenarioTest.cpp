@@ -1,5 +1,6 @@
 // One library through its life on this device: set up, used, protected, reopened by later
-// launches with and without its key, unlocked, given a new passphrase, and forgotten.
+// launches with and without its key, unlocked, given a new passphrase, made plain again,
+// moved, and forgotten.
 #include "LibraryServiceFixture.hpp"
 
 #include "platform/Crypto.hpp"
@@ -38,9 +39,11 @@ TEST_F(LibraryServiceTest, ALibraryFromSetUpToForgetting) {
     auto id = service->stored()->libraryId;
 
     // Plain files: written as they are, read, listed.
-    on([&] { service->writeFile(firstNote, asBytes(R"({"id":"first"})"), IfMatch::absent()); });
+    on([&] {
+        service->writeFile(firstNote, asBytes(R"({"id":"01HK153X000000000000000001"})"), IfMatch::absent());
+    });
     on([&] { service->writeFile(attachmentPath, asBytes(attachment), IfMatch::absent()); });
-    EXPECT_EQ(contents(chosen / firstNote), R"({"id":"first"})");
+    EXPECT_EQ(contents(chosen / firstNote), R"({"id":"01HK153X000000000000000001"})");
     EXPECT_EQ(toString(on([&] { return service->readFile(attachmentPath); })->data), attachment);
     Strings listed;
     for (const auto& record : on([&] { return service->listEntries(""); }))
@@ -49,12 +52,14 @@ TEST_F(LibraryServiceTest, ALibraryFromSetUpToForgetting) {
     on([&] { service->journal().append(asBytes("edit 1")); });
     EXPECT_EQ(on([&] { return service->journal().readRecords(); }), std::vector<Bytes>{toBytes("edit 1")});
 
-    // A passphrase: the key goes to the keychain, its header into the manifest, and what is
-    // written from now on is sealed under opaque names. The rewrite of the earlier files is
-    // not in this build, so its failure comes back and the job stays recorded.
-    EXPECT_EQ(thrownBy([&] { on([&] { service->setPassphrase("correct horse"); }); }).code,
-              Code::unavailable);
-    EXPECT_EQ(storedJson()["encryptionJob"], "encrypt");
+    // A passphrase: the key goes to the keychain, its header into the manifest, the files
+    // already there are sealed under opaque names, and so is what is written from now on.
+    on([&] { service->setPassphrase("correct horse"); });
+    EXPECT_FALSE(storedJson().contains("encryptionJob"));
+    EXPECT_FALSE(fs::exists(chosen / firstNote));
+    EXPECT_FALSE(fs::exists(chosen / attachmentPath));
+    EXPECT_EQ(toString(on([&] { return service->readFile(firstNote); })->data),
+              R"({"id":"01HK153X000000000000000001"})");
     auto key = keychainKey(id);
     ASSERT_TRUE(key);
     auto header = headerFromJson(json::parse(files::readAll(chosen / "quorin-library.json"))["encryption"]);
@@ -110,18 +115,38 @@ TEST_F(LibraryServiceTest, ALibraryFromSetUpToForgetting) {
     EXPECT_FALSE(on([&] { return service->unlock("correct horse"); }));
     EXPECT_TRUE(on([&] { return service->unlock("battery staple"); }));
 
-    // Removing the passphrase records the decrypt job; the header stays until it finishes.
-    EXPECT_EQ(thrownBy([&] { on([&] { service->setPassphrase(std::nullopt); }); }).code, Code::unavailable);
-    EXPECT_EQ(storedJson()["encryptionJob"], "decrypt");
-    EXPECT_TRUE(json::parse(files::readAll(chosen / "quorin-library.json"))["encryption"].is_object());
+    // Removing the passphrase opens every file back under its plain name.
+    on([&] { service->setPassphrase(std::nullopt); });
+    EXPECT_FALSE(storedJson().contains("encryptionJob"));
+    EXPECT_TRUE(json::parse(files::readAll(chosen / "quorin-library.json"))["encryption"].is_null());
+    EXPECT_EQ(namesIn(chosen), (Strings{attachmentPath, firstNote, secondNote, "quorin-library.json"}));
+    EXPECT_EQ(contents(chosen / secondNote), R"({"id":"01HK153X000000000000000002"})");
+
+    // A move cut short by a file that can't be written is finished by the next launch.
+    auto moved = temp / "Moved";
+    fs::create_directories(moved);
+    service->base()->setHook([&](FolderFS::Moment) {
+        if (fs::exists(moved / firstNote)) fs::create_directories(moved / secondNote);
+    });
+    EXPECT_EQ(thrownBy([&] { on([&] { service->requestMove("folder", moved); }); }).code, Code::io);
+    EXPECT_EQ(storedJson()["move"]["kind"], "folder");
+    EXPECT_EQ(storedJson()["kind"], "folder");
+    fs::remove(moved / secondNote);
+    relaunch();
+    on([&] { service->start(); });
+    EXPECT_FALSE(storedJson().contains("move"));
+    EXPECT_EQ(namesIn(moved), namesIn(chosen));
+    EXPECT_EQ(service->base()->root(), moved);
+    EXPECT_EQ(toString(on([&] { return service->readFile(secondNote); })->data),
+              R"({"id":"01HK153X000000000000000002"})");
 
     // Forgetting leaves the folder and takes this device's choice and journal.
     on([&] { service->forgetLibrary(); });
     EXPECT_EQ(on([&] { return service->libraryDescriptionForPage(); })["configured"], false);
     EXPECT_FALSE(fs::exists(storedFile()));
     EXPECT_FALSE(fs::exists(journalPath(data, id)));
-    EXPECT_TRUE(fs::exists(chosen / "quorin-library.json"));
-    EXPECT_TRUE(fs::exists(chosen / added[0]));
+    EXPECT_TRUE(fs::exists(moved / "quorin-library.json"));
+    EXPECT_TRUE(fs::exists(moved / secondNote));
 }
 
 } // namespace

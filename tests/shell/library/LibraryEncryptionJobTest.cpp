@@ -1,0 +1,318 @@
+#include "LibraryServiceFixture.hpp"
+
+#include "platform/Crypto.hpp"
+#include "shell/library/EncryptedFS.hpp"
+
+#include <sys/stat.h>
+
+using namespace quorin;
+using namespace quorin::testing;
+using Code = LibraryError::Code;
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+const std::string noteId = "01HK153X000000000000000001";
+const std::string notePath = "notes/" + noteId + ".qnote";
+const std::string versionPath = "history/" + noteId + "/1704067200000.qver";
+const std::string otherNote = "notes/01HK153X000000000000000002.qnote";
+
+std::string contentPath(const std::string& content) {
+    auto hash = crypto::hex(crypto::sha256(asBytes(content)));
+    return "files/" + hash.substr(0, 2) + "/" + hash;
+}
+
+// A library's files by plain path. Two begin with the envelope's magic while plain: the
+// attachment, plain by its name, and the folder file, which must not pass for sealed.
+const Files libraryContent = [] {
+    Files files = {
+        {notePath, R"({"id":"01HK153X000000000000000001","body":"first"})"},
+        {otherNote, R"({"id":"01HK153X000000000000000002","body":"second"})"},
+        {versionPath, R"({"body":"an older first"})"},
+        {"folders.qcat", "QRN1 and more: a folder list that happens to begin like an envelope"},
+        {"devices/mac-7Q2D", "QRN1"},
+    };
+    std::string attachment = "QRN1 bytes of a picture";
+    files[contentPath(attachment)] = attachment;
+    return files;
+}();
+
+class LibraryEncryptionJobTest : public LibraryServiceTest {
+  protected:
+    void putPlain(const Files& content) const {
+        for (const auto& [path, text] : content) {
+            fs::create_directories((deviceFolder / path).parent_path());
+            std::ofstream(deviceFolder / path, std::ios::binary) << text;
+        }
+    }
+    void putSealed(const Files& content, ByteView key) const {
+        EncryptedFS sealed(std::make_shared<FolderFS>(deviceFolder, cloud), key);
+        for (const auto& [path, text] : content)
+            sealed.write(path, asBytes(text), IfMatch::none());
+    }
+    std::string storedPathOf(const std::string& plainPath, ByteView key) const {
+        return EncryptedFS(std::make_shared<FolderFS>(deviceFolder, cloud), key).storedPath(plainPath);
+    }
+    // A protected library, unlocked, with the given job recorded.
+    Protected protectedWithJob(const std::string& job) {
+        auto library = protectedDeviceLibrary("secret", true);
+        putStored({{"v", 1}, {"kind", "device"}, {"libraryId", library.id}, {"encryptionJob", job}});
+        return library;
+    }
+    // Every file of the folder by path, without the manifest and the host's temporary files.
+    Files filesOnDisk() const {
+        Files found;
+        for (const auto& item : fs::recursive_directory_iterator(deviceFolder)) {
+            auto relative = fs::relative(item.path(), deviceFolder).string();
+            if (item.is_regular_file() && !relative.starts_with(".quorin") &&
+                relative != "quorin-library.json")
+                found[relative] = contents(item.path());
+        }
+        return found;
+    }
+    void expectReadable(const Files& content) {
+        for (const auto& [path, text] : content) {
+            auto read = on([&] { return service->readFile(path); });
+            ASSERT_TRUE(read) << path;
+            EXPECT_EQ(toString(read->data), text) << path;
+        }
+    }
+    void recordJob(const std::string& job) {
+        on([&] {
+            auto next = *service->stored();
+            next.encryptionJob = job;
+            service->saveStored(next);
+        });
+    }
+    json::Json encryptionOnDisk() const {
+        return json::parse(files::readAll(deviceFolder / "quorin-library.json"))["encryption"];
+    }
+    static ino_t inode(const fs::path& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_ino;
+    }
+};
+
+TEST_F(LibraryEncryptionJobTest, SettingAPassphraseSealsEveryFileUnderItsStoredName) {
+    auto id = plainDeviceLibrary();
+    putPlain(libraryContent);
+    on([&] { service->start(); });
+    on([&] { service->setPassphrase("secret"); });
+
+    EXPECT_FALSE(storedJson().contains("encryptionJob"));
+    auto key = keychainKey(id);
+    ASSERT_TRUE(key);
+    EXPECT_NE(service->enc(), nullptr);
+    Files expected;
+    for (const auto& [path, text] : libraryContent)
+        expected[storedPathOf(path, *key)] = text;
+    auto onDisk = filesOnDisk();
+    ASSERT_EQ(onDisk.size(), expected.size());
+    for (const auto& [stored, sealed] : onDisk) {
+        ASSERT_TRUE(expected.contains(stored)) << stored << " is no stored name";
+        EXPECT_EQ(toString(LibraryCrypto::openEnvelope(*key, EncryptedFS::keyName(stored), asBytes(sealed))),
+                  expected[stored])
+            << stored;
+    }
+    EXPECT_NE(storedPathOf(notePath, *key), notePath);
+    expectReadable(libraryContent);
+
+    // Run again, the job finds everything sealed and rewrites nothing.
+    std::map<std::string, ino_t> inodes;
+    for (const auto& [stored, sealed] : onDisk)
+        inodes[stored] = inode(deviceFolder / stored);
+    recordJob("encrypt");
+    on([&] { service->runEncryptionJob(); });
+    EXPECT_EQ(filesOnDisk(), onDisk);
+    for (const auto& [stored, number] : inodes)
+        EXPECT_EQ(inode(deviceFolder / stored), number) << stored;
+    EXPECT_FALSE(storedJson().contains("encryptionJob"));
+}
+
+TEST_F(LibraryEncryptionJobTest, RemovingThePassphraseOpensEveryFileBackUnderItsPlainName) {
+    auto library = protectedDeviceLibrary("secret", true);
+    putSealed(libraryContent, library.key);
+    on([&] { service->start(); });
+    on([&] { service->setPassphrase(std::nullopt); });
+
+    EXPECT_EQ(filesOnDisk(), libraryContent);
+    EXPECT_TRUE(encryptionOnDisk().is_null());
+    EXPECT_EQ(keychainKey(library.id), std::nullopt);
+    EXPECT_EQ(on([&] { return service->rememberedKey(); }), std::nullopt);
+    EXPECT_FALSE(storedJson().contains("encryptionJob"));
+    EXPECT_EQ(service->header(), std::nullopt);
+    EXPECT_EQ(service->enc(), nullptr);
+    expectReadable(libraryContent);
+}
+
+TEST_F(LibraryEncryptionJobTest, JobsWithNothingToRewriteFinishAtOnce) {
+    struct Case {
+        std::string job;
+        bool keepsHeader;
+    };
+    for (const auto& c : {Case{"decrypt", false}, Case{"encrypt", true}, Case{"shuffle", true}}) {
+        SCOPED_TRACE(c.job);
+        fs::remove_all(deviceFolder);
+        relaunch();
+        auto library = protectedWithJob(c.job);
+        Files plain = {{otherNote, "plain"}};
+        Files sealed = {{notePath, "sealed"}};
+        if (c.job == "shuffle") {
+            putPlain(plain);
+            putSealed(sealed, library.key);
+        }
+        auto before = filesOnDisk();
+        on([&] { service->start(); });
+
+        EXPECT_FALSE(storedJson().contains("encryptionJob"));
+        EXPECT_EQ(encryptionOnDisk().is_object(), c.keepsHeader);
+        EXPECT_EQ(keychainKey(library.id).has_value(), c.keepsHeader);
+        EXPECT_EQ(filesOnDisk(), before) << "an unknown job converts nothing";
+    }
+}
+
+TEST_F(LibraryEncryptionJobTest, FilesStillDownloadingAfterThreePassesKeepTheJob) {
+    auto id = plainDeviceLibrary();
+    Files waiting = {{"notes/01HK153X00000000000000000A.qnote", "a"},
+                     {"notes/01HK153X00000000000000000B.qnote", "b"},
+                     {"notes/01HK153X00000000000000000C.qnote", "c"}};
+    putPlain(waiting);
+    putPlain({{notePath, "here"}});
+    for (const auto& [path, text] : waiting)
+        cloud->setStatus((deviceFolder / path).string(), {false, false, true});
+    on([&] { service->start(); });
+    cloud->clearRecords();
+
+    EXPECT_EQ(
+        thrownBy([&] { on([&] { service->setPassphrase("secret"); }); }),
+        LibraryError(Code::notDownloaded, "3 files couldn't be rewritten yet; Quorin will finish later."));
+    EXPECT_EQ(storedJson()["encryptionJob"], "encrypt");
+    auto requests = cloud->downloadRequests();
+    for (const auto& [path, text] : waiting)
+        EXPECT_EQ(std::ranges::count(requests, (deviceFolder / path).string()), 3) << "asked on every pass";
+    auto key = keychainKey(id);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(fs::exists(deviceFolder / storedPathOf(notePath, *key)));
+    EXPECT_FALSE(fs::exists(deviceFolder / notePath));
+
+    // Once they are here, the next launch finishes the job.
+    for (const auto& [path, text] : waiting)
+        cloud->setStatus((deviceFolder / path).string(), {true, false, false});
+    relaunch();
+    on([&] { service->start(); });
+    EXPECT_FALSE(storedJson().contains("encryptionJob"));
+    EXPECT_EQ(filesOnDisk().size(), 4u);
+    for (const auto& [path, text] : waiting)
+        EXPECT_FALSE(fs::exists(deviceFolder / path)) << path;
+    expectReadable(waiting);
+}
+
+TEST_F(LibraryEncryptionJobTest, AChangeMadeBetweenReadAndRewriteIsKept) {
+    struct Case {
+        std::string name;
+        std::string path;
+    };
+    for (const auto& c :
+         {Case{"rewritten in place", "folders.qcat"}, Case{"rewritten under a new name", notePath}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(deviceFolder);
+        relaunch();
+        protectedDeviceLibrary("secret", true);
+        putPlain({{c.path, "as read"}});
+        on([&] { service->start(); });
+        recordJob("encrypt");
+        bool read = false;
+        bool changed = false;
+        service->base()->setHook([&](FolderFS::Moment moment) {
+            if (moment == FolderFS::Moment::betweenReads) read = true;
+            if (moment != FolderFS::Moment::resolved || !read || changed) return;
+            changed = true;
+            std::ofstream(deviceFolder / c.path, std::ios::binary) << "changed by another device";
+        });
+
+        on([&] { service->runEncryptionJob(); });
+        EXPECT_TRUE(changed);
+        EXPECT_FALSE(storedJson().contains("encryptionJob"));
+        EXPECT_EQ(filesOnDisk().size(), 1u);
+        expectReadable({{c.path, "changed by another device"}});
+    }
+}
+
+TEST_F(LibraryEncryptionJobTest, ResumesFromWhereAnInterruptedRunStopped) {
+    struct Case {
+        std::string name;
+        std::string job;
+        Files plain;
+        Files sealed;
+    };
+    const std::vector<Case> cases = {
+        {"encrypt, sealed copy written, plain one not yet removed",
+         "encrypt",
+         {{notePath, "note"}},
+         {{notePath, "note"}}},
+        {"decrypt, plain copy written, sealed one not yet removed",
+         "decrypt",
+         {{notePath, "note"}},
+         {{notePath, "note"}}},
+        {"decrypt, notes opened, their history still sealed",
+         "decrypt",
+         {{notePath, "note"}},
+         {{versionPath, "version"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(deviceFolder);
+        relaunch();
+        auto library = protectedWithJob(c.job);
+        putPlain(c.plain);
+        putSealed(c.sealed, library.key);
+
+        on([&] { service->start(); });
+        EXPECT_FALSE(storedJson().contains("encryptionJob"));
+        Files all = c.plain;
+        all.insert(c.sealed.begin(), c.sealed.end());
+        if (c.job == "decrypt") {
+            EXPECT_EQ(filesOnDisk(), all);
+        } else {
+            EXPECT_EQ(filesOnDisk().size(), all.size());
+            EXPECT_FALSE(fs::exists(deviceFolder / notePath));
+        }
+        expectReadable(all);
+    }
+}
+
+TEST_F(LibraryEncryptionJobTest, ADamagedFileDoesNotHoldUpDecrypting) {
+    auto library = protectedDeviceLibrary("secret", true);
+    Files note = {{notePath, libraryContent.at(notePath)}};
+    putSealed(note, library.key);
+    auto damaged = std::string(LibraryCrypto::magic) + std::string(60, '\x01');
+    putPlain({{otherNote, damaged}});
+    on([&] { service->start(); });
+
+    on([&] { service->setPassphrase(std::nullopt); });
+    EXPECT_EQ(filesOnDisk(), (Files{{notePath, libraryContent.at(notePath)}, {otherNote, damaged}}));
+    EXPECT_TRUE(encryptionOnDisk().is_null());
+    EXPECT_FALSE(storedJson().contains("encryptionJob"));
+}
+
+TEST_F(LibraryEncryptionJobTest, TheJobNeedsTheKey) {
+    auto library = protectedDeviceLibrary("secret", false);
+    putStored({{"v", 1}, {"kind", "device"}, {"libraryId", library.id}, {"encryptionJob", "encrypt"}});
+    putPlain({{notePath, "note"}});
+    on([&] { service->start(); });
+    EXPECT_EQ(storedJson()["encryptionJob"], "encrypt") << "a locked library waits for its unlock";
+
+    EXPECT_EQ(thrownBy([&] { on([&] { service->runEncryptionJob(); }); }),
+              LibraryError(Code::locked, "The library is encrypted: enter its passphrase."));
+    EXPECT_EQ(filesOnDisk(), (Files{{notePath, "note"}}));
+    EXPECT_EQ(storedJson()["encryptionJob"], "encrypt");
+
+    EXPECT_TRUE(on([&] { return service->unlock("secret"); }));
+    EXPECT_FALSE(storedJson().contains("encryptionJob"));
+    EXPECT_FALSE(fs::exists(deviceFolder / notePath));
+    expectReadable({{notePath, "note"}});
+}
+
+} // namespace
