@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
@@ -37,6 +38,10 @@ std::string workName(Work work) {
         return "move";
     }
     return {};
+}
+
+void PrintTo(Work work, std::ostream* out) {
+    *out << workName(work);
 }
 
 std::string noteId(int index) {
@@ -227,8 +232,8 @@ class LibraryCrashTest : public LibraryServiceTest, public ::testing::WithParamI
         auto stored = *service->stored();
         EXPECT_FALSE(stored.encryptionJob);
         EXPECT_FALSE(stored.move);
-        EXPECT_EQ(storedJson().contains("encryptionJob"), false);
-        EXPECT_EQ(storedJson().contains("move"), false);
+        EXPECT_FALSE(storedJson().contains("encryptionJob"));
+        EXPECT_FALSE(storedJson().contains("move"));
         for (const auto& [path, content] : expected) {
             auto read = on([&] { return service->readFile(path); });
             ASSERT_TRUE(read) << path;
@@ -251,7 +256,8 @@ class LibraryCrashTest : public LibraryServiceTest, public ::testing::WithParamI
             EXPECT_NE(service->enc(), nullptr);
             EXPECT_EQ(onDisk.size(), expected.size());
             for (const auto& [path, content] : onDisk) {
-                EXPECT_TRUE(LibraryCrypto::hasMagic(content)) << path;
+                EXPECT_NO_THROW(LibraryCrypto::openEnvelope(library.key, EncryptedFS::keyName(path), content))
+                    << path << " is not sealed";
                 EXPECT_EQ(path.find("01HK153X"), std::string::npos) << "a note id shows in " << path;
             }
             break;
