@@ -1,6 +1,12 @@
 #include "platform/Unicode.hpp"
 
 #include <glib.h>
+#include <unicode/ubrk.h>
+#include <unicode/ustring.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace quorin::unicode {
 
@@ -24,6 +30,26 @@ std::size_t utf16Length(std::string_view text) {
         units += (c >= 0xF0) ? 2 : 1;     // four-byte sequences are surrogate pairs
     }
     return units;
+}
+
+std::optional<std::size_t> graphemeCount(std::string_view text) {
+    if (!isValidUtf8(text)) return std::nullopt;
+    if (text.empty()) return 0;
+    auto size = utf16Length(text);
+    if (size > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    std::vector<UChar> units(size);
+    int32_t length = 0;
+    u_strFromUTF8(units.data(), static_cast<int32_t>(units.size()), &length, text.data(),
+                  static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    std::unique_ptr<UBreakIterator, void (*)(UBreakIterator*)> breaks(
+        ubrk_open(UBRK_CHARACTER, "", units.data(), length, &status), ubrk_close);
+    if (U_FAILURE(status)) return std::nullopt;
+    std::size_t count = 0;
+    while (ubrk_next(breaks.get()) != UBRK_DONE)
+        ++count;
+    return count;
 }
 
 } // namespace quorin::unicode

@@ -12,5 +12,8 @@ bool isValidUtf8(std::string_view text);
 std::optional<std::string> nfc(std::string_view text);
 // Length in UTF-16 code units; the text must be valid UTF-8.
 std::size_t utf16Length(std::string_view text);
+// User-perceived characters (extended grapheme clusters); nothing when the text is not
+// valid UTF-8 or holds 2^31 UTF-16 units or more.
+std::optional<std::size_t> graphemeCount(std::string_view text);
 
 } // namespace quorin::unicode

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   clang lld libclang-rt-14-dev
-  libglib2.0-dev libsecret-1-dev libssl-dev nlohmann-json3-dev
+  libglib2.0-dev libsecret-1-dev libssl-dev nlohmann-json3-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gnome-keyring dbus dbus-x11 clang-format
 )

@@ -25,3 +25,32 @@ TEST(Unicode, Utf16LengthCountsSurrogatePairs) {
     for (const auto& [text, units] : cases)
         EXPECT_EQ(unicode::utf16Length(text), units) << text;
 }
+
+TEST(Unicode, GraphemeCountCountsWhatAPersonSeesAsOneCharacter) {
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"", 0},
+        {"abc", 3},
+        // e + combining acute accent, and the same with two marks stacked
+        {"e\xCC\x81", 1},
+        {"e\xCC\x81\xCC\xA3x", 2},
+        // woman + ZWJ + laptop, family of four joined by three ZWJs
+        {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", 1},
+        {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91"
+         "\xA6",
+         1},
+        // two regional-indicator flags side by side are two characters, not four
+        {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 2},
+        // thumbs up with a skin tone modifier
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 1},
+        // Hangul syllable spelled with conjoining jamo
+        {"\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB", 1},
+        {"\r\n", 1},
+    };
+    for (const auto& [text, count] : cases)
+        EXPECT_EQ(unicode::graphemeCount(text), count) << text;
+}
+
+TEST(Unicode, GraphemeCountRefusesTextThatIsNotUtf8) {
+    EXPECT_EQ(unicode::graphemeCount("ab\xFF"), std::nullopt);
+    EXPECT_EQ(unicode::graphemeCount("\xED\xA0\x80"), std::nullopt); // a lone surrogate
+}
