@@ -16,7 +16,9 @@ class BridgeError : public std::exception {
         : code(std::move(code)), message(std::move(message)), path(std::move(path)) {}
 
     const char* what() const noexcept override { return message.c_str(); }
-    bool operator==(const BridgeError&) const = default;
+    bool operator==(const BridgeError& other) const {
+        return code == other.code && message == other.message && path == other.path;
+    }
 
     std::string code;
     std::string message;

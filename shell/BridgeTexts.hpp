@@ -11,6 +11,8 @@ inline constexpr std::string_view bodyMissing = "That call's body went missing."
 inline constexpr std::string_view cannotSendAnswer = "Quorin couldn't send that answer.";
 inline constexpr std::string_view notInBuildSuffix = " isn't in this build of Quorin for Mac yet.";
 inline constexpr std::string_view unknownPluginPrefix = "Quorin for Mac doesn't know ";
+// A failure that carries no description of its own.
+inline constexpr std::string_view unknownFailure = "The operation couldn't be completed.";
 
 // Shell method checks
 inline constexpr std::string_view placeNotOnMac = "This place isn't on the Mac.";

@@ -33,8 +33,11 @@ std::optional<std::vector<std::string>> pathSegments(std::string_view encodedPat
         if (!segment || segment->empty() || *segment == "." || *segment == ".." ||
             hasForbiddenScalar(*segment))
             return std::nullopt;
-        const auto length = unicode::graphemeCount(*segment);
-        if (!length || *length > 255) return std::nullopt;
+        // No more characters than bytes: only a long segment needs counting.
+        if (segment->size() > 255) {
+            const auto length = unicode::graphemeCount(*segment);
+            if (!length || *length > 255) return std::nullopt;
+        }
         segments.push_back(std::move(*segment));
     }
     return segments;

@@ -5,6 +5,7 @@
 #include "shell/ByteRanges.hpp"
 
 #include <array>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <utility>
@@ -104,16 +105,24 @@ std::string_view bundleMimeType(std::string_view extension) {
 
 std::optional<SchemeResponse>
 bundleResponse(const WebBundle& bundle, const std::vector<std::string>& segments, const AppRequest& request) {
-    const auto relative = resolveBelow(bundle.root, segments);
-    if (!relative || relative->empty()) return std::nullopt;
     const files::Fd root(::open(bundle.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!root) return std::nullopt;
-    // The checked path holds no links; a link swapped in since is refused here.
-    const auto file = files::openBeneath(root.get(), *relative, O_RDONLY);
+    std::string relative;
+    for (const auto& segment : segments)
+        relative += (relative.empty() ? "" : "/") + segment;
+    // Most paths hold no link and open as they are. One that does is resolved and must stay
+    // inside the bundle; its resolved path holds no link that could be swapped in later.
+    auto file = files::openBeneath(root.get(), relative, O_RDONLY);
+    if (!file && (errno == ELOOP || errno == EXDEV)) {
+        auto resolved = resolveBelow(bundle.root, segments);
+        if (!resolved || resolved->empty()) return std::nullopt;
+        relative = std::move(*resolved);
+        file = files::openBeneath(root.get(), relative, O_RDONLY);
+    }
     struct stat status {};
     if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
 
-    auto extension = std::filesystem::path(*relative).extension().string();
+    auto extension = std::filesystem::path(relative).extension().string();
     if (!extension.empty()) extension.erase(0, 1);
     const auto type = bundleMimeType(asciiLower(extension));
     HttpHeaders headers{{"Content-Type", std::string(type)}};
