@@ -2,6 +2,7 @@
 
 #include "platform/Awaitables.hpp"
 #include "platform/ManualRunLoop.hpp"
+#include "platform/ScriptedWebView.hpp"
 #include "tests/platform/LogCapture.hpp"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,25 @@ TEST_F(MessageRouterTest, RefusedCallsAreAnsweredAtOnceAndNotDispatched) {
     EXPECT_EQ(*missing, std::vector<Json>{error("invalid_argument", "That call's body went missing.")});
     EXPECT_EQ(loop.runUntilIdle(), 0u);
     EXPECT_EQ(placeAsked, 0);
+}
+
+TEST_F(MessageRouterTest, AViewHandsItsPagesMessagesToTheRouter) {
+    auto router = makeRouter();
+    ScriptedWebView view;
+    view.addMessageHandler("quorin", [router](const ScriptMessage& message, ScriptReply reply) {
+        router->receiveCall(message, std::move(reply));
+    });
+    std::vector<Json> replies;
+    const auto collect = [&](const Json& reply) { replies.push_back(reply); };
+    const auto ping = Json{{"plugin", "QuorinHost"}, {"method", "ping"}}.dump();
+    ASSERT_TRUE(view.post("quorin", {ping, ownPage}, collect));
+    ASSERT_TRUE(view.post("quorin", {ping, {true, "https", "evil.example", 0}}, collect));
+    EXPECT_FALSE(view.post("other", {ping, ownPage}, collect));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0], error("not_allowed", "Only Quorin's own page may ask that."));
+    loop.runUntilIdle();
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(result(replies[1])["pong"], true);
 }
 
 TEST_F(MessageRouterTest, PingAnswersWithTheVersionAndTheEcho) {
