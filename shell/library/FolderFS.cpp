@@ -41,10 +41,6 @@ int folderOrder(std::string_view folder, std::string_view name, bool nameIsFolde
     return next - other;
 }
 
-bool isIgnored(std::string_view name) {
-    return std::ranges::find(ignoredNames, name) != ignoredNames.end();
-}
-
 std::int64_t clampedNanoseconds(const struct timespec& time) {
     std::int64_t out = 0;
     if (__builtin_mul_overflow(static_cast<std::int64_t>(time.tv_sec), std::int64_t{1'000'000'000}, &out) ||
@@ -117,6 +113,10 @@ FolderFS::Current FolderFS::currentEtag(int folder, const std::string& name) {
     if (auto stat = fileStatAt(folder, LibraryPaths::placeholderName(name)))
         return {"p" + makeEtag(*stat), true};
     return {};
+}
+
+bool FolderFS::isIgnoredName(std::string_view name) {
+    return std::ranges::find(ignoredNames, name) != ignoredNames.end();
 }
 
 std::string FolderFS::versionId(std::string_view versionPath) {
@@ -327,7 +327,7 @@ void FolderFS::collect(files::Fd folder, const std::string& relative, Walk& walk
     bool anyPlaceholder = false;
     while (auto* item = ::readdir(dir.get())) {
         std::string_view name = item->d_name;
-        if (name == "." || name == ".." || isIgnored(name)) continue;
+        if (name == "." || name == ".." || isIgnoredName(name)) continue;
         std::optional<std::string> target;
         if (name.front() == '.') {
             target = LibraryPaths::placeholderTarget(name);

@@ -49,6 +49,8 @@ class FolderFS : public LibraryFS {
     static std::optional<FileStat> fileStat(const std::string& path);
     // 32 hex digits naming a conflict version by the path of its file.
     static std::string versionId(std::string_view versionPath);
+    // Cloud drives' and the desktop's bookkeeping names, which listings skip at any depth.
+    static bool isIgnoredName(std::string_view name);
 
     // Test seam: called at fixed moments so tests can change files in between.
     enum class Moment { resolved, betweenReads, beforeRemoval };

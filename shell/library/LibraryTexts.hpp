@@ -46,4 +46,39 @@ inline constexpr std::string_view rangeOutOfBounds = "Range out of bounds.";
 // Manifest writing
 inline constexpr std::string_view manifestCantWrite = "The library file couldn't be written.";
 
+// Encrypted file system
+inline constexpr std::string_view libraryKeySize = "The library key must be 32 bytes.";
+
+// Library service
+inline constexpr std::string_view notSetUp = "No library has been set up on this device.";
+inline constexpr std::string_view libraryUnreachable = "The library can't be reached right now.";
+inline constexpr std::string_view placeUnreachable = "That place can't be reached right now.";
+// iCloud Drive does not exist on Linux: the sentence says so instead of sending the user to its settings.
+inline constexpr std::string_view iCloudSignedOut = "iCloud Drive isn't available on Linux.";
+inline constexpr std::string_view noFolderChosen = "No folder was chosen.";
+inline constexpr std::string_view cantKeepUsingFolder = "Quorin can't keep using that folder.";
+inline constexpr std::string_view unknownLibraryKind = "Unknown library kind.";
+inline constexpr std::string_view cantWriteFolder = "Quorin can't write to that folder.";
+inline constexpr std::string_view placeStillDownloading =
+    "The library in that place is still downloading. Try again in a moment.";
+inline constexpr std::string_view libraryFileNotReadableYet =
+    "The library file in that folder can't be read yet.";
+inline constexpr std::string_view notACloudLibrary = "Not a cloud library.";
+inline constexpr std::string_view libraryLocked = "The library is encrypted: enter its passphrase.";
+inline constexpr std::string_view libraryFileCantBeRemoved = "The library file can't be removed.";
+inline constexpr std::string_view libraryFileUnreadable = "The library file can't be read right now.";
+inline constexpr std::string_view libraryFileKeptChanging = "The library file kept changing; try again.";
+inline constexpr std::string_view passphraseLength = "A passphrase is 1 to 1024 characters.";
+inline constexpr std::string_view passphraseIsText = "A passphrase is text.";
+inline constexpr std::string_view notAProvider = "Not a provider.";
+inline constexpr std::string_view moveNotBuilt = "Moving a library isn't in this build yet.";
+inline constexpr std::string_view encryptionJobNotBuilt =
+    "Rewriting the library's files isn't in this build yet.";
+
+// Library descriptions
+inline constexpr std::string_view aFolderYouChose = "A folder you chose";
+inline constexpr std::string_view iCloudDriveQuorin = "iCloud Drive \u203A Quorin";
+inline constexpr std::string_view dropboxName = "Dropbox";
+inline constexpr std::string_view googleDriveName = "Google Drive";
+
 } // namespace quorin::texts

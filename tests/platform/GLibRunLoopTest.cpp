@@ -1,10 +1,12 @@
 #include "platform/GLibRunLoop.hpp"
+#include "platform/SerialQueue.hpp"
 
 #include "tests/platform/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -151,4 +153,26 @@ TEST(GLibRunLoop, DestroyedLoopDropsPendingWorkAndTimers) {
     }
     EXPECT_FALSE(ran);
     g_main_context_unref(context);
+}
+
+TEST(GLibRunLoop, OnASerialQueuesContextItRunsWorkOnThatQueue) {
+    SerialQueue queue("com.quorin.library");
+    // Made on the queue's thread, which is the thread that iterates the queue's context.
+    auto loop = queue.sync([&] { return std::make_unique<GLibRunLoop>(queue.context()); });
+    EXPECT_EQ(loop->context(), queue.context());
+    EXPECT_FALSE(loop->isMainThread());
+    std::promise<std::vector<bool>> done;
+    auto result = done.get_future();
+    std::vector<bool> onQueue;
+    loop->post([&] { onQueue.push_back(queue.isCurrent() && loop->isMainThread()); });
+    auto cancelled = loop->postAfter(1h, [&] { onQueue.push_back(false); });
+    loop->cancel(cancelled);
+    loop->postAfter(5ms, [&] {
+        onQueue.push_back(queue.isCurrent() && loop->isMainThread());
+        done.set_value(onQueue);
+    });
+    ASSERT_EQ(result.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(result.get(), (std::vector<bool>{true, true}));
+    // Destroyed where its timers fire, so none can be running meanwhile.
+    queue.sync([&] { loop.reset(); });
 }

@@ -39,11 +39,23 @@ TEST(LibraryFormatDoc, ShowsTheVectorsUnchanged) {
 
 TEST(LibraryFormatDoc, LabelTableMatchesTheCode) {
     auto doc = formatDocument();
-    for (std::string_view label : {LibraryCrypto::labels::keyWrap, LibraryCrypto::labels::subkeySalt,
-                                   LibraryCrypto::labels::checkInfo, LibraryCrypto::labels::fileKeyPrefix}) {
+    namespace labels = LibraryCrypto::labels;
+    for (std::string_view label :
+         {labels::keyWrap, labels::subkeySalt, labels::checkInfo, labels::fileKeyPrefix, labels::nameKeyInfo,
+          labels::noteTag, labels::fileTag}) {
         auto text = "`" + std::string(label) + "`";
         auto hex = "`" + crypto::hex(asBytes(label)) + "`";
         EXPECT_TRUE(hasLineWith(doc, "| " + text + " | " + std::to_string(label.size()) + " |", hex))
             << label;
     }
+}
+
+TEST(LibraryFormatDoc, OpaqueNameVectorMatchesTheFixture) {
+    auto doc = formatDocument();
+    const auto& v = formatVectors()["opaqueNames"];
+    auto code = [](const json::Json& text) { return "`" + text.get<std::string>() + "`"; };
+    EXPECT_TRUE(hasLineWith(doc, "| name key |", code(v["nameKey"])));
+    EXPECT_TRUE(hasLineWith(doc, code(v["note"]["id"]), "opaque note name " + code(v["note"]["opaqueName"])));
+    EXPECT_TRUE(
+        hasLineWith(doc, code(v["file"]["hash"]), "opaque file name " + code(v["file"]["opaqueName"])));
 }

@@ -1,0 +1,180 @@
+#pragma once
+// A library service over a fresh home, data folder and Documents folder, with an
+// in-memory keychain that can be made to refuse writes, a scripted cloud drive, sleeps
+// that return at once, a manual clock and the watcher's run loop on the library queue.
+// Every call into the service goes through on(), which runs it on the queue.
+#include "FolderFSFixture.hpp"
+
+#include "platform/ActivityGuard.hpp"
+#include "platform/Base64.hpp"
+#include "platform/Clock.hpp"
+#include "platform/ManualRunLoop.hpp"
+#include "platform/MemoryKeychain.hpp"
+#include "platform/ScriptedAppActivity.hpp"
+#include "platform/ScriptedDirWatch.hpp"
+#include "platform/SerialQueue.hpp"
+#include "platform/Sleeper.hpp"
+#include "shell/library/LibraryCrypto.hpp"
+#include "shell/library/LibraryId.hpp"
+#include "shell/library/LibraryManifest.hpp"
+#include "shell/library/LibraryService.hpp"
+#include "tests/support/TempFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace quorin::testing {
+
+// Refuses every write while told to, as a keychain without a running Secret Service does.
+class SwitchableKeychain final : public Keychain {
+  public:
+    std::optional<Bytes> read(const std::string& service, const std::string& account) override {
+        return inner.read(service, account);
+    }
+    bool write(const std::string& service, const std::string& account, ByteView data) override {
+        ++writes;
+        return !refuse && inner.write(service, account, data);
+    }
+    void remove(const std::string& service, const std::string& account) override {
+        inner.remove(service, account);
+    }
+
+    std::atomic<bool> refuse = false;
+    std::atomic<int> writes = 0;
+
+  private:
+    MemoryKeychain inner;
+};
+
+class LibraryServiceTest : public ::testing::Test {
+  protected:
+    static constexpr std::string_view keyService = "com.quorin.library-key";
+    static constexpr std::int64_t testIterations = 1000;
+
+    LibraryServiceTest() {
+        home = temp / "home";
+        documents = home / "Documents";
+        data = temp / "data";
+        deviceFolder = documents / "Quorin Library";
+        fs::create_directories(documents);
+        cloud = std::make_shared<ScriptedCloudItems>(temp / "versions");
+        queue.sync([this] { loop = std::make_unique<ManualRunLoop>(clock); });
+        service = makeService();
+    }
+
+    ~LibraryServiceTest() override {
+        queue.sync([this] {
+            service.reset();
+            loop.reset();
+        });
+    }
+
+    std::shared_ptr<LibraryService> makeService() {
+        auto made = LibraryService::make({
+            .dataFolder = data,
+            .documentsFolder = documents,
+            .homeFolder = home,
+            .customDataFolder = std::nullopt,
+            .keychain = keychain,
+            .cloud = cloud,
+            .clock = clock,
+            .sleeper = sleeper,
+            .activity = activity,
+            .queue = queue,
+            .watching = {*loop, folders, app},
+        });
+        made->iterations = testIterations;
+        return made;
+    }
+
+    // A new service in place of the current one, as after a relaunch.
+    void relaunch() {
+        queue.sync([this] { service.reset(); });
+        service = makeService();
+    }
+
+    template <class F> auto on(F&& f) { return queue.sync(std::forward<F>(f)); }
+    // Runs what the watcher has waiting on the queue's run loop (its seeding, for one).
+    void runWatcher() {
+        queue.sync([this] { loop->runUntilIdle(); });
+    }
+
+    fs::path storedFile() const { return data / "library.json"; }
+    json::Json storedJson() const { return json::parse(files::readAll(storedFile())); }
+    void putStored(const json::Json& value) const {
+        fs::create_directories(data);
+        std::ofstream(storedFile(), std::ios::binary) << value.dump();
+    }
+
+    static json::Json newManifest(const std::string& id, const json::Json& encryption = nullptr) {
+        return {{"format", "quorin-library"},
+                {"v", 1},
+                {"libraryId", id},
+                {"createdAt", 1704067200000},
+                {"minWriterVersion", 1},
+                {"encryption", encryption}};
+    }
+    static void putManifest(const fs::path& folder, const json::Json& manifest) {
+        fs::create_directories(folder);
+        auto bytes = manifestBytes(manifest);
+        std::ofstream(folder / "quorin-library.json", std::ios::binary) << toString(bytes);
+    }
+    static std::string contents(const fs::path& path) { return toString(files::readAll(path)); }
+    static mode_t modeOf(const fs::path& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 07777;
+    }
+
+    // A device library chosen on this device, with a plain manifest; answers its id.
+    std::string plainDeviceLibrary() {
+        auto id = makeId(clock.wallNow());
+        putManifest(deviceFolder, newManifest(id));
+        putStored({{"v", 1}, {"kind", "device"}, {"libraryId", id}});
+        return id;
+    }
+
+    struct Protected {
+        std::string id;
+        Bytes key;
+        LibraryCrypto::Header header;
+    };
+    // A device library protected by a passphrase; its key is in the keychain when told.
+    Protected protectedDeviceLibrary(const std::string& passphrase, bool keyInKeychain) {
+        auto made = LibraryCrypto::makeHeader(passphrase, testIterations);
+        Protected library{makeId(clock.wallNow()), made.libraryKey, made.header};
+        putManifest(deviceFolder, newManifest(library.id, headerDictionary(made.header)));
+        putStored({{"v", 1}, {"kind", "device"}, {"libraryId", library.id}});
+        if (keyInKeychain) storeKey(library.id, library.key);
+        return library;
+    }
+    void storeKey(const std::string& id, ByteView key) {
+        keychain.write(std::string(keyService), id, asBytes(base64::encode(key)));
+    }
+    std::optional<Bytes> keychainKey(const std::string& id) {
+        auto text = keychain.read(std::string(keyService), id);
+        if (!text) return std::nullopt;
+        return base64::decode(toString(*text));
+    }
+
+    TempFolder tempFolder;
+    const fs::path& temp = tempFolder.path;
+    fs::path home;
+    fs::path documents;
+    fs::path data;
+    fs::path deviceFolder;
+    ManualClock clock;
+    SwitchableKeychain keychain;
+    RecordingSleeper sleeper;
+    ScriptedActivityGuard activity;
+    ScriptedDirWatch folders;
+    ScriptedAppActivity app;
+    std::shared_ptr<ScriptedCloudItems> cloud;
+    SerialQueue queue{"com.quorin.library"};
+    std::unique_ptr<ManualRunLoop> loop;
+    std::shared_ptr<LibraryService> service;
+};
+
+} // namespace quorin::testing

@@ -1,0 +1,127 @@
+// One library through its life on this device: set up, used, protected, reopened by later
+// launches with and without its key, unlocked, given a new passphrase, and forgotten.
+#include "LibraryServiceFixture.hpp"
+
+#include "platform/Crypto.hpp"
+
+using namespace quorin;
+using namespace quorin::testing;
+using Code = LibraryError::Code;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings namesIn(const fs::path& folder) {
+    Strings names;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        if (item.is_regular_file()) names.push_back(fs::relative(item.path(), folder).string());
+    std::ranges::sort(names);
+    return names;
+}
+
+TEST_F(LibraryServiceTest, ALibraryFromSetUpToForgetting) {
+    const std::string firstNote = "notes/01HK153X000000000000000001.qnote";
+    const std::string secondNote = "notes/01HK153X000000000000000002.qnote";
+    const std::string attachment = "a picture's bytes";
+    const std::string hash = crypto::hex(crypto::sha256(asBytes(attachment)));
+    const std::string attachmentPath = "files/" + hash.substr(0, 2) + "/" + hash;
+    auto chosen = temp / "Notes";
+    fs::create_directories(chosen);
+
+    // Set up on an empty folder: the folder itself becomes the library.
+    on([&] { service->start(); });
+    EXPECT_EQ(on([&] { return service->libraryDescriptionForPage(); })["configured"], false);
+    auto description = on([&] { return service->setUpLibrary("folder", chosen); });
+    EXPECT_EQ(description["available"], true);
+    EXPECT_EQ(description["displayPath"], chosen.string());
+    auto id = service->stored()->libraryId;
+
+    // Plain files: written as they are, read, listed.
+    on([&] { service->writeFile(firstNote, asBytes(R"({"id":"first"})"), IfMatch::absent()); });
+    on([&] { service->writeFile(attachmentPath, asBytes(attachment), IfMatch::absent()); });
+    EXPECT_EQ(contents(chosen / firstNote), R"({"id":"first"})");
+    EXPECT_EQ(toString(on([&] { return service->readFile(attachmentPath); })->data), attachment);
+    Strings listed;
+    for (const auto& record : on([&] { return service->listEntries(""); }))
+        listed.push_back(record["path"]);
+    EXPECT_EQ(listed, (Strings{attachmentPath, firstNote, "quorin-library.json"}));
+    on([&] { service->journal().append(asBytes("edit 1")); });
+    EXPECT_EQ(on([&] { return service->journal().readRecords(); }), std::vector<Bytes>{toBytes("edit 1")});
+
+    // A passphrase: the key goes to the keychain, its header into the manifest, and what is
+    // written from now on is sealed under opaque names. The rewrite of the earlier files is
+    // not in this build, so its failure comes back and the job stays recorded.
+    EXPECT_EQ(thrownBy([&] { on([&] { service->setPassphrase("correct horse"); }); }).code,
+              Code::unavailable);
+    EXPECT_EQ(storedJson()["encryptionJob"], "encrypt");
+    auto key = keychainKey(id);
+    ASSERT_TRUE(key);
+    auto header = headerFromJson(json::parse(files::readAll(chosen / "quorin-library.json"))["encryption"]);
+    EXPECT_EQ(LibraryCrypto::unwrapKey(header, "correct horse"), key);
+
+    auto before = namesIn(chosen);
+    on([&] {
+        service->writeFile(secondNote, asBytes(R"({"id":"01HK153X000000000000000002"})"), IfMatch::absent());
+    });
+    auto added = namesIn(chosen);
+    std::erase_if(added, [&](const std::string& name) { return std::ranges::count(before, name) > 0; });
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_TRUE(added[0].starts_with("notes/"));
+    EXPECT_EQ(added[0].find("01HK153X000000000000000002"), std::string::npos);
+    EXPECT_EQ(contents(chosen / added[0]).substr(0, 4), "QRN1");
+    EXPECT_EQ(toString(on([&] { return service->readFile(secondNote); })->data),
+              R"({"id":"01HK153X000000000000000002"})");
+
+    auto place = on([&] { return service->attachmentPlace(hash); });
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->key, key);
+    EXPECT_EQ(place->rel.find(hash), std::string::npos);
+
+    // The next launch finds the key in the keychain and opens unlocked.
+    relaunch();
+    on([&] { service->start(); });
+    EXPECT_EQ(on([&] { return service->libraryDescriptionForPage(); })["locked"], false);
+    EXPECT_EQ(toString(on([&] { return service->readFile(secondNote); })->data),
+              R"({"id":"01HK153X000000000000000002"})");
+
+    // A launch without the key opens locked; only the right passphrase unlocks.
+    keychain.remove(std::string(keyService), id);
+    relaunch();
+    on([&] { service->start(); });
+    description = on([&] { return service->libraryDescriptionForPage(); });
+    EXPECT_EQ(description["encrypted"], true);
+    EXPECT_EQ(description["locked"], true);
+    EXPECT_EQ(thrownBy([&] { on([&] { service->readFile(secondNote); }); }).code, Code::locked);
+    EXPECT_FALSE(on([&] { return service->unlock("wrong horse"); }));
+    EXPECT_EQ(keychainKey(id), std::nullopt);
+    EXPECT_TRUE(on([&] { return service->unlock("correct horse"); }));
+    EXPECT_EQ(keychainKey(id), key);
+    EXPECT_EQ(toString(on([&] { return service->readFile(secondNote); })->data),
+              R"({"id":"01HK153X000000000000000002"})");
+
+    // A new passphrase wraps the same key: files stay as they are.
+    auto sealedBytes = contents(chosen / added[0]);
+    EXPECT_TRUE(on([&] { return service->changePassphrase("correct horse", "battery staple"); }));
+    EXPECT_EQ(contents(chosen / added[0]), sealedBytes);
+    keychain.remove(std::string(keyService), id);
+    relaunch();
+    on([&] { service->start(); });
+    EXPECT_FALSE(on([&] { return service->unlock("correct horse"); }));
+    EXPECT_TRUE(on([&] { return service->unlock("battery staple"); }));
+
+    // Removing the passphrase records the decrypt job; the header stays until it finishes.
+    EXPECT_EQ(thrownBy([&] { on([&] { service->setPassphrase(std::nullopt); }); }).code, Code::unavailable);
+    EXPECT_EQ(storedJson()["encryptionJob"], "decrypt");
+    EXPECT_TRUE(json::parse(files::readAll(chosen / "quorin-library.json"))["encryption"].is_object());
+
+    // Forgetting leaves the folder and takes this device's choice and journal.
+    on([&] { service->forgetLibrary(); });
+    EXPECT_EQ(on([&] { return service->libraryDescriptionForPage(); })["configured"], false);
+    EXPECT_FALSE(fs::exists(storedFile()));
+    EXPECT_FALSE(fs::exists(journalPath(data, id)));
+    EXPECT_TRUE(fs::exists(chosen / "quorin-library.json"));
+    EXPECT_TRUE(fs::exists(chosen / added[0]));
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "LibraryServiceFixture.hpp"
+
+#include "shell/library/LibraryTexts.hpp"
+
+using namespace quorin;
+using namespace quorin::testing;
+using Code = LibraryError::Code;
+
+namespace {
+
+const std::string goodId = "01HK153X000000000000000000";
+
+TEST_F(LibraryServiceTest, StoredChoicesThatFailTheChecksCountAsNone) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"version 2", R"({"v":2,"kind":"device","libraryId":"abc"})"},
+        {"unknown kind", R"({"v":1,"kind":"onedrive","libraryId":"abc"})"},
+        {"id of 65 characters", R"({"v":1,"kind":"device","libraryId":")" + std::string(65, 'a') + "\"}"},
+        {"id with a space", R"({"v":1,"kind":"device","libraryId":"a b"})"},
+        {"id missing", R"({"v":1,"kind":"device"})"},
+        {"version as text", R"({"v":"1","kind":"device","libraryId":"abc"})"},
+        {"version as true", R"({"v":true,"kind":"device","libraryId":"abc"})"},
+        {"version 1.5", R"({"v":1.5,"kind":"device","libraryId":"abc"})"},
+        {"bookmark as a number", R"({"v":1,"kind":"folder","libraryId":"abc","bookmark":3})"},
+        {"move without kind", R"({"v":1,"kind":"device","libraryId":"abc","move":{"sub":"x"}})"},
+        {"move as text", R"({"v":1,"kind":"device","libraryId":"abc","move":"icloud"})"},
+        {"an array", R"([{"v":1,"kind":"device","libraryId":"abc"}])"},
+        {"not JSON", "{\"v\":1,"},
+    };
+    for (const auto& [label, text] : cases) {
+        fs::create_directories(data);
+        std::ofstream(storedFile(), std::ios::binary) << text;
+        EXPECT_EQ(on([&] { return service->loadStored(); }), std::nullopt) << label;
+        EXPECT_EQ(contents(storedFile()), text) << label << ": the file is left as it is";
+    }
+}
+
+TEST_F(LibraryServiceTest, StoredChoiceLoadsWithUnknownKeysAndNulls) {
+    putStored({{"v", 1},
+               {"kind", "folder"},
+               {"libraryId", goodId},
+               {"bookmark", "L2hvbWU="},
+               {"sub", "Quorin Library"},
+               {"move", {{"kind", "device"}, {"bookmark", nullptr}}},
+               {"encryptionJob", "encrypt"},
+               {"extra", {1, 2, 3}},
+               {"sub2", nullptr}});
+    auto loaded = on([&] { return service->loadStored(); });
+    ASSERT_TRUE(loaded);
+    Stored expected;
+    expected.kind = "folder";
+    expected.libraryId = goodId;
+    expected.bookmark = "L2hvbWU=";
+    expected.sub = "Quorin Library";
+    expected.move = Stored::Move{"device", std::nullopt, std::nullopt};
+    expected.encryptionJob = "encrypt";
+    EXPECT_EQ(*loaded, expected);
+}
+
+TEST_F(LibraryServiceTest, SavedChoiceIsCompactPrivateAndLeavesOutWhatIsAbsent) {
+    Stored choice;
+    choice.kind = "folder";
+    choice.libraryId = goodId;
+    choice.bookmark = "L2hvbWU=";
+    choice.move = Stored::Move{"device", std::nullopt, std::nullopt};
+    on([&] { service->saveStored(choice); });
+
+    EXPECT_EQ(contents(storedFile()), R"({"bookmark":"L2hvbWU=","kind":"folder","libraryId":")" + goodId +
+                                          R"(","move":{"kind":"device"},"v":1})");
+    EXPECT_EQ(modeOf(storedFile()), 0600u);
+    EXPECT_EQ(modeOf(data), 0700u);
+    EXPECT_EQ(on([&] { return service->loadStored(); }), choice);
+    EXPECT_EQ(service->stored(), choice);
+}
+
+TEST_F(LibraryServiceTest, SavingNoChoiceRemovesTheFileOrFindsNoneToRemove) {
+    on([&] { service->saveStored(std::nullopt); });
+    EXPECT_EQ(service->stored(), std::nullopt);
+    EXPECT_FALSE(fs::exists(storedFile()));
+
+    Stored choice;
+    choice.kind = "device";
+    choice.libraryId = goodId;
+    on([&] { service->saveStored(choice); });
+    ASSERT_TRUE(fs::exists(storedFile()));
+    on([&] { service->saveStored(std::nullopt); });
+    EXPECT_FALSE(fs::exists(storedFile()));
+    EXPECT_EQ(service->stored(), std::nullopt);
+}
+
+TEST_F(LibraryServiceTest, AFailedWriteKeepsTheChoiceInMemory) {
+    // A folder where the file should be: the write fails, the process goes on with its choice.
+    fs::create_directories(storedFile() / "x");
+    Stored choice;
+    choice.kind = "device";
+    choice.libraryId = goodId;
+    EXPECT_NO_THROW(on([&] { service->saveStored(choice); }));
+    EXPECT_EQ(service->stored(), choice);
+}
+
+TEST_F(LibraryServiceTest, StartRunsOnceEvenWithoutAChoice) {
+    on([&] { service->start(); });
+    EXPECT_TRUE(service->opened());
+    EXPECT_EQ(service->stored(), std::nullopt);
+
+    // A choice made by another process after the first start is not picked up by a second one.
+    plainDeviceLibrary();
+    on([&] { service->start(); });
+    EXPECT_EQ(service->stored(), std::nullopt);
+    EXPECT_EQ(service->base(), nullptr);
+}
+
+TEST_F(LibraryServiceTest, StartOpensTheStoredLibrary) {
+    auto id = plainDeviceLibrary();
+    on([&] { service->start(); });
+    ASSERT_TRUE(service->stored());
+    EXPECT_EQ(service->stored()->libraryId, id);
+    ASSERT_NE(service->base(), nullptr);
+    EXPECT_EQ(service->base()->root(), deviceFolder);
+    ASSERT_TRUE(service->manifest());
+    EXPECT_EQ((*service->manifest())["libraryId"], id);
+    EXPECT_NE(service->watcher(), nullptr);
+}
+
+TEST_F(LibraryServiceTest, StartStillOpensTheLibraryWhenARecordedMoveFails) {
+    auto id = plainDeviceLibrary();
+    putStored({{"v", 1}, {"kind", "device"}, {"libraryId", id}, {"move", {{"kind", "icloud"}}}});
+    on([&] { service->start(); });
+    EXPECT_NE(service->base(), nullptr);
+    EXPECT_TRUE(service->manifest());
+    ASSERT_TRUE(service->stored());
+    EXPECT_TRUE(service->stored()->move) << "the move stays recorded for the next start";
+}
+
+TEST_F(LibraryServiceTest, ForgettingRemovesTheChoiceTheJournalAndClosesTheLibrary) {
+    auto id = plainDeviceLibrary();
+    on([&] { service->start(); });
+    auto journalFile = journalPath(data, id);
+    on([&] { service->journal().append(asBytes("record")); });
+    ASSERT_TRUE(fs::exists(journalFile));
+    auto otherJournal = journalPath(data, "someOtherLibrary");
+    std::ofstream(otherJournal) << "kept";
+
+    on([&] { service->forgetLibrary(); });
+    EXPECT_FALSE(fs::exists(journalFile));
+    EXPECT_TRUE(fs::exists(otherJournal));
+    EXPECT_FALSE(fs::exists(storedFile()));
+    EXPECT_EQ(service->stored(), std::nullopt);
+    EXPECT_EQ(service->base(), nullptr);
+    EXPECT_EQ(service->manifest(), std::nullopt);
+    EXPECT_EQ(service->watcher(), nullptr);
+    EXPECT_TRUE(fs::exists(deviceFolder / "quorin-library.json")) << "the library folder itself stays";
+}
+
+TEST_F(LibraryServiceTest, ForgettingWithoutAChoiceRemovesNoJournalButStillTheFile) {
+    fs::create_directories(data / "library");
+    auto journalFile = data / "library" / "journal-abc.bin";
+    std::ofstream(journalFile) << "kept";
+    // Unreadable as a choice, and still removed.
+    std::ofstream(storedFile()) << R"({"v":2,"kind":"device","libraryId":"abc"})";
+
+    on([&] { service->forgetLibrary(); });
+    EXPECT_TRUE(fs::exists(journalFile));
+    EXPECT_FALSE(fs::exists(storedFile()));
+}
+
+TEST_F(LibraryServiceTest, JournalBelongsToTheStoredId) {
+    EXPECT_EQ(thrownBy([&] { on([&] { service->journal(); }); }),
+              LibraryError(Code::notSetUp, "No library has been set up on this device."));
+
+    Stored choice;
+    choice.kind = "device";
+    choice.libraryId = "first";
+    on([&] { service->saveStored(choice); });
+    auto* first = on([&] { return &service->journal(); });
+    EXPECT_EQ(first, on([&] { return &service->journal(); }));
+    EXPECT_EQ(first->url(), data / "library" / "journal-first.bin");
+    EXPECT_EQ(first->end(), -1);
+
+    choice.libraryId = "second";
+    on([&] { service->saveStored(choice); });
+    auto* second = on([&] { return &service->journal(); });
+    EXPECT_EQ(second->url(), data / "library" / "journal-second.bin");
+}
+
+TEST_F(LibraryServiceTest, ProductionIterationCount) {
+    EXPECT_EQ(LibraryService::defaultIterations, 600'000);
+    auto fresh = LibraryService::make({
+        .dataFolder = data,
+        .documentsFolder = documents,
+        .homeFolder = home,
+        .customDataFolder = std::nullopt,
+        .keychain = keychain,
+        .cloud = cloud,
+        .clock = clock,
+        .sleeper = sleeper,
+        .activity = activity,
+        .queue = queue,
+        .watching = {*loop, folders, app},
+    });
+    EXPECT_EQ(fresh->iterations, 600'000);
+    EXPECT_FALSE(fresh->opened());
+    EXPECT_FALSE(fs::exists(storedFile())) << "nothing is read or written before start";
+}
+
+} // namespace
