@@ -2,6 +2,7 @@
 
 #include "platform/Base64.hpp"
 #include "shell/BridgeTexts.hpp"
+#include "shell/CloudError.hpp"
 #include "shell/library/LibraryError.hpp"
 
 namespace quorin {
@@ -70,6 +71,8 @@ BridgeError asBridgeError(std::exception_ptr error) {
         return bridge;
     } catch (const LibraryError& library) {
         return BridgeError(std::string(LibraryError::rawValue(library.code)), library.message, library.path);
+    } catch (const CloudError& cloud) {
+        return BridgeError(cloud.code, cloud.message);
     } catch (const std::exception& other) {
         return BridgeError("io", other.what());
     } catch (...) {

@@ -1,6 +1,9 @@
 #include "shell/ShellRouter.hpp"
 
+#include "platform/Awaitables.hpp"
+#include "shell/BridgeTexts.hpp"
 #include "shell/ShellOptions.hpp"
+#include "shell/library/LibraryService.hpp"
 
 #include <array>
 
@@ -101,7 +104,8 @@ const std::unordered_set<std::string_view>& shellMethodNames() {
     return names;
 }
 
-ShellRouter::ShellRouter(BridgeContext context, ShellServices) : context(std::move(context)) {}
+ShellRouter::ShellRouter(BridgeContext context, ShellServices services)
+    : context(std::move(context)), services(std::move(services)) {}
 
 Task<json::Json> ShellRouter::handle(std::string method, json::Json options) {
     if (!shellMethodNames().contains(method)) throw notInThisBuild(method);
@@ -115,9 +119,43 @@ Task<json::Json> ShellRouter::handle(std::string method, json::Json options) {
     throw asBridgeError(failure);
 }
 
-Task<json::Json> ShellRouter::route(std::string method, json::Json, std::optional<std::string>) {
+Task<json::Json> ShellRouter::route(std::string method, json::Json options, std::optional<std::string>) {
+    if (services.library) {
+        if (method == "libSetup" || method == "libMove")
+            co_return co_await placeLibrary(std::move(method), std::move(options));
+        if (auto work = libraryWork(method, options)) co_return co_await onLibrary(std::move(*work));
+    }
     throw notInThisBuild(method);
-    co_return json::Json::object();
+}
+
+Task<json::Json> ShellRouter::onLibrary(LibraryWork work) {
+    auto library = services.library;
+    auto run = [library, work = std::move(work)] { return wrapLibraryReply(work(*library)); };
+    co_return co_await onQueue(library->queue(), services.loop, run);
+}
+
+Task<json::Json> ShellRouter::placeLibrary(std::string method, json::Json options) {
+    const bool setUp = method == "libSetup";
+    auto kind = optionString(options, "kind").value_or("");
+    if (kind != "icloud" && kind != "folder" && kind != "device")
+        throw BridgeError("unavailable", std::string(bridgeTexts::placeNotOnMac), "unsupported");
+    std::optional<std::filesystem::path> chosen;
+    if (kind == "folder") {
+        if (!services.folderPicker) throw notInThisBuild(method);
+        auto window = context.window ? context.window() : nullptr;
+        chosen = co_await services.folderPicker->pickFolder(window);
+        if (!chosen) {
+            if (setUp) co_return json::Json{{"value", nullptr}};
+            LibraryWork describe = [](LibraryService& library) {
+                return library.libraryDescriptionForPage();
+            };
+            co_return co_await onLibrary(std::move(describe));
+        }
+    }
+    LibraryWork place = [setUp, kind, chosen](LibraryService& library) {
+        return setUp ? library.setUpLibrary(kind, chosen) : library.requestMove(kind, chosen);
+    };
+    co_return co_await onLibrary(std::move(place));
 }
 
 } // namespace quorin

@@ -7,6 +7,8 @@
 #include "platform/RunLoop.hpp"
 #include "platform/Task.hpp"
 #include "shell/BridgeContext.hpp"
+#include "shell/FolderPicker.hpp"
+#include "shell/ShellLibraryMethods.hpp"
 
 #include <memory>
 #include <optional>
@@ -19,9 +21,14 @@ namespace quorin {
 // The 68 method names the router accepts, compared exactly.
 const std::unordered_set<std::string_view>& shellMethodNames();
 
-// The services behind the shell methods, shared by every router.
+class LibraryService;
+
+// The services behind the shell methods, shared by every router. A method whose service is
+// missing answers "unavailable".
 struct ShellServices {
     RunLoop& loop;
+    std::shared_ptr<LibraryService> library;
+    std::shared_ptr<FolderPicker> folderPicker;
 };
 
 class ShellRouter {
@@ -33,8 +40,14 @@ class ShellRouter {
 
   private:
     Task<json::Json> route(std::string method, json::Json options, std::optional<std::string> callPlace);
+    // Runs the work on the library queue, one block after another, and answers its wrapped
+    // result back on the main thread.
+    Task<json::Json> onLibrary(LibraryWork work);
+    // Setting up or moving the library, after asking for a folder when its kind is "folder".
+    Task<json::Json> placeLibrary(std::string method, json::Json options);
 
     BridgeContext context;
+    ShellServices services;
 };
 
 } // namespace quorin

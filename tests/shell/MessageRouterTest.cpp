@@ -152,7 +152,8 @@ class MessageRouterTest : public ::testing::Test {
                                   return std::optional<std::string>("library");
                               },
                               nullptr, nullptr};
-        return MessageRouter::make({context, bodies, ShellServices{loop}, std::move(desktop), "1.2.3"});
+        return MessageRouter::make(
+            {context, bodies, ShellServices{loop, nullptr, nullptr}, std::move(desktop), "1.2.3"});
     }
 
     // Posts a call and collects its replies.

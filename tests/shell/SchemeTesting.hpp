@@ -1,14 +1,12 @@
 #pragma once
 // Helpers for driving the app scheme in tests: a request that records its answer, a web
 // bundle on a temporary folder, and a page policy that shows what it was given.
-#include "platform/ManualRunLoop.hpp"
 #include "shell/AppScheme.hpp"
+#include "tests/shell/LoopTesting.hpp"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace quorin::testing {
 
@@ -57,19 +55,6 @@ class RecordingTask final : public SchemeTask {
     HttpHeaders requestHeaders;
     std::optional<Bytes> requestBody;
 };
-
-// Runs the loop until the condition holds, while work queues hop onto it. The bound only turns
-// a hang into a failure.
-inline void pumpUntil(ManualRunLoop& loop, const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (loop.runUntilIdle() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (std::chrono::steady_clock::now() > giveUp) {
-            ADD_FAILURE() << "the condition never held";
-            return;
-        }
-    }
-}
 
 // Shows its inputs, so that a test sees what the scheme handed over.
 inline std::string describePolicy(const PagePolicyInputs& inputs) {

@@ -1,5 +1,6 @@
 #include "shell/ShellOptions.hpp"
 
+#include "shell/CloudError.hpp"
 #include "shell/library/LibraryError.hpp"
 
 #include <gtest/gtest.h>

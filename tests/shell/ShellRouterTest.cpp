@@ -30,7 +30,7 @@ TEST(ShellRouter, AnUnknownNameFailsWithoutAskingThePlace) {
                             return std::optional<std::string>();
                         },
                         nullptr, nullptr},
-                       ShellServices{loop});
+                       ShellServices{loop, nullptr, nullptr});
     quorin::testing::Outcome<json::Json> outcome;
     spawn(loop, quorin::testing::capture(router.handle("LIBINFO", json::Json::object()), outcome));
     loop.runUntilIdle();
