@@ -6,6 +6,8 @@
 #include "shell/library/LibraryError.hpp"
 #include "shell/library/LibraryTexts.hpp"
 
+#include "tests/support/TempFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -93,8 +95,6 @@ class SwappingCloud : public CloudItems {
 class AttachmentReaderTest : public ::testing::Test {
   protected:
     AttachmentReaderTest() {
-        char name[] = "/tmp/quorin-attachment-XXXXXX";
-        temp = fs::canonical(::mkdtemp(name));
         root = temp / "library";
         outside = temp / "outside";
         fs::create_directories(root / "files" / "ab");
@@ -102,7 +102,6 @@ class AttachmentReaderTest : public ::testing::Test {
         cloud = std::make_shared<ScriptedCloudItems>(temp / "versions");
         folder = std::make_shared<FolderFS>(root, cloud);
     }
-    ~AttachmentReaderTest() override { fs::remove_all(temp); }
 
     std::string absolute(const std::string& path = rel) const { return (root / path).string(); }
     fs::path placeholder() const { return root / "files" / "ab" / ("." + hashName + ".icloud"); }
@@ -122,7 +121,8 @@ class AttachmentReaderTest : public ::testing::Test {
         return openAttachmentReader(where, sleeper);
     }
 
-    fs::path temp;
+    quorin::testing::TempFolder tempFolder;
+    fs::path temp = tempFolder.path;
     fs::path root;
     fs::path outside;
     std::shared_ptr<ScriptedCloudItems> cloud;

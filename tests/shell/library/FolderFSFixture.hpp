@@ -5,6 +5,8 @@
 #include "platform/ScriptedCloudItems.hpp"
 #include "shell/library/FolderFS.hpp"
 
+#include "tests/support/TempFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,8 +24,6 @@ namespace fs = std::filesystem;
 class FolderFSTest : public ::testing::Test {
   protected:
     FolderFSTest() {
-        char name[] = "/tmp/quorin-folderfs-XXXXXX";
-        temp = fs::canonical(::mkdtemp(name));
         root = temp / "library";
         outside = temp / "outside";
         fs::create_directories(root);
@@ -31,7 +31,6 @@ class FolderFSTest : public ::testing::Test {
         cloud = std::make_shared<ScriptedCloudItems>(temp / "versions");
         folder = std::make_unique<FolderFS>(root, cloud);
     }
-    ~FolderFSTest() override { fs::remove_all(temp); }
 
     std::string absolute(const std::string& path) const { return (root / path).string(); }
 
@@ -61,7 +60,8 @@ class FolderFSTest : public ::testing::Test {
         return out;
     }
 
-    fs::path temp;
+    TempFolder tempFolder;
+    fs::path temp = tempFolder.path;
     fs::path root;
     fs::path outside;
     std::shared_ptr<ScriptedCloudItems> cloud;

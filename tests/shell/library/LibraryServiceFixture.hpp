@@ -71,8 +71,8 @@ class LibraryServiceTest : public ::testing::Test {
         });
     }
 
-    std::shared_ptr<LibraryService> makeService() {
-        auto made = LibraryService::make({
+    LibraryService::Environment environment() {
+        return {
             .dataFolder = data,
             .documentsFolder = documents,
             .homeFolder = home,
@@ -84,7 +84,11 @@ class LibraryServiceTest : public ::testing::Test {
             .activity = activity,
             .queue = queue,
             .watching = {*loop, folders, app},
-        });
+        };
+    }
+
+    std::shared_ptr<LibraryService> makeService() {
+        auto made = LibraryService::make(environment());
         made->iterations = testIterations;
         return made;
     }

@@ -184,19 +184,7 @@ TEST_F(LibraryServiceTest, JournalBelongsToTheStoredId) {
 
 TEST_F(LibraryServiceTest, ProductionIterationCount) {
     EXPECT_EQ(LibraryService::defaultIterations, 600'000);
-    auto fresh = LibraryService::make({
-        .dataFolder = data,
-        .documentsFolder = documents,
-        .homeFolder = home,
-        .customDataFolder = std::nullopt,
-        .keychain = keychain,
-        .cloud = cloud,
-        .clock = clock,
-        .sleeper = sleeper,
-        .activity = activity,
-        .queue = queue,
-        .watching = {*loop, folders, app},
-    });
+    auto fresh = LibraryService::make(environment());
     EXPECT_EQ(fresh->iterations, 600'000);
     EXPECT_FALSE(fresh->opened());
     EXPECT_FALSE(fs::exists(storedFile())) << "nothing is read or written before start";

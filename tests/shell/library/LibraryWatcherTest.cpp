@@ -9,6 +9,8 @@
 #include "platform/SerialQueue.hpp"
 #include "shell/library/FolderFS.hpp"
 
+#include "tests/support/TempFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -48,15 +50,10 @@ LibraryEntry entry(std::string path, std::string etag, bool downloaded = true) {
 class LibraryWatcherTest : public ::testing::Test {
   protected:
     LibraryWatcherTest() {
-        char name[] = "/tmp/quorin-watcher-XXXXXX";
-        temp = fs::canonical(::mkdtemp(name));
         root = temp / "library";
         fs::create_directories(root);
     }
-    ~LibraryWatcherTest() override {
-        watcher.reset();
-        fs::remove_all(temp);
-    }
+    ~LibraryWatcherTest() override { watcher.reset(); }
 
     // A watcher over the listing below, seeded; a device library's folders are watched.
     void start(bool device = true) {
@@ -92,7 +89,8 @@ class LibraryWatcherTest : public ::testing::Test {
         return std::ranges::count(dirs.history(), folder.string());
     }
 
-    fs::path temp;
+    quorin::testing::TempFolder tempFolder;
+    fs::path temp = tempFolder.path;
     fs::path root;
     ManualRunLoop loop;
     ScriptedDirWatch dirs;
@@ -487,8 +485,8 @@ TEST_F(LibraryWatcherTest, AFailedListingChangesNothing) {
 // The pieces the program uses: the library queue with a GLib run loop on its context, inotify,
 // and a folder file system listing a real folder.
 TEST(LibraryWatcherOnTheLibraryQueue, ReportsAFileAnotherProgramCreates) {
-    char name[] = "/tmp/quorin-watcher-XXXXXX";
-    fs::path root = fs::canonical(::mkdtemp(name));
+    quorin::testing::TempFolder tempFolder;
+    const fs::path& root = tempFolder.path;
     FolderFS folder(root, std::make_shared<LocalCloudItems>());
     // In the background the poll pauses at its first tick without listing, so only the folder
     // event can bring the report.
