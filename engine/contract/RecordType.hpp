@@ -20,6 +20,9 @@ struct RecordType {
     std::uint64_t (*hash)(const std::any& value);
 };
 
+// The descriptor of one record type, made once; the generator defines one per record.
+template <class T> const RecordType& recordTypeOf();
+
 template <class T> RecordType recordType(std::string_view name) {
     return RecordType{
         name,

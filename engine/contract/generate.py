@@ -18,17 +18,20 @@ Each table is a text file of blocks; a line that starts with '#' is a comment.
   {T} (dictionary from text), and T? for an element of an array that may be null.
 
   constant name Type value                   a constant of EngineContract.
-  features name name ...                     the contract's feature names, in order.
+  features name name ...                     the contract's feature names, in order;
+                                             indented lines continue the list.
   view|list|command|editor  #  wire  Args  Answer
                                              one catalog entry; # is its place in its
                                              name enumeration.
   event  #  wire  Payload                    one event name and its payload record.
-  eventOrder case case ...                   the declaration order of EngineEvent.
+  eventOrder case case ...                   the declaration order of EngineEvent, also
+                                             continued on indented lines.
 
 The tables are read in the order given; the records of each table are coded in a source
 file of their own. Writes ContractTypes.hpp, ContractCatalog.hpp and .cpp, one
-contract-<table>.cpp per table, and ContractGoldens.hpp and .cpp (test data: a minimal and
-a full JSON form of every record, and the shape of each field).
+contract-<table>.cpp per table, and ContractGoldens.hpp and .cpp with one goldens-<table>.cpp
+per table (test data: a minimal and a full JSON form of every record, and the shape of each
+field).
 """
 
 import argparse
@@ -207,6 +210,8 @@ class Contract:
                 if line[0].isspace():
                     if isinstance(block, Enum):
                         block.add_cases(line.split(), where)
+                    elif isinstance(block, list):
+                        block.extend(line.split())
                     elif isinstance(block, Record):
                         self.read_field(block, line.split(), where)
                     else:
@@ -238,7 +243,7 @@ class Contract:
             return None
         if word == "features":
             self.features.extend(tokens[1:])
-            return None
+            return self.features
         if word in ("view", "list", "command", "editor"):
             if len(tokens) != 5:
                 raise TableError("%s: %s # wire Args Answer" % (where, word))
@@ -251,7 +256,7 @@ class Contract:
             return None
         if word == "eventOrder":
             self.event_order.extend(tokens[1:])
-            return None
+            return self.event_order
         raise TableError("%s: unknown line: %s" % (where, word))
 
     def check_new(self, name, where):
@@ -432,7 +437,8 @@ def emit_enum_traits(out, cpp_name, type_name, cases):
 def emit_types_header(contract, records):
     out = [HEADER_NOTE, "#pragma once\n"]
     out.append("// The records and enumerations of the engine contract.\n")
-    for include in ("engine/contract/Coding.hpp", "engine/contract/EmptyArgs.hpp", "engine/contract/ValueSemantics.hpp"):
+    for include in ("engine/contract/Coding.hpp", "engine/contract/EmptyArgs.hpp", "engine/contract/RecordType.hpp",
+                    "engine/contract/ValueSemantics.hpp"):
         out.append('#include "%s"\n' % include)
     out.append("\n")
     for include in ("array", "cstdint", "functional", "map", "optional", "string", "string_view", "vector"):
@@ -466,7 +472,10 @@ def emit_types_header(contract, records):
         out.append("    static %s decode(const Json& json, const Path& path);\n" % record.name)
         out.append("    static Json encode(const %s& value, const Path& path);\n" % record.name)
         out.append("};\n\n")
-    out.append("} // namespace quorin::contract\n\nnamespace std {\n")
+    out.append("// The type descriptor of every record, each made once.\n")
+    for record in records:
+        out.append("template <> const RecordType& recordTypeOf<%s>();\n" % record.name)
+    out.append("\n} // namespace quorin::contract\n\nnamespace std {\n")
     for record in records:
         out.append("template <> struct hash<quorin::contract::%s> : quorin::contract::ValueHash<quorin::contract::%s> {};\n"
                    % (record.name, record.name))
@@ -477,9 +486,13 @@ def emit_types_header(contract, records):
 def emit_record_source(contract, table, records):
     out = [HEADER_NOTE, '#include "engine/contract/ContractTypes.hpp"\n\nnamespace quorin::contract {\n']
     for record in records:
-        if record.table != table or record.extern:
+        if record.table != table:
             continue
         name = record.name
+        out.append("\ntemplate <> const RecordType& recordTypeOf<%s>() {\n" % name)
+        out.append("    static const RecordType type = recordType<%s>(%s);\n    return type;\n}\n" % (name, cpp_string(name)))
+        if record.extern:
+            continue
         fields = record.fields
         out.append("\n")
         if fields:
@@ -626,7 +639,7 @@ def emit_catalog_source(contract):
         out.append("    static const Table table = [] {\n        Table t;\n        t.reserve(%d);\n" % len(entries))
         for e in entries:
             record = getattr(e, column)
-            out.append("        t.emplace(%s, recordType<%s>(%s));\n" % (cpp_string(e.wire), record, cpp_string(record)))
+            out.append("        t.emplace(%s, recordTypeOf<%s>());\n" % (cpp_string(e.wire), record))
         out.append("        return t;\n    }();\n    return table;\n}\n")
     events = {e.case: e for e in contract.by_kind.get("event", [])}
     out.append("\nEngineEvent EngineEvent::decode(std::string_view name, const Json* data) {\n")
@@ -704,7 +717,7 @@ class Goldens:
             return {"String": [5], "Int": [2.5, True], "Double": ["1"], "Bool": [1], "JSON": []}[type_.name]
         if type_.kind == "named":
             if self.contract.is_enum(type_.name):
-                return ["secret-not-a-case", 3]
+                return ["x7q-not-a-case", 3]
             if self.contract.records[type_.name].extern:
                 return []
             return ["x"]
@@ -716,7 +729,12 @@ class Goldens:
         raise TableError("no wrong value for %s" % type_)
 
 
+def golden_function(table):
+    return "addGoldens_" + re.sub(r"[^A-Za-z0-9]", "_", table)
+
+
 def emit_goldens(contract, records):
+    """The goldens header, the source that lists every table's goldens, and one source per table."""
     goldens = Goldens(contract)
     header = HEADER_NOTE + """#pragma once
 // Test data: a minimal and a full JSON form of every contract record, and the shape of its
@@ -750,24 +768,39 @@ const std::vector<RecordGolden>& contractGoldens();
 
 } // namespace quorin::contract
 """
-    out = [HEADER_NOTE, '#include "engine/contract/ContractGoldens.hpp"\n\n#include "engine/contract/ContractTypes.hpp"\n']
-    out.append("\nnamespace quorin::contract {\n\nconst std::vector<RecordGolden>& contractGoldens() {\n")
-    out.append("    static const std::vector<RecordGolden> goldens{\n")
     presence = {"required": "required", "omit": "omitted", "null": "null", "patch": "patch"}
+    tables = {}
     for record in records:
+        out = tables.setdefault(record.table, [])
         minimal = json.dumps(goldens.record(record, False), sort_keys=True)
         full = json.dumps(goldens.record(record, True), sort_keys=True)
-        out.append("        {%s, %s, recordType<%s>(%s),\n" % (cpp_string(record.name), cpp_string(record.table),
-                                                             record.name, cpp_string(record.name)))
-        out.append("         R\"golden(%s)golden\",\n         R\"golden(%s)golden\",\n" % (minimal, full))
-        out.append("         {\n")
+        out.append("    out.push_back({%s, %s, recordTypeOf<%s>(),\n" % (cpp_string(record.name), cpp_string(record.table),
+                                                                       record.name))
+        out.append("                   R\"golden(%s)golden\",\n                   R\"golden(%s)golden\",\n"
+                   % (minimal, full))
+        out.append("                   {\n")
         for f in record.fields:
             takes_null = "true" if (f.presence == "required" and str(f.type) == "JSON") else "false"
             wrongs = ", ".join('R"golden(%s)golden"' % json.dumps(w) for w in goldens.wrong(f.type))
-            out.append("             {%s, Presence::%s, %s, {%s}},\n" % (cpp_string(f.key), presence[f.presence], takes_null, wrongs))
-        out.append("         }},\n")
-    out.append("    };\n    return goldens;\n}\n\n} // namespace quorin::contract\n")
-    return header, "".join(out)
+            out.append("                       {%s, Presence::%s, %s, {%s}},\n"
+                       % (cpp_string(f.key), presence[f.presence], takes_null, wrongs))
+        out.append("                   }});\n")
+    sources = {}
+    for table in contract.tables:
+        body = tables.get(table, [])
+        sources[table] = "".join([HEADER_NOTE, '#include "engine/contract/ContractGoldens.hpp"\n\n',
+                                  '#include "engine/contract/ContractTypes.hpp"\n\nnamespace quorin::contract {\n\n',
+                                  "void %s(std::vector<RecordGolden>& out) {\n" % golden_function(table)]
+                                 + (body or ["    (void)out;\n"]) + ["}\n\n} // namespace quorin::contract\n"])
+    main = [HEADER_NOTE, '#include "engine/contract/ContractGoldens.hpp"\n\nnamespace quorin::contract {\n\n']
+    for table in contract.tables:
+        main.append("void %s(std::vector<RecordGolden>& out);\n" % golden_function(table))
+    main.append("\nconst std::vector<RecordGolden>& contractGoldens() {\n")
+    main.append("    static const std::vector<RecordGolden> goldens = [] {\n        std::vector<RecordGolden> out;\n")
+    for table in contract.tables:
+        main.append("        %s(out);\n" % golden_function(table))
+    main.append("        return out;\n    }();\n    return goldens;\n}\n\n} // namespace quorin::contract\n")
+    return header, "".join(main), sources
 
 
 def write(path, text):
@@ -804,9 +837,11 @@ def main():
         write(os.path.join(folder, source_name(table)), emit_record_source(contract, table, records))
     write(os.path.join(folder, "ContractCatalog.hpp"), emit_catalog_header(contract))
     write(os.path.join(folder, "ContractCatalog.cpp"), emit_catalog_source(contract))
-    golden_header, golden_source = emit_goldens(contract, [r for r in records if not r.extern])
+    golden_header, golden_main, golden_sources = emit_goldens(contract, [r for r in records if not r.extern])
     write(os.path.join(folder, "ContractGoldens.hpp"), golden_header)
-    write(os.path.join(folder, "ContractGoldens.cpp"), golden_source)
+    write(os.path.join(folder, "ContractGoldens.cpp"), golden_main)
+    for table, text in golden_sources.items():
+        write(os.path.join(folder, "goldens-%s.cpp" % table), text)
     return 0
 
 

@@ -139,7 +139,7 @@ TEST(ContractGoldens, ValuesOfTheWrongFormFailWhateverThePresenceAndNeverShowInT
                     ADD_FAILURE() << "decoded";
                 } catch (const DecodeError& error) {
                     EXPECT_EQ(error.path.rfind(field.key, 0), 0u) << error.path;
-                    EXPECT_EQ(std::string(error.what()).find("secret"), std::string::npos) << error.what();
+                    EXPECT_EQ(std::string(error.what()).find("x7q"), std::string::npos) << error.what();
                 }
             }
         }

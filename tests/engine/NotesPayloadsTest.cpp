@@ -1,42 +1,14 @@
 // The notes, folders, places, editor and event payloads: what each decodes from, what it
 // writes back, and where it fails. Every row names a record, a JSON input and either the
 // exact JSON the decoded record encodes to, or the decoding error.
-#include "engine/contract/ContractGoldens.hpp"
-
-#include <gtest/gtest.h>
+#include "PayloadCases.hpp"
 
 #include <string>
 
 using namespace quorin::contract;
+using namespace quorin::contract::testing;
 
 namespace {
-
-const RecordType& typeNamed(std::string_view name) {
-    for (const auto& golden : contractGoldens())
-        if (golden.name == name) return golden.type;
-    throw std::runtime_error("no record " + std::string(name));
-}
-
-struct PayloadCase {
-    std::string record;
-    std::string input;
-    std::string output; // the encoded JSON, or "!" followed by the error
-};
-
-// The encoded JSON, or the error as a JSON string, so that numbers compare by value.
-Json outcome(const PayloadCase& c) {
-    const auto& type = typeNamed(c.record);
-    try {
-        return type.encode(type.decode(Json::parse(c.input)));
-    } catch (const DecodeError& error) {
-        return Json(std::string("!") + error.what());
-    }
-}
-
-Json expected(const PayloadCase& c) {
-    if (c.output[0] == '!') return Json(c.output);
-    return Json::parse(c.output);
-}
 
 const char* const style =
     R"({"font":"system","width":"normal","background":"paper","accent":"ember","card":"plain"})";
@@ -321,10 +293,7 @@ const PayloadCase cases[] = {
 } // namespace
 
 TEST(NotesPayloads, DecodeAndWriteBackAsTheirFamiliesSay) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.record + " " + c.input);
-        EXPECT_EQ(outcome(c), expected(c));
-    }
+    expectPayloads(cases);
 }
 
 TEST(NotesPayloads, KeepAndClearStayApartThoughTheyAskForTheSameFolders) {
