@@ -195,7 +195,8 @@ void ObjectWriter::put(std::string_view key, Json value) {
 Json parseJSON(std::string_view text) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error&) {
+    } catch (const Json::exception&) {
+        // Syntax errors and numbers beyond the range of a double alike.
         throw DecodeError("", "not valid JSON");
     }
 }

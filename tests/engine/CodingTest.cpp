@@ -78,6 +78,8 @@ TEST(Coding, KeysMatchAsCanonicallyEquivalentText) {
 TEST(Coding, TextThatIsNoJSONFailsAtTheRoot) {
     EXPECT_EQ(failure<SpaceArgs>("{"), "not valid JSON");
     EXPECT_EQ(failure<SpaceArgs>("{} {}"), "not valid JSON");
+    EXPECT_EQ(failure<JSONValue>("6e66666"), "not valid JSON");
+    EXPECT_EQ(failure<GateDevice>(R"({"id":"d","label":"","lastSeenAt":-1e400})"), "not valid JSON");
 }
 
 TEST(Coding, InvalidUTF8IsReplacedWhenWriting) {
