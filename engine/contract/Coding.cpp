@@ -12,10 +12,6 @@ namespace {
 // 2^53: above it a double no longer holds every whole number.
 constexpr double exactIntegerLimit = 9007199254740992.0;
 
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 } // namespace
 
 std::string Path::text() const {

@@ -5,11 +5,12 @@
 #include <algorithm>
 
 namespace quorin::contract {
-namespace {
 
 bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+namespace {
 
 // GLib stops at a NUL byte, so each run between NULs is decomposed on its own.
 std::string decomposeRun(std::string_view run) {

@@ -8,6 +8,9 @@
 
 namespace quorin::contract {
 
+// ASCII text is its own canonical form.
+bool isAscii(std::string_view text);
+
 // The canonical decomposition (NFD) of the text; text that is not valid UTF-8 stays as it is.
 std::string canonicalText(std::string_view text);
 

@@ -67,7 +67,7 @@ NAME_ENUMS = {
     "event": "EventName",
 }
 
-SPEC_NAMESPACES = {
+ENTRY_NAMESPACES = {
     "view": ("Views", "views", "Value", "view"),
     "list": ("ListViews", "listViews", "Row", "list"),
     "command": ("Commands", "commands", "Result", "command"),
@@ -181,7 +181,7 @@ class Entry:
         return head + "".join(part[0].upper() + part[1:] for part in rest)
 
     @property
-    def spec(self):
+    def type_name(self):
         return self.case[0].upper() + self.case[1:]
 
 
@@ -245,12 +245,12 @@ class Contract:
             self.features.extend(tokens[1:])
             return self.features
         if word in ("view", "list", "command", "editor"):
-            if len(tokens) != 5:
+            if len(tokens) != 5 or not tokens[1].isdigit():
                 raise TableError("%s: %s # wire Args Answer" % (where, word))
             self.entries.append(Entry(word, int(tokens[1]), tokens[2], tokens[3], tokens[4], where))
             return None
         if word == "event":
-            if len(tokens) != 4:
+            if len(tokens) != 4 or not tokens[1].isdigit():
                 raise TableError("%s: event # wire Payload" % where)
             self.entries.append(Entry("event", int(tokens[1]), tokens[2], None, tokens[3], where))
             return None
@@ -294,7 +294,7 @@ class Contract:
                     raise TableError("%s: a patch of an optional" % field.where)
         by_kind = {}
         for entry in self.entries:
-            if entry.kind != "event" and not WIRE_NAME.match(entry.wire):
+            if not WIRE_NAME.match(entry.wire):
                 raise TableError("%s: not a wire name: %s" % (entry.where, entry.wire))
             for name in (entry.args, entry.answer):
                 if name is not None and (name not in self.records):
@@ -321,7 +321,7 @@ class Contract:
         payloads = [e.answer for e in by_kind.get("event", [])]
         if len(set(payloads)) != len(payloads):
             raise TableError("two events share a payload record")
-        for name, enum_name in NAME_ENUMS.items():
+        for enum_name in NAME_ENUMS.values():
             if enum_name in self.enums or enum_name in self.records:
                 raise TableError("%s is made from the catalog" % enum_name)
 
@@ -413,12 +413,12 @@ def cpp_string(text):
 def name_enums(contract):
     enums = []
     for kind, enum_name in NAME_ENUMS.items():
-        cases = [(cpp_ident(e.case), e.wire) for e in contract.by_kind.get(kind, [])]
+        cases = [(e.case, e.wire) for e in contract.by_kind.get(kind, [])]
         enums.append((enum_name, cases))
     return enums
 
 
-def emit_enum(out, cpp_name, local, cases, indent=""):
+def emit_enum(out, local, cases, indent=""):
     out.append("%senum class %s {\n" % (indent, local))
     for ident, _ in cases:
         out.append("%s    %s,\n" % (indent, cpp_ident(ident)))
@@ -445,12 +445,12 @@ def emit_types_header(contract, records):
         out.append("#include <%s>\n" % include)
     out.append("\nnamespace quorin::contract {\n\n")
     for enum_name, cases in name_enums(contract):
-        emit_enum(out, enum_name, enum_name, cases)
+        emit_enum(out, enum_name, cases)
         out.append("\n")
         emit_enum_traits(out, enum_name, enum_name, cases)
     for enum in contract.enums.values():
         if not enum.owner:
-            emit_enum(out, enum.cpp, enum.local, enum.cases)
+            emit_enum(out, enum.local, enum.cases)
             out.append("\n")
             emit_enum_traits(out, enum.cpp, enum.name, enum.cases)
     for record in records:
@@ -458,7 +458,7 @@ def emit_types_header(contract, records):
             continue
         out.append("struct %s {\n" % record.name)
         for enum in record.enums:
-            emit_enum(out, enum.cpp, enum.local, enum.cases, indent="    ")
+            emit_enum(out, enum.local, enum.cases, indent="    ")
             out.append("\n")
         for field in record.fields:
             out.append("    %s %s;\n" % (contract.field_cpp_type(field), field.cpp))
@@ -532,8 +532,8 @@ def emit_record_source(contract, table, records):
 def emit_catalog_header(contract):
     out = [HEADER_NOTE, "#pragma once\n"]
     out.append("// The catalog of the engine contract: its identity, every view, list view, command and\n")
-    out.append("// editor command as a spec with its builder, the name tables, and the pushed events.\n")
-    for include in ("engine/contract/ContractTypes.hpp", "engine/contract/RecordType.hpp", "engine/contract/Specs.hpp"):
+    out.append("// editor command as an entry record with its builder, the name tables, and the pushed events.\n")
+    for include in ("engine/contract/ContractTypes.hpp", "engine/contract/RecordType.hpp", "engine/contract/CatalogEntries.hpp"):
         out.append('#include "%s"\n' % include)
     out.append("\n#include <array>\n#include <cstdint>\n#include <string_view>\n#include <unordered_map>\n#include <variant>\n")
     out.append("\nnamespace quorin::contract {\n\nnamespace EngineContract {\n")
@@ -546,31 +546,31 @@ def emit_catalog_header(contract):
                % (len(contract.features), ", ".join(cpp_string(f) for f in contract.features)))
     out.append("} // namespace EngineContract\n")
     q = "::quorin::contract::"
-    for kind, (spec_ns, builder_ns, answer, spec_kind) in SPEC_NAMESPACES.items():
+    for kind, (entry_ns, builder_ns, answer, entry_kind) in ENTRY_NAMESPACES.items():
         entries = contract.by_kind.get(kind, [])
-        out.append("\nnamespace %s {\n" % spec_ns)
+        out.append("\nnamespace %s {\n" % entry_ns)
         for e in entries:
-            out.append("struct %s {\n" % e.spec)
+            out.append("struct %s {\n" % e.type_name)
             out.append("    static constexpr std::string_view name = %s;\n" % cpp_string(e.wire))
-            out.append("    static constexpr SpecKind kind = SpecKind::%s;\n" % spec_kind)
+            out.append("    static constexpr EntryKind kind = EntryKind::%s;\n" % entry_kind)
             out.append("    using Args = %s%s;\n" % (q, e.args))
             out.append("    using %s = %s%s;\n" % (answer, q, e.answer))
             out.append("    Args args;\n")
-            out.append("    explicit %s(Args value) : args(std::move(value)) {}\n" % e.spec)
+            out.append("    explicit %s(Args value) : args(std::move(value)) {}\n" % e.type_name)
             out.append("};\n")
-        out.append("} // namespace %s\n" % spec_ns)
+        out.append("} // namespace %s\n" % entry_ns)
         out.append("\n// Builders: one per %s, named after its name case, taking the argument record's\n" % kind)
         out.append("// fields in order; a Patch field is taken as an optional (a value sets, none keeps).\n")
         out.append("namespace %s {\n" % builder_ns)
         for e in entries:
             record = contract.records[e.args]
             params = ", ".join("%s %s" % (contract.parameter_cpp_type(f), f.cpp) for f in record.fields)
-            out.append("inline %s::%s %s(%s) {\n" % (spec_ns, e.spec, cpp_ident(e.case), params))
+            out.append("inline %s::%s %s(%s) {\n" % (entry_ns, e.type_name, cpp_ident(e.case), params))
             if record.fields:
                 inits = ", ".join(".%s = std::move(%s)" % (f.cpp, f.cpp) for f in record.fields)
-                out.append("    return %s::%s(%s{%s});\n}\n" % (spec_ns, e.spec, e.args, inits))
+                out.append("    return %s::%s(%s{%s});\n}\n" % (entry_ns, e.type_name, e.args, inits))
             else:
-                out.append("    return %s::%s(%s{});\n}\n" % (spec_ns, e.spec, e.args))
+                out.append("    return %s::%s(%s{});\n}\n" % (entry_ns, e.type_name, e.args))
         out.append("} // namespace %s\n" % builder_ns)
     out.append("""
 // Read-only tables from each wire name to its record type, each built once on first use.

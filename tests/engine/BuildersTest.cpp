@@ -1,4 +1,4 @@
-// Spec records and their builders: names, kinds, and the argument records the builders fill,
+// Catalog entries and their builders: names, kinds, and the argument records the builders fill,
 // with optional values turned into patches that set or keep.
 #include "engine/contract/ContractCatalog.hpp"
 

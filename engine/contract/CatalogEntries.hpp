@@ -10,15 +10,15 @@
 
 namespace quorin::contract {
 
-enum class SpecKind { view, list, command, editor };
+enum class EntryKind { view, list, command, editor };
 
 template <class S>
-concept EngineRequestSpec = requires(const S spec) {
+concept EngineRequestSpec = requires(const S entry) {
     { S::name } -> std::convertible_to<std::string_view>;
-    { S::kind } -> std::convertible_to<SpecKind>;
+    { S::kind } -> std::convertible_to<EntryKind>;
     typename S::Args;
     requires ContractRecord<typename S::Args>;
-    { spec.args } -> std::convertible_to<const typename S::Args&>;
+    { entry.args } -> std::convertible_to<const typename S::Args&>;
 }
 &&std::constructible_from<S, typename S::Args>;
 
@@ -31,17 +31,17 @@ concept EngineRow = ContractRecord<R> && requires(const R row) {
 
 template <class S>
 concept EngineViewSpec =
-    EngineRequestSpec<S> && S::kind == SpecKind::view&& ContractRecord<typename S::Value>;
+    EngineRequestSpec<S> && S::kind == EntryKind::view&& ContractRecord<typename S::Value>;
 
 template <class S>
-concept EngineListSpec = EngineRequestSpec<S> && S::kind == SpecKind::list&& EngineRow<typename S::Row>;
+concept EngineListSpec = EngineRequestSpec<S> && S::kind == EntryKind::list&& EngineRow<typename S::Row>;
 
 template <class S>
 concept EngineCommandSpec =
-    EngineRequestSpec<S> && S::kind == SpecKind::command&& ContractRecord<typename S::Result>;
+    EngineRequestSpec<S> && S::kind == EntryKind::command&& ContractRecord<typename S::Result>;
 
 template <class S>
 concept EngineEditorSpec =
-    EngineRequestSpec<S> && S::kind == SpecKind::editor&& ContractRecord<typename S::Result>;
+    EngineRequestSpec<S> && S::kind == EntryKind::editor&& ContractRecord<typename S::Result>;
 
 } // namespace quorin::contract
