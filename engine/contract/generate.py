@@ -788,9 +788,15 @@ const std::vector<RecordGolden>& contractGoldens();
     sources = {}
     for table in contract.tables:
         body = tables.get(table, [])
+        # The descriptors are declared here, so that these sources need not read every record.
+        declarations = []
+        for record in records:
+            if record.table == table:
+                declarations.append("struct %s;\n" % record.name)
+                declarations.append("template <> const RecordType& recordTypeOf<%s>();\n" % record.name)
         sources[table] = "".join([HEADER_NOTE, '#include "engine/contract/ContractGoldens.hpp"\n\n',
-                                  '#include "engine/contract/ContractTypes.hpp"\n\nnamespace quorin::contract {\n\n',
-                                  "void %s(std::vector<RecordGolden>& out) {\n" % golden_function(table)]
+                                  "namespace quorin::contract {\n\n"] + declarations +
+                                 ["\nvoid %s(std::vector<RecordGolden>& out) {\n" % golden_function(table)]
                                  + (body or ["    (void)out;\n"]) + ["}\n\n} // namespace quorin::contract\n"])
     main = [HEADER_NOTE, '#include "engine/contract/ContractGoldens.hpp"\n\nnamespace quorin::contract {\n\n']
     for table in contract.tables:
