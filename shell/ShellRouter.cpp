@@ -2,6 +2,7 @@
 
 #include "platform/Awaitables.hpp"
 #include "shell/BridgeTexts.hpp"
+#include "shell/ShellMirrorMethods.hpp"
 #include "shell/ShellOptions.hpp"
 #include "shell/library/LibraryService.hpp"
 
@@ -109,21 +110,25 @@ ShellRouter::ShellRouter(BridgeContext context, ShellServices services)
 
 Task<json::Json> ShellRouter::handle(std::string method, json::Json options) {
     if (!shellMethodNames().contains(method)) throw notInThisBuild(method);
-    auto callPlace = context.place ? context.place() : std::nullopt;
+    CallContext call{context.place ? context.place() : std::nullopt};
     std::exception_ptr failure;
     try {
-        co_return co_await route(std::move(method), std::move(options), std::move(callPlace));
+        co_return co_await route(std::move(method), std::move(options), std::move(call));
     } catch (...) {
         failure = std::current_exception();
     }
     throw asBridgeError(failure);
 }
 
-Task<json::Json> ShellRouter::route(std::string method, json::Json options, std::optional<std::string>) {
+Task<json::Json> ShellRouter::route(std::string method, json::Json options, CallContext) {
     if (services.library) {
         if (method == "libSetup" || method == "libMove")
             co_return co_await placeLibrary(std::move(method), std::move(options));
         if (auto work = libraryWork(method, options)) co_return co_await onLibrary(std::move(*work));
+        if (services.cloud) {
+            if (auto work = mirrorWork(method, options, services.cloud))
+                co_return co_await onLibrary(std::move(*work));
+        }
     }
     throw notInThisBuild(method);
 }

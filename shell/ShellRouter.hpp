@@ -22,6 +22,7 @@ namespace quorin {
 const std::unordered_set<std::string_view>& shellMethodNames();
 
 class LibraryService;
+class ShellCloud;
 
 // The services behind the shell methods, shared by every router. A method whose service is
 // missing answers "unavailable".
@@ -29,17 +30,29 @@ struct ShellServices {
     RunLoop& loop;
     std::shared_ptr<LibraryService> library;
     std::shared_ptr<FolderPicker> folderPicker;
+    // The cloud libraries' local mirror; its methods also need the library queue.
+    std::shared_ptr<const ShellCloud> cloud;
+};
+
+// What a call carries from its start to its end, whatever changes meanwhile.
+struct CallContext {
+    // The calling page's place when the call began.
+    std::optional<std::string> place;
 };
 
 class ShellRouter {
   public:
     ShellRouter(BridgeContext context, ShellServices services);
+    virtual ~ShellRouter() = default;
 
     // On the main thread. Fails with a BridgeError: every failure is translated.
     Task<json::Json> handle(std::string method, json::Json options);
 
+  protected:
+    // The dispatch, on the main thread; handle gives it the call's context.
+    virtual Task<json::Json> route(std::string method, json::Json options, CallContext call);
+
   private:
-    Task<json::Json> route(std::string method, json::Json options, std::optional<std::string> callPlace);
     // Runs the work on the library queue, one block after another, and answers its wrapped
     // result back on the main thread.
     Task<json::Json> onLibrary(LibraryWork work);

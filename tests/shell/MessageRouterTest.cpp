@@ -153,7 +153,7 @@ class MessageRouterTest : public ::testing::Test {
                               },
                               nullptr, nullptr};
         return MessageRouter::make(
-            {context, bodies, ShellServices{loop, nullptr, nullptr}, std::move(desktop), "1.2.3"});
+            {context, bodies, ShellServices{loop, nullptr, nullptr, nullptr}, std::move(desktop), "1.2.3"});
     }
 
     // Posts a call and collects its replies.

@@ -33,7 +33,7 @@ class ShellLibraryMethods : public quorin::testing::LibraryServiceTest {
     Json call(const std::string& method, const Json& options = Json::object()) {
         ShellRouter router(
             BridgeContext{[] { return std::optional<std::string>("library"); }, nullptr, nullptr},
-            ShellServices{main, library, picker});
+            ShellServices{main, library, picker, nullptr});
         quorin::testing::Outcome<Json> outcome;
         spawn(main, quorin::testing::capture(router.handle(method, options), outcome));
         quorin::testing::pumpUntil(main, [&] { return outcome.done; });
@@ -250,7 +250,7 @@ TEST_F(ShellLibraryMethods, WatchingAnswersAfterTheWorkQueuedBeforeIt) {
     auto held = release.get_future().share();
     queue.post([held] { held.wait(); });
 
-    ShellRouter router(BridgeContext{}, ShellServices{main, library, picker});
+    ShellRouter router(BridgeContext{}, ShellServices{main, library, picker, nullptr});
     quorin::testing::Outcome<Json> outcome;
     spawn(main, quorin::testing::capture(router.handle("libWatch", Json::object()), outcome));
     main.runUntilIdle();
@@ -271,7 +271,7 @@ TEST_F(ShellLibraryMethods, WithoutALibraryServiceTheMethodsAreUnavailable) {
                                                  ") isn't in this build of Quorin for Mac yet."));
 }
 
-TEST_F(ShellLibraryMethods, MirrorAndOtherServicesAreUnavailableUntilBuilt) {
+TEST_F(ShellLibraryMethods, WithoutTheirServicesMirrorAndOtherMethodsAreUnavailable) {
     for (const char* method : {"mirrorRead", "mirrorSaveState", "lockGet", "setMode", "aiGenerate"})
         EXPECT_EQ(failure(method).code, "unavailable") << method;
 }
