@@ -3,8 +3,7 @@
 #include "platform/Base64.hpp"
 #include "shell/BridgeError.hpp"
 #include "shell/ShellRouter.hpp"
-#include "tests/platform/TaskTesting.hpp"
-#include "tests/shell/LoopTesting.hpp"
+#include "tests/shell/ShellCallTesting.hpp"
 #include "tests/shell/library/LibraryServiceFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -31,24 +30,13 @@ class ShellLibraryMethods : public quorin::testing::LibraryServiceTest {
   protected:
     // Runs one shell call as the page's router would, and answers its reply or throws its error.
     Json call(const std::string& method, const Json& options = Json::object()) {
-        ShellRouter router(
-            BridgeContext{[] { return std::optional<std::string>("library"); }, nullptr, nullptr},
-            ShellServices{main, library, picker, nullptr});
-        quorin::testing::Outcome<Json> outcome;
-        spawn(main, quorin::testing::capture(router.handle(method, options), outcome));
-        quorin::testing::pumpUntil(main, [&] { return outcome.done; });
-        if (outcome.error) std::rethrow_exception(outcome.error);
-        return *outcome.value;
+        return quorin::testing::runShellCall(main, ShellServices{main, library, picker, nullptr}, method,
+                                             options);
     }
 
     BridgeError failure(const std::string& method, const Json& options = Json::object()) {
-        try {
-            const auto reply = call(method, options);
-            ADD_FAILURE() << method << " answered " << reply.dump();
-        } catch (const BridgeError& error) {
-            return error;
-        }
-        return BridgeError("", "");
+        return quorin::testing::shellCallFailure(main, ShellServices{main, library, picker, nullptr}, method,
+                                                 options);
     }
 
     void setUpDevice() { ASSERT_EQ(call("libSetup", {{"kind", "device"}})["configured"], true); }

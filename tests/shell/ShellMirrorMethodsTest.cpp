@@ -3,8 +3,7 @@
 #include "shell/BridgeError.hpp"
 #include "shell/ShellCloud.hpp"
 #include "shell/ShellRouter.hpp"
-#include "tests/platform/TaskTesting.hpp"
-#include "tests/shell/LoopTesting.hpp"
+#include "tests/shell/ShellCallTesting.hpp"
 #include "tests/shell/library/LibraryServiceFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -21,24 +20,13 @@ namespace {
 class ShellMirrorMethods : public quorin::testing::LibraryServiceTest {
   protected:
     Json call(const std::string& method, const Json& options) {
-        ShellRouter router(
-            BridgeContext{[] { return std::optional<std::string>("library"); }, nullptr, nullptr},
-            ShellServices{main, service, nullptr, mirror});
-        quorin::testing::Outcome<Json> outcome;
-        spawn(main, quorin::testing::capture(router.handle(method, options), outcome));
-        quorin::testing::pumpUntil(main, [&] { return outcome.done; });
-        if (outcome.error) std::rethrow_exception(outcome.error);
-        return *outcome.value;
+        return quorin::testing::runShellCall(main, ShellServices{main, service, nullptr, mirror}, method,
+                                             options);
     }
 
     BridgeError failure(const std::string& method, const Json& options) {
-        try {
-            const auto reply = call(method, options);
-            ADD_FAILURE() << method << " answered " << reply.dump();
-        } catch (const BridgeError& error) {
-            return error;
-        }
-        return BridgeError("", "");
+        return quorin::testing::shellCallFailure(main, ShellServices{main, service, nullptr, mirror}, method,
+                                                 options);
     }
 
     static std::string b64(std::string_view text) { return base64::encode(asBytes(text)); }
