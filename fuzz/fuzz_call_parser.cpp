@@ -1,6 +1,7 @@
 // Arbitrary posted messages: the call parser must refuse or accept them by its rules, take a
 // named body once, and an accepted call's options must travel back unchanged in a reply.
 // The input is the message, then optionally a zero byte and a body posted as "fuzz-body-1".
+#include "fuzz/FuzzCheck.hpp"
 #include "platform/Json.hpp"
 #include "platform/Unicode.hpp"
 #include "shell/MessageRouter.hpp"
@@ -9,14 +10,7 @@
 #include <string_view>
 
 using namespace quorin;
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-} // namespace
+using quorin::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -2,6 +2,7 @@
 // fails with a DecodeError or gives a value whose JSON text decodes to an equal value. The first
 // two bytes choose the record type, so that every type is reached; the rest is the JSON text.
 #include "engine/contract/ContractCatalog.hpp"
+#include "fuzz/FuzzCheck.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,12 +13,9 @@
 #include <vector>
 
 using namespace quorin::contract;
+using quorin::fuzz::check;
 
 namespace {
-
-void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 // Each record type of the catalog once, whichever tables name it, in the order of their names.
 const std::vector<const RecordType*>& catalogTypes() {

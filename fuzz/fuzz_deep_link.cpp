@@ -1,18 +1,12 @@
 // Arbitrary link texts: a deep link opens only page paths that lead back to the same deep
 // link, and a classified link is in-app only with a path.
+#include "fuzz/FuzzCheck.hpp"
 #include "shell/AppLinks.hpp"
 
 #include <string_view>
 
 using namespace quorin;
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-} // namespace
+using quorin::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,5 +1,6 @@
 // Arbitrary journal files: the scan must agree with the bytes it read, and a journal
 // opened over them must keep every whole record, append after them and truncate.
+#include "fuzz/FuzzCheck.hpp"
 #include "platform/Files.hpp"
 #include "shell/library/LibraryJournal.hpp"
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 
 using namespace quorin;
+using quorin::fuzz::check;
 
 namespace {
 
@@ -28,10 +30,6 @@ const std::filesystem::path& folder() {
     // Registered once the path exists, so it runs before the path goes away.
     [[maybe_unused]] static const int cleanup = std::atexit(removeFolder);
     return path;
-}
-
-void check(bool condition) {
-    if (!condition) __builtin_trap();
 }
 
 void checkScan(ByteView bytes, const JournalScan& scan) {

@@ -1,19 +1,8 @@
 #include "platform/SerialQueue.hpp"
 
-#include <pthread.h>
+#include "platform/ThreadName.hpp"
 
 namespace quorin {
-
-namespace {
-
-std::string threadName(std::string_view queueName) {
-    // Thread names hold 15 bytes; the last labels of a reverse-domain name say the most.
-    while (queueName.size() > 15 && queueName.find('.') != std::string_view::npos)
-        queueName.remove_prefix(queueName.find('.') + 1);
-    return std::string(queueName.substr(queueName.size() > 15 ? queueName.size() - 15 : 0));
-}
-
-} // namespace
 
 SerialQueue::SerialQueue(std::string name)
     : queueName(std::move(name)), queueContext(g_main_context_new()),
@@ -41,7 +30,7 @@ void SerialQueue::post(std::function<void()> fn) {
 }
 
 void SerialQueue::run() {
-    pthread_setname_np(pthread_self(), threadName(queueName).c_str());
+    nameThisThread(queueName);
     g_main_context_push_thread_default(queueContext);
     while (!(stopping && queue.isEmpty()))
         g_main_context_iteration(queueContext, TRUE);

@@ -1,20 +1,10 @@
 #include "platform/WorkQueue.hpp"
 
+#include "platform/ThreadName.hpp"
+
 #include <algorithm>
-#include <pthread.h>
 
 namespace quorin {
-
-namespace {
-
-std::string threadName(std::string_view queueName) {
-    // Thread names hold 15 bytes; the last labels of a reverse-domain name say the most.
-    while (queueName.size() > 15 && queueName.find('.') != std::string_view::npos)
-        queueName.remove_prefix(queueName.find('.') + 1);
-    return std::string(queueName.substr(queueName.size() > 15 ? queueName.size() - 15 : 0));
-}
-
-} // namespace
 
 WorkQueue::WorkQueue(std::string name, unsigned threads) : queueName(std::move(name)) {
     for (unsigned i = 0; i < std::max(threads, 1u); ++i)
@@ -40,7 +30,7 @@ void WorkQueue::post(std::function<void()> fn) {
 }
 
 void WorkQueue::run() {
-    pthread_setname_np(pthread_self(), threadName(queueName).c_str());
+    nameThisThread(queueName);
     for (;;) {
         std::function<void()> fn;
         {

@@ -1,3 +1,4 @@
+#include "EnvelopeErrorOf.hpp"
 #include "LibraryFormatVectors.hpp"
 
 #include "platform/Crypto.hpp"
@@ -14,6 +15,7 @@
 #include <thread>
 
 using namespace quorin;
+using quorin::testing::errorOf;
 using namespace quorin::LibraryCrypto;
 using quorin::testing::formatVectors;
 using quorin::testing::hexField;
@@ -36,15 +38,6 @@ Bytes pattern(std::size_t size) {
 
 Bytes slice(ByteView bytes, std::size_t from, std::size_t to) {
     return Bytes(bytes.begin() + from, bytes.begin() + to);
-}
-
-template <typename F> std::string errorOf(F&& call) {
-    try {
-        call();
-    } catch (const EnvelopeError& error) {
-        return error.description();
-    }
-    return "(no error)";
 }
 
 struct Read {

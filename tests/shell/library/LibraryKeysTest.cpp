@@ -1,3 +1,4 @@
+#include "EnvelopeErrorOf.hpp"
 #include "LibraryFormatVectors.hpp"
 
 #include "platform/Base64.hpp"
@@ -11,6 +12,7 @@
 #include <limits>
 
 using namespace quorin;
+using quorin::testing::errorOf;
 using namespace quorin::LibraryCrypto;
 using quorin::testing::formatVectors;
 using quorin::testing::hexField;
@@ -21,15 +23,6 @@ namespace {
 constexpr std::int64_t fewIterations = 1000;
 
 const Bytes salt16 = Bytes(16, 0x5a);
-
-template <typename F> std::string errorOf(F&& call) {
-    try {
-        call();
-    } catch (const EnvelopeError& error) {
-        return error.description();
-    }
-    return "(no error)";
-}
 
 Header vectorHeader() {
     const auto& h = formatVectors()["keyHeader"]["header"];
