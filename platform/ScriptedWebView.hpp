@@ -20,8 +20,25 @@ class ScriptedWebView final : public WebView {
     void callFunction(const std::string& body, const json::Json& arguments) override;
     void addUserScript(const UserScript& script) override;
     void addMessageHandler(const std::string& name, ScriptMessageHandler handler) override;
+    void evaluateFunction(const std::string& body, const json::Json& arguments, const std::string& world,
+                          EvaluationDone done) override;
+    void addMessageSink(const std::string& name, const std::string& world, ScriptMessageSink sink) override;
+    void removeMessageSink(const std::string& name, const std::string& world) override;
+    std::string currentUri() const override { return uri; }
     bool loaded() const override { return isLoaded; }
     void markLoaded() override { isLoaded = true; }
+
+    struct Evaluating {
+        std::string body;
+        json::Json arguments;
+        std::string world;
+        EvaluationDone done;
+    };
+    // Answers evaluations as the page would; without one, evaluations wait in pending().
+    using Evaluator = std::function<Evaluation(const Evaluating& call)>;
+    void setEvaluator(Evaluator evaluator) { evaluate = std::move(evaluator); }
+    std::vector<Evaluating>& pending() { return waiting; }
+    void setCurrentUri(std::string address) { uri = std::move(address); }
 
     const std::vector<std::string>& loads() const { return loadedUrls; }
     const std::vector<FunctionCall>& functionCalls() const { return calls; }
@@ -30,12 +47,18 @@ class ScriptedWebView final : public WebView {
     // Posts a message to the handler registered under `name` as the page would; the replies
     // it receives, in order, are handed to `reply`. False when no handler has that name.
     bool post(const std::string& name, const ScriptMessage& message, ScriptReply reply);
+    // Posts to the sink under `name` in `world`; false when there is none.
+    bool postToSink(const std::string& name, const std::string& world, const ScriptMessage& message);
 
   private:
     std::vector<std::string> loadedUrls;
     std::vector<FunctionCall> calls;
     std::vector<UserScript> scripts;
     std::map<std::string, ScriptMessageHandler> handlers;
+    std::map<std::pair<std::string, std::string>, ScriptMessageSink> sinks;
+    std::vector<Evaluating> waiting;
+    Evaluator evaluate;
+    std::string uri;
     bool isLoaded = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/Json.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace quorin {
@@ -21,7 +22,25 @@ struct MessageSender {
 struct ScriptMessage {
     std::string body; // the posted value as JSON text
     MessageSender sender;
+    std::optional<std::string> text = {}; // the posted value itself when it is a string
 };
+
+// How a function evaluated for its result ended: a value (as JSON), or an error.
+struct Evaluation {
+    enum class Failure {
+        none,
+        pageGone, // the web-content process ended or the view was torn down
+        script,   // the script threw, or the evaluation failed otherwise
+    };
+
+    Failure failure = Failure::none;
+    json::Json value;    // the awaited result when failure is none; null for undefined
+    std::string message; // the error's description otherwise
+};
+
+using EvaluationDone = std::function<void(Evaluation)>;
+// Messages posted to a handler that does not reply.
+using ScriptMessageSink = std::function<void(const ScriptMessage& message)>;
 
 // Hands a handler's answer back to the page; called once.
 using ScriptReply = std::function<void(const json::Json& reply)>;
@@ -50,6 +69,19 @@ class WebView {
     virtual void addUserScript(const UserScript& script) = 0;
     // Messages the page posts under `name`; each is answered through its reply.
     virtual void addMessageHandler(const std::string& name, ScriptMessageHandler handler) = 0;
+
+    // Script worlds: "" is the page's own world; any other name is an isolated world of
+    // ours that page scripts cannot reach.
+    // Runs `body` as an async function in the main frame in `world`, with `arguments` as
+    // named arguments, and hands the awaited result to `done` once.
+    virtual void evaluateFunction(const std::string& body, const json::Json& arguments,
+                                  const std::string& world, EvaluationDone done) = 0;
+    // A handler without reply under `name` in `world`; adding one replaces the previous one.
+    virtual void addMessageSink(const std::string& name, const std::string& world,
+                                ScriptMessageSink sink) = 0;
+    virtual void removeMessageSink(const std::string& name, const std::string& world) = 0;
+    // The address of the document the main frame shows now ("" before the first load).
+    virtual std::string currentUri() const = 0;
     // True once the application's own first page has finished loading; never false again.
     virtual bool loaded() const = 0;
     virtual void markLoaded() = 0;
