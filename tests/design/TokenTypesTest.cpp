@@ -35,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
                     HexCase{"+FF880", std::nullopt}, HexCase{"-FF880", std::nullopt},
                     HexCase{"FF8800\u200b", std::nullopt}, HexCase{"\uff26F8800", std::nullopt},
                     HexCase{"F\u0308F8800", std::nullopt}, HexCase{"FF88\xff", std::nullopt},
-                    HexCase{"FF8800\xa0", std::nullopt}, HexCase{"FF8800FF00", std::nullopt}));
+                    HexCase{"FF8800\xa0", std::nullopt}, HexCase{"FF8800FF00", std::nullopt},
+                    HexCase{"FF8800\r", std::nullopt}, HexCase{"\vFF8800", std::nullopt},
+                    HexCase{"FF8800\u2028", std::nullopt}, HexCase{"FF8800\u0085", std::nullopt},
+                    HexCase{"#\tFF8800", std::nullopt},
+                    HexCase{"\t\u1680#ff880080\u2003", RGBA{255, 136, 0, 128.0 / 255}}));
 
 TEST(RGBA, LuminanceAndContrastOfTheEnds) {
     const RGBA white{255, 255, 255, 0.3};
