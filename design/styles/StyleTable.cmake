@@ -15,9 +15,13 @@ add_custom_command(
 target_sources(design PRIVATE ${style_generated})
 target_include_directories(design PUBLIC ${style_out})
 
-# A literal key is checked while compiling: one of the table builds, one that is not fails.
 if(QUORIN_TESTS)
   enable_testing()
+  # The data files' own checks, box sums included.
+  add_test(NAME design_style_rows_check
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/styles/check_rows.py ${style_rows})
+
+  # A literal key is checked while compiling: a key of the table builds, any other fails.
   foreach(style_case known:acct.caps unknown:acct.nothing)
     string(REPLACE ":" ";" style_case ${style_case})
     list(GET style_case 0 style_name)

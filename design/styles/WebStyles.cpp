@@ -3,6 +3,7 @@
 #include "design/styles/WebStyleRows.hpp"
 #include "platform/Log.hpp"
 
+#include <array>
 #include <mutex>
 #include <set>
 #include <string>
@@ -21,6 +22,13 @@ bool WebComputedStyle::operator==(const WebComputedStyle& other) const {
 }
 
 namespace {
+
+const WebStylePair* search(std::string_view key) {
+    const auto& all = WebStyleData::keys;
+    const auto* found = std::lower_bound(all.begin(), all.end(), key);
+    if (found == all.end() || *found != key) return nullptr;
+    return &WebStyleData::rows[static_cast<std::size_t>(found - all.begin())];
+}
 
 // A missing composed key is a fault of the caller: say so once per key, not on every frame.
 void reportMissing(std::string_view key) {
@@ -48,13 +56,21 @@ std::size_t count() {
 }
 
 const WebStylePair* find(std::string_view key) {
-    const auto& all = WebStyleData::keys;
-    const auto* found = std::lower_bound(all.begin(), all.end(), key);
-    if (found == all.end() || *found != key) {
-        reportMissing(key);
-        return nullptr;
+    const auto* row = search(key);
+    if (!row) reportMissing(key);
+    return row;
+}
+
+const WebStylePair* findPhoneLook(std::string_view key) {
+    // Keys are at most 33 characters, so the phone key fits on the stack: no allocation.
+    constexpr std::string_view prefix = "phone.";
+    std::array<char, 64> text{};
+    if (key.size() <= text.size() - prefix.size()) {
+        std::ranges::copy(prefix, text.begin());
+        std::ranges::copy(key, text.begin() + prefix.size());
+        if (const auto* row = search({text.data(), prefix.size() + key.size()})) return row;
     }
-    return &WebStyleData::rows[static_cast<std::size_t>(found - all.begin())];
+    return find(key);
 }
 
 const WebStylePair& named(StyleKey key) {

@@ -102,6 +102,8 @@ std::size_t count();
 // table has no such row.
 const WebStylePair* find(std::string_view key);
 const WebStylePair& named(StyleKey key);
+// For the phone look: the row "phone." + key where the table has one, else the row of key.
+const WebStylePair* findPhoneLook(std::string_view key);
 
 // The colour variables, sorted by name; a lookup is exact and case-sensitive.
 std::span<const WebColorVariable> vars();
