@@ -18,7 +18,10 @@ std::atomic<long long> allocations{0};
 
 } // namespace
 
-// Counts every plain allocation of the program, so a lookup that allocates shows it.
+// Counts every plain allocation of the program, so a lookup that allocates shows it. GCC takes
+// the free() of a replaced operator delete for a mismatch with operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size ? size : 1)) return memory;
