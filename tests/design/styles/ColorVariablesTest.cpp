@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using namespace quorin;
 
@@ -47,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
                     VariableCase{"glass-hover", {0, 0, 0, 0.05}, {255, 255, 255, 0.06}},
                     VariableCase{"color-accent", {31, 31, 34, 1}, {242, 242, 243, 1}},
                     VariableCase{"shadow-pop", {24, 24, 27, 1}, {242, 242, 243, 1}},
-                    VariableCase{"color-warning", {138, 74, 7, 1}, {247, 180, 101, 1}}));
+                    VariableCase{"color-warning", {138, 74, 7, 1}, {247, 180, 101, 1}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::ranges::replace(name, '-', '_');
+        return name;
+    });
 
 TEST(ColorVariables, InactiveSelectionHasTheLowestAlphas) {
     const auto vars = WebStyles::vars();

@@ -262,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(VariantsAndSizes, ButtonKeys,
                                          ButtonCase{"secondary", "md"}, ButtonCase{"secondary", "sm"},
                                          ButtonCase{"ghost", "md"}, ButtonCase{"ghost", "sm"},
                                          ButtonCase{"quiet", "md"}, ButtonCase{"quiet", "sm"},
-                                         ButtonCase{"danger", "md"}, ButtonCase{"danger", "sm"}));
+                                         ButtonCase{"danger", "md"}, ButtonCase{"danger", "sm"}),
+                         [](const auto& info) { return info.param.variant + "_" + info.param.size; });
 
 TEST(Buttons, DangerFillsWithItsGradientAndLosesALayerInDark) {
     const auto& danger = WebStyles::named("button.danger.md");
