@@ -114,7 +114,7 @@ void WebKitEngine::registerScheme(const std::string& scheme, SchemeHandler handl
     webkit_web_context_register_uri_scheme(webContext, scheme.c_str(), onSchemeRequest, held.get(), nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(webContext);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-    webkit_security_manager_register_uri_scheme_as_local(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_display_isolated(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 }
 

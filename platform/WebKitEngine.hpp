@@ -26,7 +26,9 @@ class WebKitEngine final : public WebEngine {
     WebKitEngine(const WebKitEngine&) = delete;
     WebKitEngine& operator=(const WebKitEngine&) = delete;
 
-    // Registered secure, local (pages of other schemes cannot load it) and open to fetches.
+    // Registered secure, display-isolated (pages of other schemes cannot load it) and open to
+    // fetches. Not local: WebKit refuses fetches of local schemes, and the bridge's bodies
+    // travel by fetch.
     void registerScheme(const std::string& scheme, SchemeHandler handler) override;
     std::shared_ptr<WebView> makeView(const WebViewSetup& setup) override;
     ContentRuleStore* ruleStore() override { return rules.get(); }

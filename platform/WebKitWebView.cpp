@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace quorin {
 namespace {
@@ -35,36 +36,29 @@ std::string trustedName(const std::string& name) {
     return name + "Relay";
 }
 
-GVariant* toVariant(const json::Json& value) {
-    switch (value.type()) {
-    case json::Json::value_t::object: {
-        GVariantBuilder builder;
-        g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
-        for (const auto& [key, member] : value.items())
-            g_variant_builder_add(&builder, "{sv}", key.c_str(), toVariant(member));
-        return g_variant_builder_end(&builder);
+// WebKitGTK hands arrays and null to no function, so the arguments travel as one JSON text
+// that a fixed prologue parses; only the host's own argument names are written into the script.
+constexpr std::string_view argumentsName = "__quorinArguments";
+
+bool isArgumentName(std::string_view name) {
+    const auto start = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
+    };
+    return !name.empty() && start(name.front()) &&
+           std::ranges::all_of(name, [&](char c) { return start(c) || (c >= '0' && c <= '9'); });
+}
+
+// None when an argument name is not a plain identifier.
+std::optional<std::string> withArguments(const std::string& body, const json::Json& arguments) {
+    std::string names;
+    std::string values;
+    for (const auto& [name, value] : arguments.items()) {
+        if (!isArgumentName(name) || name == argumentsName) return std::nullopt;
+        names += (names.empty() ? "" : ", ") + name;
+        values += std::string(values.empty() ? "" : ", ") + "__quorinValues[\"" + name + "\"]";
     }
-    case json::Json::value_t::array: {
-        GVariantBuilder builder;
-        g_variant_builder_init(&builder, G_VARIANT_TYPE("av"));
-        for (const auto& member : value)
-            g_variant_builder_add(&builder, "v", toVariant(member));
-        return g_variant_builder_end(&builder);
-    }
-    case json::Json::value_t::string:
-        return g_variant_new_string(value.get_ref<const std::string&>().c_str());
-    case json::Json::value_t::boolean:
-        return g_variant_new_boolean(value.get<bool>());
-    case json::Json::value_t::number_integer:
-        return g_variant_new_int64(value.get<std::int64_t>());
-    case json::Json::value_t::number_unsigned:
-        return g_variant_new_uint64(value.get<std::uint64_t>());
-    case json::Json::value_t::number_float:
-        return g_variant_new_double(value.get<double>());
-    default:
-        // WebKit hands a "maybe" without a value to the page as null.
-        return g_variant_new_maybe(G_VARIANT_TYPE_VARIANT, nullptr);
-    }
+    return "const __quorinValues = JSON.parse(" + std::string(argumentsName) + ");\n" +
+           "return await (async (" + names + ") => {\n" + body + "\n})(" + values + ");";
 }
 
 json::Json fromScriptValue(JSCValue* value) {
@@ -168,10 +162,27 @@ void WebKitWebView::callFunction(const std::string& body, const json::Json& argu
 
 void WebKitWebView::evaluateFunction(const std::string& body, const json::Json& arguments,
                                      const std::string& world, EvaluationDone done) {
-    GVariant* values = toVariant(arguments.is_object() ? arguments : json::Json::object());
-    webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()),
-                                                   values, world.empty() ? nullptr : world.c_str(), nullptr,
-                                                   nullptr, evaluated, new Evaluating{std::move(done)});
+    const auto given = arguments.is_object() ? arguments : json::Json::object();
+    const auto script = withArguments(body, given);
+    if (!script) {
+        if (done) done({Evaluation::Failure::script, nullptr, "An argument name is not an identifier."});
+        return;
+    }
+    std::string text;
+    try {
+        text = given.dump();
+    } catch (const json::Json::exception& error) {
+        if (done) done({Evaluation::Failure::script, nullptr, error.what()});
+        return;
+    }
+    GVariantBuilder values;
+    g_variant_builder_init(&values, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&values, "{sv}", std::string(argumentsName).c_str(),
+                          g_variant_new_string(text.c_str()));
+    webkit_web_view_call_async_javascript_function(view, script->c_str(), static_cast<gssize>(script->size()),
+                                                   g_variant_builder_end(&values),
+                                                   world.empty() ? nullptr : world.c_str(), nullptr, nullptr,
+                                                   evaluated, new Evaluating{std::move(done)});
 }
 
 void WebKitWebView::addUserScript(const UserScript& script) {
