@@ -6,10 +6,12 @@
 // allowed origin. Used on the main thread only; the web view is held weakly.
 //
 // Choices made here for the program's transport:
-// - Allowed origins: app://quorin only (Origin::app). There is no mobile origin on Linux.
+// - Allowed origins: app://quorin only (Origin::mac, the desktop program's origin). The mobile
+//   apps' loopback origin has no use on Linux and is left out.
 // - Script world: "quorin-engine" (engineWorld), an isolated world of ours that page scripts
-//   and frames cannot reach. The engine's script runs in that world, where its global and the
-//   handler live; the web host injects it there, into the top frame of app://quorin only.
+//   and frames cannot reach. Requests look for the engine's global there and batches are
+//   taken from there, so the engine's script must be loaded into that world, in the top frame
+//   of app://quorin only.
 // - Requests go out only while the main frame shows an allowed origin; otherwise they fail
 //   with notReady and nothing is evaluated, so a foreign page never sees a request (they carry
 //   passcodes and recovery keys). A batch is also dropped while the main frame shows a
@@ -41,7 +43,7 @@ class WebViewTransport final : public EngineTransport {
 
         // The origin of an address; none when it has no scheme or no host.
         static std::optional<Origin> of(const std::string& uri);
-        static const Origin app;
+        static const Origin mac;
     };
 
     static constexpr std::string_view engineWorld = "quorin-engine";
