@@ -13,7 +13,6 @@
 //
 // The synchronous operations wait for the queue and must not be called from it.
 #include "platform/Bytes.hpp"
-#include "platform/GLibRunLoop.hpp"
 #include "platform/Json.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/SerialQueue.hpp"
@@ -29,6 +28,8 @@
 #include <string_view>
 
 namespace quorin {
+
+class GLibRunLoop;
 
 class LaunchSnapshotStore {
   public:

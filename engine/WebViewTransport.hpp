@@ -49,7 +49,8 @@ class WebViewTransport final : public EngineTransport {
     static constexpr std::string_view engineWorld = "quorin-engine";
 
     // Registers the batch handler in `world`, replacing any earlier registration there: only
-    // the newest transport of a web view and world receives batches. The loop resumes calls.
+    // the newest transport of a web view and world receives batches. Calls resume on the loop,
+    // which must outlive the transport and its calls.
     WebViewTransport(std::weak_ptr<WebView> webView, std::set<Origin> allowed, std::string world,
                      RunLoop& loop);
     // Leaves the handler registered, with nobody behind it: a newer transport may own it now.
