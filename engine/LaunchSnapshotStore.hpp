@@ -40,7 +40,8 @@ class LaunchSnapshotStore {
     struct Options {
         Transform seal;
         Transform open;
-        // Keys it refuses are neither taken nor loaded; none takes every key.
+        // Keys it refuses are neither taken nor loaded; none takes every key. Called from
+        // whichever thread sets a value.
         KeyFilter allowKey;
         // Runs the delayed writes' timers, from any thread; none: timers on the store's own
         // queue. Must outlive the store.

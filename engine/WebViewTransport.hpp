@@ -70,8 +70,6 @@ class WebViewTransport final : public EngineTransport {
     void contentProcessDidTerminate();
 
     std::shared_ptr<WebView> webView() const { return view.lock(); }
-    const std::set<Origin>& allowedOrigins() const { return allowed; }
-    const std::string& world() const { return scriptWorld; }
 
     // Sets the empty attribute "data-native-chrome" on the root element and the page global
     // "__quorinNativeChrome" to the marker's JSON; installing it is the caller's business.
