@@ -1,0 +1,27 @@
+#pragma once
+// Held by a store: when it goes, the store's subscription ends (an unwatch from a main-thread
+// task, while the client still exists).
+#include "platform/RunLoop.hpp"
+
+#include <memory>
+#include <string>
+
+namespace quorin {
+
+class EngineClient;
+
+class SubscriptionToken {
+  public:
+    SubscriptionToken(RunLoop& loop, std::string sub, std::weak_ptr<EngineClient> client)
+        : loop(loop), sub(std::move(sub)), client(std::move(client)) {}
+    ~SubscriptionToken();
+    SubscriptionToken(const SubscriptionToken&) = delete;
+    SubscriptionToken& operator=(const SubscriptionToken&) = delete;
+
+  private:
+    RunLoop& loop;
+    std::string sub;
+    std::weak_ptr<EngineClient> client;
+};
+
+} // namespace quorin
