@@ -1,6 +1,8 @@
 #pragma once
 // Points, sizes, rectangles and edge insets in points, y growing downwards.
 #include <algorithm>
+#include <cmath>
+#include <ostream>
 
 namespace quorin::ui {
 
@@ -42,7 +44,12 @@ struct Rect {
     constexpr double width() const { return size.width; }
     constexpr double height() const { return size.height; }
     constexpr Point center() const { return {origin.x + size.width / 2, origin.y + size.height / 2}; }
-    constexpr bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
+    bool isFinite() const {
+        return std::isfinite(size.width) && std::isfinite(size.height) && std::isfinite(origin.x) &&
+               std::isfinite(origin.y);
+    }
+    // Also true of rectangles that cannot be drawn: infinite or not a number.
+    bool isEmpty() const { return !(size.width > 0 && size.height > 0) || !isFinite(); }
 
     constexpr Rect offsetBy(double dx, double dy) const { return {{origin.x + dx, origin.y + dy}, size}; }
     // Grows every side by the amount (shrinks for a negative amount); never below zero size.
@@ -58,6 +65,14 @@ struct Rect {
 
     bool operator==(const Rect&) const = default;
 };
+
+inline std::ostream& operator<<(std::ostream& out, const Size& size) {
+    return out << size.width << " x " << size.height;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const Rect& rect) {
+    return out << "(" << rect.origin.x << ", " << rect.origin.y << ", " << rect.size << ")";
+}
 
 constexpr Rect makeRect(double x, double y, double width, double height) {
     return {{x, y}, {width, height}};

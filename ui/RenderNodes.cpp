@@ -69,6 +69,7 @@ RenderNodePtr lower(const BorderCommand& command) {
 }
 
 RenderNodePtr lower(const ShadowCommand& command) {
+    if (!command.rect.isFinite()) return nullptr;
     const GskRoundedRect outline = roundedRect(command.rect, command.radius);
     const GdkRGBA color = toGdkRGBA(command.color);
     const auto dx = static_cast<float>(command.dx);
