@@ -98,6 +98,9 @@ class View {
     View colorScheme(ColorScheme scheme) const;
     // The measured web box of the pair behind the view, in the environment's colour scheme.
     View webBox(const WebStylePair& pair) const;
+    // The whole measured element: padding, the measured height and width where asked, the text
+    // colour as foreground, the box, and the element's opacity.
+    View webElement(const WebStylePair& pair, bool fixedHeight, bool fixedWidth) const;
 
   private:
     ViewNodePtr content;
