@@ -65,6 +65,12 @@ struct OpacityCommand {
     std::shared_ptr<const DisplayList> content;
 };
 
+// Adds the amount to the red, green and blue of the content (0-1 scale), as a colour filter.
+struct BrightnessCommand {
+    double amount = 0;
+    std::shared_ptr<const DisplayList> content;
+};
+
 struct ClipCommand {
     Rect rect;
     double radius = 0;
@@ -87,8 +93,9 @@ struct CairoCommand {
     std::function<void(cairo_t*)> draw;
 };
 
-using DrawCommand = std::variant<FillCommand, LinearGradientCommand, BorderCommand, ShadowCommand,
-                                 OpacityCommand, ClipCommand, TransformCommand, CairoCommand>;
+using DrawCommand =
+    std::variant<FillCommand, LinearGradientCommand, BorderCommand, ShadowCommand, OpacityCommand,
+                 BrightnessCommand, ClipCommand, TransformCommand, CairoCommand>;
 
 class DisplayList {
   public:

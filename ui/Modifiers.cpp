@@ -74,6 +74,21 @@ class CompositingGroupNode final : public ModifierNode {
     }
 };
 
+class BrightnessNode final : public ModifierNode {
+  public:
+    BrightnessNode(ViewNodePtr child, double amount) : ModifierNode(std::move(child)), amount(amount) {}
+
+    void draw(const Placed& self, const DrawContext& context, DisplayList& out) const override {
+        DisplayList content;
+        drawChildren(self, context, content);
+        if (content.empty()) return;
+        out.add(BrightnessCommand{amount, std::make_shared<const DisplayList>(std::move(content))});
+    }
+
+  private:
+    double amount;
+};
+
 template <typename Guide> class AlignmentGuideNode final : public ModifierNode {
   public:
     AlignmentGuideNode(ViewNodePtr child, Guide guide, std::function<double(const ViewDimensions&)> value)
@@ -149,6 +164,10 @@ View View::offset(double x, double y) const {
 
 View View::opacity(double value) const {
     return View(std::make_shared<OpacityNode>(content, value));
+}
+
+View View::brightness(double amount) const {
+    return View(std::make_shared<BrightnessNode>(content, amount));
 }
 
 View View::compositingGroup() const {

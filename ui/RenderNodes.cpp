@@ -87,6 +87,17 @@ RenderNodePtr lower(const OpacityCommand& command) {
     return RenderNodePtr(gsk_opacity_node_new(content.get(), static_cast<float>(command.opacity)));
 }
 
+RenderNodePtr lower(const BrightnessCommand& command) {
+    RenderNodePtr content = toRenderNode(*command.content);
+    if (!content || command.amount == 0) return content;
+    graphene_matrix_t identity;
+    graphene_matrix_init_identity(&identity);
+    const auto amount = static_cast<float>(command.amount);
+    graphene_vec4_t offset;
+    graphene_vec4_init(&offset, amount, amount, amount, 0);
+    return RenderNodePtr(gsk_color_matrix_node_new(content.get(), &identity, &offset));
+}
+
 RenderNodePtr lower(const ClipCommand& command) {
     return clipped(toRenderNode(*command.content), command.rect, command.radius);
 }

@@ -86,6 +86,8 @@ class View {
     // Moves the drawing, not the layout.
     View offset(double x, double y) const;
     View opacity(double value) const;
+    // Lifts (or, negative, lowers) the colours of the flattened subtree by the amount, 0-1.
+    View brightness(double amount) const;
     // Draws the subtree flat first, so an opacity above it applies to the whole.
     View compositingGroup() const;
     View alignmentGuide(VerticalAlignment guide, std::function<double(const ViewDimensions&)> value) const;

@@ -45,6 +45,15 @@ TEST(ViewDrawingTest, BackgroundDrawsBehindAndOverlayAbove) {
     EXPECT_EQ(picture.pixel(8, 18), (Pixel{0, 0, 255, 255}));
 }
 
+TEST(ViewDrawingTest, BrightnessShiftsColoursButNotTransparency) {
+    const View view = ColorView({128, 128, 128, 1}).frame(10, 10).frame(20, 10, Alignment::leading());
+    const Picture lifted = renderView(view.brightness(0.1), {20, 10});
+    EXPECT_NEAR(lifted.pixel(5, 5).red, 154, 1);
+    EXPECT_EQ(lifted.pixel(5, 5).alpha, 255);
+    EXPECT_EQ(lifted.pixel(15, 5).alpha, 0);
+    EXPECT_NEAR(renderView(view.brightness(-0.06), {20, 10}).pixel(5, 5).green, 113, 1);
+}
+
 TEST(ViewDrawingTest, InfiniteColourIsNotDrawn) {
     const Placed root = layout(ColorView(red), ProposedSize{infinity, 10});
     EXPECT_EQ(Picture::render(draw(root), {10, 10}).pixel(5, 5).alpha, 0);
