@@ -24,13 +24,4 @@ void DisplayList::clip(const Rect& rect, double radius, DisplayList content) {
     add(ClipCommand{rect, radius, share(std::move(content))});
 }
 
-void DisplayList::translate(Point by, DisplayList content) {
-    if (content.empty()) return;
-    if (by == Point{}) {
-        append(content);
-        return;
-    }
-    add(TransformCommand{by, 0, 1, 1, {}, share(std::move(content))});
-}
-
 } // namespace quorin::ui

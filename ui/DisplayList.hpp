@@ -109,7 +109,6 @@ class DisplayList {
     }
     void opacity(double value, DisplayList content);
     void clip(const Rect& rect, double radius, DisplayList content);
-    void translate(Point by, DisplayList content);
 
     const std::vector<DrawCommand>& commands() const { return items; }
     bool empty() const { return items.empty(); }
