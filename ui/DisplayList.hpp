@@ -1,0 +1,120 @@
+#pragma once
+// A toolkit-free record of what a view tree draws, in the order it is drawn. It is lowered to
+// render nodes for the screen or for an offscreen picture, and tests can read it directly.
+#include "design/TokenTypes.hpp"
+#include "ui/Geometry.hpp"
+
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace quorin::ui {
+
+class DisplayList;
+
+// Corners are circular with one radius for all four.
+struct FillCommand {
+    Rect rect;
+    double radius = 0;
+    RGBA color;
+
+    bool operator==(const FillCommand&) const = default;
+};
+
+// Stops are spaced evenly from start to end.
+struct LinearGradientCommand {
+    Rect rect;
+    double radius = 0;
+    Point start;
+    Point end;
+    std::vector<RGBA> stops;
+
+    bool operator==(const LinearGradientCommand&) const = default;
+};
+
+// A border of the given width lying wholly inside the rounded rectangle's edge.
+struct BorderCommand {
+    Rect rect;
+    double radius = 0;
+    double width = 0;
+    RGBA color;
+
+    bool operator==(const BorderCommand&) const = default;
+};
+
+// A CSS box shadow of the rounded rectangle: outer ones show only outside it, inset ones only
+// inside it.
+struct ShadowCommand {
+    Rect rect;
+    double radius = 0;
+    RGBA color;
+    double dx = 0;
+    double dy = 0;
+    double spread = 0;
+    double blur = 0;
+    bool inset = false;
+
+    bool operator==(const ShadowCommand&) const = default;
+};
+
+struct OpacityCommand {
+    double opacity = 1;
+    std::shared_ptr<const DisplayList> content;
+};
+
+// Adds the amount to the red, green and blue of the content (0-1 scale), as a colour filter.
+struct BrightnessCommand {
+    double amount = 0;
+    std::shared_ptr<const DisplayList> content;
+};
+
+struct ClipCommand {
+    Rect rect;
+    double radius = 0;
+    std::shared_ptr<const DisplayList> content;
+};
+
+// Scale, then rotation (degrees, clockwise), both about the anchor, then the translation.
+struct TransformCommand {
+    Point translation;
+    double rotation = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+    Point anchor;
+    std::shared_ptr<const DisplayList> content;
+};
+
+// Free drawing with Cairo inside the bounds, in the same coordinates as every other command.
+struct CairoCommand {
+    Rect bounds;
+    std::function<void(cairo_t*)> draw;
+};
+
+using DrawCommand =
+    std::variant<FillCommand, LinearGradientCommand, BorderCommand, ShadowCommand, OpacityCommand,
+                 BrightnessCommand, ClipCommand, TransformCommand, CairoCommand>;
+
+class DisplayList {
+  public:
+    void add(DrawCommand command) { items.push_back(std::move(command)); }
+    void append(const DisplayList& other) {
+        items.insert(items.end(), other.items.begin(), other.items.end());
+    }
+
+    void fill(const Rect& rect, const RGBA& color, double radius = 0) {
+        add(FillCommand{rect, radius, color});
+    }
+    void opacity(double value, DisplayList content);
+    void clip(const Rect& rect, double radius, DisplayList content);
+
+    const std::vector<DrawCommand>& commands() const { return items; }
+    bool empty() const { return items.empty(); }
+
+  private:
+    std::vector<DrawCommand> items;
+};
+
+} // namespace quorin::ui

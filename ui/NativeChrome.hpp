@@ -1,0 +1,22 @@
+#pragma once
+// The value that switches web-matched views to the native look: text sizes, accent colours
+// and the two flags. Absent from the environment means the web look.
+#include "design/TokenTypes.hpp"
+
+namespace quorin::ui {
+
+struct NativeChrome {
+    double title = 0;
+    double title3 = 0;
+    double body = 0;
+    double small = 0;
+    RGBA accent;
+    RGBA onAccent;
+    RGBA hover;
+    bool dynamicType = false;
+    bool brandText = false;
+
+    bool operator==(const NativeChrome&) const = default;
+};
+
+} // namespace quorin::ui

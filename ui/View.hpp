@@ -1,0 +1,127 @@
+#pragma once
+// A view as a value, and the modifiers that wrap it, in SwiftUI's terms: a view is built
+// anew on every update, and modifiers return new views around the old one.
+#include "ui/ViewNode.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorin {
+struct WebStylePair;
+}
+
+namespace quorin::ui {
+
+// The size of a view and its guides, as an alignment guide closure sees it.
+class ViewDimensions {
+  public:
+    ViewDimensions(const ViewNode& view, Size size, const Environment& environment)
+        : view(view), size(size), environment(environment) {}
+
+    double width() const { return size.width; }
+    double height() const { return size.height; }
+    double operator[](VerticalAlignment guide) const { return guideValue(view, guide, size, environment); }
+    double operator[](HorizontalAlignment guide) const { return guideValue(view, guide, size, environment); }
+
+  private:
+    const ViewNode& view;
+    Size size;
+    const Environment& environment;
+};
+
+// Limits of a flexible frame along one axis; each is optional.
+struct AxisLimits {
+    std::optional<double> least;
+    std::optional<double> ideal;
+    std::optional<double> most;
+
+    // The offer clamped to the limits; an absent offer asks for the ideal.
+    std::optional<double> offer(std::optional<double> proposed) const;
+    // The child's size pulled towards the offer, within the limits.
+    double size(std::optional<double> offered, double childSize) const;
+
+    bool operator==(const AxisLimits&) const = default;
+};
+
+// The flexible frame, set up by chaining: FrameLimits().minWidth(100).maxWidth(infinity).
+struct FrameLimits {
+    AxisLimits width;
+    AxisLimits height;
+    Alignment alignment;
+
+    FrameLimits& minWidth(double value) { return set(width.least, value); }
+    FrameLimits& idealWidth(double value) { return set(width.ideal, value); }
+    FrameLimits& maxWidth(double value) { return set(width.most, value); }
+    FrameLimits& minHeight(double value) { return set(height.least, value); }
+    FrameLimits& idealHeight(double value) { return set(height.ideal, value); }
+    FrameLimits& maxHeight(double value) { return set(height.most, value); }
+    FrameLimits& aligned(Alignment value) {
+        alignment = value;
+        return *this;
+    }
+
+  private:
+    FrameLimits& set(std::optional<double>& field, double value) {
+        field = value;
+        return *this;
+    }
+};
+
+class View {
+  public:
+    explicit View(ViewNodePtr node) : content(std::move(node)) {}
+
+    const ViewNodePtr& node() const { return content; }
+
+    View frame(std::optional<double> width, std::optional<double> height, Alignment alignment = {}) const;
+    View frame(const FrameLimits& limits) const;
+    View padding(EdgeInsets insets) const;
+    View padding(double all) const { return padding(EdgeInsets::all(all)); }
+    View fixedSize(bool horizontal = true, bool vertical = true) const;
+    // The other view is offered this view's size and takes no part in its layout.
+    View background(View behind, Alignment alignment = {}) const;
+    View overlay(View above, Alignment alignment = {}) const;
+    // Moves the drawing, not the layout.
+    View offset(double x, double y) const;
+    View opacity(double value) const;
+    // Lifts (or, negative, lowers) the colours of the flattened subtree by the amount, 0-1.
+    View brightness(double amount) const;
+    // Draws the subtree flat first, so an opacity above it applies to the whole.
+    View compositingGroup() const;
+    View alignmentGuide(VerticalAlignment guide, std::function<double(const ViewDimensions&)> value) const;
+    View alignmentGuide(HorizontalAlignment guide, std::function<double(const ViewDimensions&)> value) const;
+    // Explicit identity in place of the position among siblings.
+    View id(std::string identity) const;
+    // A name for finding the view in tests and for accessibility.
+    View identifier(std::string name) const;
+    View environment(std::function<void(Environment&)> change) const;
+    View colorScheme(ColorScheme scheme) const;
+    // The measured web box of the pair behind the view, in the environment's colour scheme.
+    View webBox(const WebStylePair& pair) const;
+    // The whole measured element: padding, the measured height and width where asked, the text
+    // colour as foreground, the box, and the element's opacity.
+    View webElement(const WebStylePair& pair, bool fixedHeight, bool fixedWidth) const;
+
+  private:
+    ViewNodePtr content;
+};
+
+// Absent spacing: 8 between views, none next to a spacer.
+View HStack(std::vector<View> children, VerticalAlignment alignment = VerticalAlignment::center,
+            std::optional<double> spacing = std::nullopt);
+View VStack(std::vector<View> children, HorizontalAlignment alignment = HorizontalAlignment::center,
+            std::optional<double> spacing = std::nullopt);
+View ZStack(std::vector<View> children, Alignment alignment = {});
+// Absent minimum length: the standard spacing, 8.
+View Spacer(std::optional<double> minLength = std::nullopt);
+// Fills whatever it is offered.
+View ColorView(const RGBA& color);
+View EmptyView();
+
+// Lays the view out at the size it takes for the proposal, with its origin at (0, 0).
+Placed layout(const View& view, ProposedSize proposal, const Environment& environment = {});
+DisplayList draw(const Placed& root);
+
+} // namespace quorin::ui
