@@ -190,6 +190,21 @@ void decodeOneRowUpdate(benchmark::State& state) {
 }
 BENCHMARK(decodeOneRowUpdate);
 
+// The floor under decodeOneRowUpdate: parsing the same batch into a JSON tree and freeing it,
+// with no contract decoding.
+void parseOneRowUpdate(benchmark::State& state) {
+    const auto batch =
+        "[" +
+        listUpdate("l1", 2,
+                   R"({"total":1000,"complete":true,"start":0,"upsert":{"n7":)" + rowJson("n7", 1) + "}}") +
+        "]";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(contract::parseJSON(batch));
+    state.SetItemsProcessed(state.iterations());
+    state.counters["bytes"] = static_cast<double>(batch.size());
+}
+BENCHMARK(parseOneRowUpdate);
+
 // 1,000 single-item batches pushed back to back: how many main-thread flushes apply them.
 // With busyMain the main thread is busy until the decoder has finished the burst; otherwise
 // it spins on the loop and takes every item as soon as it is decoded.
