@@ -1,0 +1,48 @@
+#pragma once
+// The web engine on WebKitGTK 6.0: one web context with its custom schemes, one network session
+// and one content rule store, shared by every view it makes. GTK must be initialised first.
+#include "platform/WebEngine.hpp"
+#include "platform/WebKitWebView.hpp"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace quorin {
+
+class WebKitEngine final : public WebEngine {
+  public:
+    struct Folders {
+        // Both or neither: the session of its own, else WebKit's default one.
+        std::optional<std::filesystem::path> data;
+        std::optional<std::filesystem::path> cache;
+        // Where compiled content rule lists are kept; none: no store.
+        std::optional<std::filesystem::path> contentRules;
+    };
+
+    explicit WebKitEngine(const Folders& folders);
+    ~WebKitEngine() override;
+    WebKitEngine(const WebKitEngine&) = delete;
+    WebKitEngine& operator=(const WebKitEngine&) = delete;
+
+    // Registered secure, display-isolated (pages of other schemes cannot load it) and open to
+    // fetches. Not local: WebKit refuses fetches of local schemes, and the bridge's bodies
+    // travel by fetch.
+    void registerScheme(const std::string& scheme, SchemeHandler handler) override;
+    std::shared_ptr<WebView> makeView(const WebViewSetup& setup) override;
+    ContentRuleStore* ruleStore() override { return rules.get(); }
+
+    WebKitWebContext* context() const { return webContext; }
+    WebKitNetworkSession* session() const { return networkSession; }
+
+  private:
+    static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data);
+
+    WebKitWebContext* webContext;
+    WebKitNetworkSession* networkSession;
+    std::unique_ptr<ContentRuleStore> rules;
+    std::map<std::string, std::unique_ptr<SchemeHandler>> schemes;
+};
+
+} // namespace quorin

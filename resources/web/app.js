@@ -1,0 +1,142 @@
+// The stand-in web application: it shows what the host gives it and lets a person (and the
+// browser tests) read and write notes of the local library through the shell bridge.
+"use strict";
+
+const $ = (id) => document.getElementById(id);
+const host = window.quorinHost;
+const shell = window.quorinShell;
+const state = { open: null, etag: null };
+
+const encode = (text) => {
+  let binary = "";
+  for (const byte of new TextEncoder().encode(text)) binary += String.fromCharCode(byte);
+  return btoa(binary);
+};
+const decode = (base64) => new TextDecoder().decode(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+
+function showError(error) {
+  $("error").hidden = false;
+  $("error").textContent = error && error.message ? error.message : String(error);
+}
+
+function fill(list, pairs) {
+  list.replaceChildren();
+  for (const [name, value] of pairs) {
+    const term = document.createElement("dt");
+    term.textContent = name;
+    const detail = document.createElement("dd");
+    detail.textContent = value === null || value === undefined ? "—" : String(value);
+    list.append(term, detail);
+  }
+}
+
+async function showPlaces() {
+  const places = host.boot.shell.places;
+  fill($("places"), [
+    ["Current", places.current],
+    ["Mode", host.boot.shell.mode],
+    ["Server", places.server ? places.server.name : null],
+    ["Device", host.boot.shell.deviceName],
+  ]);
+  try {
+    const listed = await shell.call("placesList");
+    const items = Array.isArray(listed.places) ? listed.places : [];
+    $("place-list").replaceChildren(...items.map((place) => {
+      const item = document.createElement("li");
+      item.textContent = place.title || place.id;
+      return item;
+    }));
+  } catch (error) {
+    $("place-list").replaceChildren(Object.assign(document.createElement("li"), {
+      className: "muted",
+      textContent: error.message,
+    }));
+  }
+}
+
+async function showLibrary() {
+  const info = await shell.call("libInfo");
+  fill($("library"), [
+    ["Kind", info.kind],
+    ["Where", info.displayPath],
+    ["Available", info.available],
+    ["Encrypted", info.encrypted],
+    ["Locked", info.locked],
+  ]);
+  $("setup").hidden = info.configured === true;
+  document.body.dataset.library = info.configured ? "configured" : "none";
+  if (info.configured) await listNotes();
+}
+
+async function listNotes() {
+  const listed = await shell.call("libList", { dir: "notes" });
+  const entries = listed.entries.filter((entry) => entry.path.endsWith(".qnote"));
+  $("note-list").replaceChildren(...entries.map((entry) => {
+    const item = document.createElement("li");
+    const link = document.createElement("a");
+    link.textContent = entry.path.slice("notes/".length, -".qnote".length);
+    link.addEventListener("click", () => openNote(entry.path).catch(showError));
+    item.append(link);
+    return item;
+  }));
+}
+
+async function openNote(path) {
+  const read = await shell.call("libRead", { path });
+  state.open = path;
+  state.etag = read.etag || null;
+  $("note-path").textContent = path;
+  $("note-text").value = read.bytes ? decode(read.bytes) : "";
+  $("save-state").textContent = "";
+  $("editor").hidden = false;
+}
+
+async function saveNote() {
+  if (!state.open) return;
+  const options = { path: state.open, bytes: encode($("note-text").value) };
+  if (state.etag) Object.assign(options, { mode: "match", ifMatch: state.etag });
+  else options.mode = "create";
+  const written = await shell.call("libWrite", options);
+  if (written.mismatch) {
+    $("save-state").textContent = "Changed elsewhere since it was opened; open it again.";
+    return;
+  }
+  state.etag = written.etag;
+  $("save-state").textContent = "Saved.";
+  await listNotes();
+}
+
+function newNote() {
+  const name = $("note-name").value.trim();
+  if (!name) return;
+  state.open = "notes/" + name + ".qnote";
+  state.etag = null;
+  $("note-path").textContent = state.open;
+  $("note-text").value = "";
+  $("editor").hidden = false;
+  $("note-text").focus();
+}
+
+function showChange(data) {
+  for (const change of (data && data.changes) || []) {
+    const item = document.createElement("li");
+    item.textContent = change.kind + " " + change.path;
+    $("changes").prepend(item);
+  }
+  if (document.body.dataset.library === "configured") listNotes().catch(showError);
+}
+
+async function start() {
+  const pong = await host.ping();
+  $("host").textContent = "Quorin " + pong.version + " on " + host.boot.shell.deviceName;
+  document.body.dataset.host = "ready";
+  shell.on("libraryChanges", showChange);
+  $("setup").addEventListener("click", () =>
+    shell.call("libSetup", { kind: "device" }).then(showLibrary).catch(showError));
+  $("new-note").addEventListener("click", newNote);
+  $("save").addEventListener("click", () => saveNote().catch(showError));
+  await Promise.all([showPlaces(), showLibrary()]);
+}
+
+if (host && shell) start().catch(showError);
+else showError(new Error("This page needs the Quorin host."));
