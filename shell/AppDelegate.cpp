@@ -63,18 +63,19 @@ Task<void> AppDelegate::runLaunchSequence(std::shared_ptr<AppDelegate> self) {
     if (const auto& scheme = self->parts.scheme) {
         auto& windows = self->parts.windows;
         auto& places = self->parts.places;
+        // A view that is not one of the application's counts as having no place.
         scheme->setModeOf([&windows](const WebView* view) {
-            const auto place = view ? windows.placeOf(*view) : std::nullopt;
-            return windows.modeOf(place.value_or(std::nullopt));
+            const auto known = windows.viewOf(view);
+            return windows.modeOf(known ? known->place : std::nullopt);
         });
         scheme->setServerOf([&windows, &places](const WebView* view) -> std::shared_ptr<const ShellServer> {
-            const auto place = view ? windows.placeOf(*view) : std::nullopt;
-            if (!place) return nullptr;
-            return places.serverForPlace(*place);
+            const auto known = windows.viewOf(view);
+            if (!known) return nullptr;
+            return places.serverForPlace(known->place);
         });
         scheme->setSignInOf([&windows](const WebView* view) {
-            const auto place = view ? windows.placeOf(*view) : std::nullopt;
-            return place && !*place && windows.modeOf(std::nullopt) == "account";
+            const auto known = windows.viewOf(view);
+            return known && !known->place && windows.modeOf(std::nullopt) == "account";
         });
     }
 
@@ -137,8 +138,7 @@ void AppDelegate::handleLink(const std::string& link) {
     case DeepLink::Kind::newNote:
         windows.showMain();
         if (const auto front = windows.frontMain())
-            if (const auto events = windows.eventsOf(*front->view()))
-                events->emit(std::string(desktopPlugin), "command", {{"type", "new-note"}});
+            front->view()->events()->emit(std::string(desktopPlugin), "command", {{"type", "new-note"}});
         return;
     case DeepLink::Kind::quickAdd:
         if (windows.quickAdd)
@@ -157,7 +157,7 @@ void AppDelegate::afterLaunch(std::function<void()> work) {
 }
 
 AppDelegate::TerminateReply AppDelegate::replyOnQuit(std::function<void()> terminate) {
-    std::vector<std::shared_ptr<WebView>> loaded;
+    std::vector<std::shared_ptr<QuorinWebView>> loaded;
     for (auto& view : parts.windows.views())
         if (view->loaded()) loaded.push_back(std::move(view));
     if (quitSaved || loaded.empty()) return TerminateReply::now;
@@ -178,10 +178,10 @@ AppDelegate::TerminateReply AppDelegate::replyOnQuit(std::function<void()> termi
     };
     answer->timer = loop.postAfter(quitGrace, answerOnce);
     for (const auto& view : loaded)
-        view->evaluateFunction(std::string(pageHideScript), json::Json::object(), "",
-                               [answer, answerOnce](const Evaluation&) {
-                                   if (--answer->remaining == 0) answerOnce();
-                               });
+        view->view().evaluateFunction(std::string(pageHideScript), json::Json::object(), "",
+                                      [answer, answerOnce](const Evaluation&) {
+                                          if (--answer->remaining == 0) answerOnce();
+                                      });
     return TerminateReply::later;
 }
 

@@ -11,11 +11,12 @@ namespace {
 
 constexpr std::string_view blankPage = "about:blank";
 
-// Runs the page-hide script in a page that has loaded, then `after` once: when the script
-// completes or when the grace period ends, whichever comes first. The view lives until then.
-void hidePage(RunLoop& loop, std::shared_ptr<WebView> view, std::function<void(WebView&)> after) {
+} // namespace
+
+void hidePage(RunLoop& loop, std::shared_ptr<QuorinWebView> view, std::chrono::nanoseconds grace,
+              std::function<void(WebView&)> after) {
     struct Once {
-        std::shared_ptr<WebView> view;
+        std::shared_ptr<QuorinWebView> view;
         std::function<void(WebView&)> after;
         RunLoop::TimerId timer = 0;
     };
@@ -24,14 +25,12 @@ void hidePage(RunLoop& loop, std::shared_ptr<WebView> view, std::function<void(W
         if (!once->view) return;
         auto held = std::exchange(once->view, nullptr);
         loop.cancel(once->timer);
-        if (once->after) once->after(*held);
+        if (once->after) once->after(held->view());
     };
-    once->timer = loop.postAfter(pageHideGrace, finish);
-    once->view->evaluateFunction(std::string(pageHideScript), json::Json::object(), "",
-                                 [finish](const Evaluation&) { finish(); });
+    once->timer = loop.postAfter(grace, finish);
+    once->view->view().evaluateFunction(std::string(pageHideScript), json::Json::object(), "",
+                                        [finish](const Evaluation&) { finish(); });
 }
-
-} // namespace
 
 std::string currentAppPath(std::string_view address) {
     const auto url = parseUrl(address);
@@ -51,13 +50,18 @@ std::shared_ptr<MainWindowController> MainWindowController::make(WindowManager& 
     controller->shownWindow = manager.platform().makeWindow();
     controller->pageView = controller->makePage();
     controller->watchWindow();
-    controller->shownWindow->setContent(controller->pageView);
+    controller->show(controller->pageView);
     controller->placeWindow();
-    controller->pageView->load(appPageURL(path));
+    controller->pageView->view().load(appPageURL(path));
     return controller;
 }
 
-std::shared_ptr<WebView> MainWindowController::makePage() {
+void MainWindowController::show(const std::shared_ptr<QuorinWebView>& view) {
+    view->setWindow(shownWindow);
+    shownWindow->setContent(view->webView());
+}
+
+std::shared_ptr<QuorinWebView> MainWindowController::makePage() {
     const auto bootstrap = manager.bootstrapOf(pagePlace, ViewRole::main);
     std::weak_ptr<Window> window = shownWindow;
     return manager.platform().makeWebView(pagePlace, ViewRole::main, bootstrap,
@@ -108,14 +112,15 @@ void MainWindowController::watchWindow() {
 void MainWindowController::reload(std::optional<std::optional<std::string>> newPlace,
                                   std::optional<std::string> path) {
     if (newPlace) pagePlace = *newPlace;
-    const auto target = path ? *path : currentAppPath(pageView->currentUri());
+    const auto target = path ? *path : currentAppPath(pageView->view().currentUri());
     auto old = std::exchange(pageView, makePage());
     if (old->loaded())
-        hidePage(manager.platform().loop, old, [](WebView& view) { view.load(std::string(blankPage)); });
+        hidePage(manager.platform().loop, old, pageHideGrace,
+                 [](WebView& view) { view.load(std::string(blankPage)); });
     else
-        old->load(std::string(blankPage));
-    shownWindow->setContent(pageView);
-    pageView->load(appPageURL(target));
+        old->view().load(std::string(blankPage));
+    show(pageView);
+    pageView->view().load(appPageURL(target));
 }
 
 bool MainWindowController::windowShouldClose() {
@@ -124,7 +129,7 @@ bool MainWindowController::windowShouldClose() {
 }
 
 void MainWindowController::windowWillClose() {
-    if (pageView->loaded()) hidePage(manager.platform().loop, pageView, nullptr);
+    if (pageView->loaded()) hidePage(manager.platform().loop, pageView, pageHideGrace, nullptr);
     // The window manager may hold the last reference to this controller.
     const auto keep = shared_from_this();
     manager.closeMain(*this);

@@ -2,8 +2,9 @@
 // One main window: it shows the whole web application for one place. It makes the window and
 // the page's web view, places the window, loads the page, and lets a page that goes away (the
 // window closes or switches place) hear a page-hide event first. Main thread only.
-#include "platform/WebView.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/Window.hpp"
+#include "shell/QuorinWebView.hpp"
 
 #include <chrono>
 #include <memory>
@@ -28,7 +29,7 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
     make(WindowManager& manager, std::optional<std::string> place, const std::string& path);
 
     const std::shared_ptr<Window>& window() const { return shownWindow; }
-    const std::shared_ptr<WebView>& view() const { return pageView; }
+    const std::shared_ptr<QuorinWebView>& view() const { return pageView; }
     const std::optional<std::string>& place() const { return pagePlace; }
 
     // Replaces the page with a new one: for `newPlace` when given (an inner none is a place
@@ -46,19 +47,25 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
     MainWindowController(Token, WindowManager& manager, std::optional<std::string> place);
 
   private:
-    std::shared_ptr<WebView> makePage();
+    std::shared_ptr<QuorinWebView> makePage();
+    void show(const std::shared_ptr<QuorinWebView>& view);
     void placeWindow();
     void watchWindow();
 
     WindowManager& manager;
     std::optional<std::string> pagePlace;
     std::shared_ptr<Window> shownWindow;
-    std::shared_ptr<WebView> pageView;
+    std::shared_ptr<QuorinWebView> pageView;
     bool autosaves = false;
 };
 
 // The in-app path a page shows now: the path and query of an address of the application's
 // own origin ("/" for an empty path); "/" for any other address or none.
 std::string currentAppPath(std::string_view address);
+
+// Runs the page-hide script in a page that has loaded, then `after` once: when the script
+// completes or when `grace` has passed, whichever comes first. The view lives until then.
+void hidePage(RunLoop& loop, std::shared_ptr<QuorinWebView> view, std::chrono::nanoseconds grace,
+              std::function<void(WebView&)> after);
 
 } // namespace quorin

@@ -42,18 +42,20 @@ void Navigation::didFinish(WebView& view) {
     const auto current = view.currentUri();
     const auto url = parseUrl(current.empty() ? "file:///" : current);
     if (!url || linkOrigin(*url) != appSchemeOrigin) return;
-    view.markLoaded();
-    windows.pageReady(view);
+    const auto known = windows.viewOf(&view);
+    if (!known) return;
+    known->markLoaded();
+    windows.pageReady(*known);
 }
 
-void Navigation::didFail(WebView& view, const LoadFailure& failure) {
+void Navigation::didFail(WebView& view, const NavigationFailure& failure) {
     if (const auto offline = offlinePageAfter(failure, view.currentUri())) view.load(*offline);
 }
 
 void Navigation::processTerminated(WebView& view) {
     const auto live = windows.views();
     std::erase_if(crashes, [&](const auto& entry) {
-        return std::ranges::none_of(live, [&](const auto& each) { return each.get() == entry.first; });
+        return std::ranges::none_of(live, [&](const auto& each) { return &each->view() == entry.first; });
     });
     const auto current = view.currentUri();
     if (crashes[&view].processEnded(loop.now()) == CrashReloads::Answer::showOffline) {

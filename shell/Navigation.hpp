@@ -27,7 +27,7 @@ class Navigation {
     // A page asked for a new window: none is made; its URL goes where the policy says.
     void createWebView(const std::optional<std::string>& url);
     void didFinish(WebView& view);
-    void didFail(WebView& view, const LoadFailure& failure);
+    void didFail(WebView& view, const NavigationFailure& failure);
     void processTerminated(WebView& view);
     // The page's request for the microphone or camera; the main frame's document is the view's.
     bool grantsMedia(const WebView& view, bool audio, bool video) const;

@@ -98,8 +98,8 @@ std::string offlinePageURL(std::optional<std::string_view> failedUrl) {
     return std::string(appSchemeOrigin) + std::string(offlinePagePath) + "?url=" + escaped.get();
 }
 
-std::optional<std::string> offlinePageAfter(const LoadFailure& failure, std::string_view currentUrl) {
-    if (failure.kind != LoadFailure::Kind::other) return std::nullopt;
+std::optional<std::string> offlinePageAfter(const NavigationFailure& failure, std::string_view currentUrl) {
+    if (failure.kind != NavigationFailure::Kind::other) return std::nullopt;
     std::optional<std::string> failing = failure.failingUrl;
     if (!failing && !currentUrl.empty()) failing = std::string(currentUrl);
     if (!failing) return offlinePageURL(std::nullopt);

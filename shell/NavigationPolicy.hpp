@@ -38,7 +38,7 @@ NavigationDecision decideNavigation(const NavigationRequest& request, std::strin
 NavigationDecision decideNewWindow(const std::optional<std::string>& url, std::string_view serviceBase);
 
 // Why a load failed, as far as the policy cares.
-struct LoadFailure {
+struct NavigationFailure {
     enum class Kind { cancelled, interruptedByPolicy, other };
     Kind kind = Kind::other;
     // The address that failed, when the error names one.
@@ -48,7 +48,7 @@ struct LoadFailure {
 // The offline page to show in place of a failed load of the application's own pages; none
 // for cancelled or interrupted loads, failures of other origins and of the offline page.
 // `currentUrl` stands in when the error names no address.
-std::optional<std::string> offlinePageAfter(const LoadFailure& failure, std::string_view currentUrl);
+std::optional<std::string> offlinePageAfter(const NavigationFailure& failure, std::string_view currentUrl);
 
 // The offline page for a failed address ("app://quorin/" when none is known).
 std::string offlinePageURL(std::optional<std::string_view> failedUrl);

@@ -68,7 +68,7 @@ void WindowManager::closeMain(const MainWindowController& controller) {
     if (const auto& view = controller.view()) pending.erase(view.get());
 }
 
-void WindowManager::navigate(WebView& view, const std::string& path) {
+void WindowManager::navigate(QuorinWebView& view, const std::string& path) {
     if (view.loaded()) {
         sendNavigate(view, path);
         return;
@@ -76,7 +76,7 @@ void WindowManager::navigate(WebView& view, const std::string& path) {
     pending[&view].push_back(path);
 }
 
-void WindowManager::pageReady(WebView& view) {
+void WindowManager::pageReady(QuorinWebView& view) {
     std::vector<std::string> paths;
     if (const auto found = pending.find(&view); found != pending.end()) {
         paths = std::move(found->second);
@@ -84,9 +84,8 @@ void WindowManager::pageReady(WebView& view) {
     }
     for (const auto& path : paths)
         sendNavigate(view, path);
-    if (roleOf(view) != ViewRole::main) return;
-    const auto* entry = entryOf(view);
-    const auto shared = entry ? entry->view.lock() : nullptr;
+    if (view.role() != ViewRole::main) return;
+    const auto shared = viewOf(&view.view());
     if (!shared) return;
     const auto observers = mainLoaded;
     for (const auto& observer : observers)
@@ -94,53 +93,36 @@ void WindowManager::pageReady(WebView& view) {
 }
 
 Bootstrap WindowManager::defaultBootstrap(const std::optional<std::string>& place, ViewRole role) const {
-    return {modeOf(place), place, role == ViewRole::runner, std::nullopt, places.serverForPlace(place)};
+    Bootstrap boot;
+    boot.mode = modeOf(place);
+    boot.place = place;
+    boot.background = role == ViewRole::runner;
+    boot.server = places.serverForPlace(place);
+    return boot;
 }
 
-void WindowManager::addView(const std::shared_ptr<WebView>& view, ViewRole role,
-                            std::optional<std::string> place, std::shared_ptr<BridgeEvents> events) {
-    std::erase_if(viewTable, [](const ViewEntry& entry) { return entry.view.expired(); });
+void WindowManager::addView(const std::shared_ptr<QuorinWebView>& view) {
+    std::erase_if(viewTable, [](const auto& entry) { return entry.expired(); });
     // A view made where a released one lived must not inherit its waiting paths.
     pending.erase(view.get());
-    viewTable.push_back({view, role, std::move(place), std::move(events)});
+    viewTable.push_back(view);
 }
 
-std::vector<std::shared_ptr<WebView>> WindowManager::views() const {
-    std::vector<std::shared_ptr<WebView>> live;
+std::vector<std::shared_ptr<QuorinWebView>> WindowManager::views() const {
+    std::vector<std::shared_ptr<QuorinWebView>> live;
     for (const auto& entry : viewTable)
-        if (auto view = entry.view.lock()) live.push_back(std::move(view));
+        if (auto view = entry.lock()) live.push_back(std::move(view));
     return live;
 }
 
-std::optional<ViewRole> WindowManager::roleOf(const WebView& view) const {
-    const auto* entry = entryOf(view);
-    if (!entry) return std::nullopt;
-    return entry->role;
-}
-
-std::optional<std::optional<std::string>> WindowManager::placeOf(const WebView& view) const {
-    const auto* entry = entryOf(view);
-    if (!entry) return std::nullopt;
-    return entry->place;
-}
-
-std::shared_ptr<BridgeEvents> WindowManager::eventsOf(const WebView& view) const {
-    const auto* entry = entryOf(view);
-    return entry ? entry->events : nullptr;
-}
-
-const WindowManager::ViewEntry* WindowManager::entryOf(const WebView& view) const {
-    for (const auto& entry : viewTable) {
-        const auto live = entry.view.lock();
-        if (live.get() == &view) return &entry;
-    }
+std::shared_ptr<QuorinWebView> WindowManager::viewOf(const WebView* view) const {
+    for (const auto& entry : viewTable)
+        if (auto live = entry.lock(); live && &live->view() == view) return live;
     return nullptr;
 }
 
-void WindowManager::sendNavigate(const WebView& view, const std::string& path) const {
-    const auto events = eventsOf(view);
-    if (!events) return;
-    events->emit(std::string(desktopPlugin), "command", {{"type", "navigate"}, {"path", path}});
+void WindowManager::sendNavigate(const QuorinWebView& view, const std::string& path) {
+    view.events()->emit(std::string(desktopPlugin), "command", {{"type", "navigate"}, {"path", path}});
 }
 
 } // namespace quorin

@@ -7,9 +7,11 @@
 #include "platform/RunLoop.hpp"
 #include "platform/WebView.hpp"
 #include "platform/Window.hpp"
-#include "shell/Bootstrap.hpp"
+#include "shell/BootObject.hpp"
 #include "shell/BridgeContext.hpp"
+#include "shell/QuorinWebView.hpp"
 #include "shell/ShellPlaces.hpp"
+#include "shell/ViewRole.hpp"
 
 #include <functional>
 #include <map>
@@ -24,7 +26,7 @@ class MainWindowController;
 
 // Makes a web view for a place and role with its boot record; the window provider answers
 // the window that shows it (or none). The view loads nothing and sits in no window.
-using MakeWebView = std::function<std::shared_ptr<WebView>(
+using MakeWebView = std::function<std::shared_ptr<QuorinWebView>(
     const std::optional<std::string>& place, ViewRole role, const Bootstrap& bootstrap,
     std::function<std::shared_ptr<Window>()> windowProvider)>;
 
@@ -54,14 +56,14 @@ class WindowManager {
     std::function<bool(MainWindowController&)> shouldClose;
     std::function<void()> openFirst;
     // Told with each main view whose page has loaded ("quorin.windows.mainLoaded").
-    std::vector<std::function<void(const std::shared_ptr<WebView>&)>> mainLoaded;
+    std::vector<std::function<void(const std::shared_ptr<QuorinWebView>&)>> mainLoaded;
 
     std::shared_ptr<MainWindowController> openMain(const std::string& path);
     void showMain(const std::optional<std::string>& path = std::nullopt);
     std::shared_ptr<MainWindowController> frontMain() const;
     void closeMain(const MainWindowController& controller);
-    void navigate(WebView& view, const std::string& path);
-    void pageReady(WebView& view);
+    void navigate(QuorinWebView& view, const std::string& path);
+    void pageReady(QuorinWebView& view);
     Bootstrap defaultBootstrap(const std::optional<std::string>& place, ViewRole role) const;
 
     // Opening order.
@@ -72,34 +74,23 @@ class WindowManager {
     void windowActivated(const MainWindowController& controller, bool active);
 
     // The web view factory enters every view it makes; the table holds them weakly.
-    void addView(const std::shared_ptr<WebView>& view, ViewRole role, std::optional<std::string> place,
-                 std::shared_ptr<BridgeEvents> events);
+    void addView(const std::shared_ptr<QuorinWebView>& view);
     // The live views, in the order they were made.
-    std::vector<std::shared_ptr<WebView>> views() const;
-    // None for a view the table does not hold.
-    std::optional<ViewRole> roleOf(const WebView& view) const;
-    std::optional<std::optional<std::string>> placeOf(const WebView& view) const;
-    std::shared_ptr<BridgeEvents> eventsOf(const WebView& view) const;
+    std::vector<std::shared_ptr<QuorinWebView>> views() const;
+    // The application's view around a platform view; none for one the table does not hold.
+    std::shared_ptr<QuorinWebView> viewOf(const WebView* view) const;
 
     const Platform& platform() const { return parts; }
 
   private:
-    struct ViewEntry {
-        std::weak_ptr<WebView> view;
-        ViewRole role;
-        std::optional<std::string> place;
-        std::shared_ptr<BridgeEvents> events;
-    };
-
-    const ViewEntry* entryOf(const WebView& view) const;
-    void sendNavigate(const WebView& view, const std::string& path) const;
+    static void sendNavigate(const QuorinWebView& view, const std::string& path);
 
     Platform parts;
     ShellPlaces& places;
     std::vector<std::shared_ptr<MainWindowController>> mainControllers;
     std::vector<const MainWindowController*> order;
-    mutable std::vector<ViewEntry> viewTable;
-    std::map<const WebView*, std::vector<std::string>> pending;
+    std::vector<std::weak_ptr<QuorinWebView>> viewTable;
+    std::map<const QuorinWebView*, std::vector<std::string>> pending;
 };
 
 } // namespace quorin

@@ -18,10 +18,9 @@ class AppDelegateTest : public quorin::testing::WindowFixture {
 
     // A page of the given role that finished loading.
     std::shared_ptr<ScriptedWebView> loadedView(ViewRole role = ViewRole::main) {
-        auto view = std::make_shared<ScriptedWebView>();
-        view->markLoaded();
-        manager->addView(view, role, std::string("library"), nullptr);
-        return view;
+        pages.push_back(addView(role, std::string("library")));
+        pages.back()->markLoaded();
+        return scripted(*pages.back());
     }
 
     void launch(AppDelegate& delegate) {
@@ -37,29 +36,30 @@ class AppDelegateTest : public quorin::testing::WindowFixture {
         return loads;
     }
 
+    std::vector<std::shared_ptr<QuorinWebView>> pages;
     std::shared_ptr<AppDelegate> delegate = makeDelegate();
     int terminations = 0;
     std::function<void()> terminate = [this] { ++terminations; };
 };
 
 TEST_F(AppDelegateTest, QuittingWithoutALoadedPageTerminatesNow) {
-    auto loading = std::make_shared<ScriptedWebView>();
-    manager->addView(loading, ViewRole::main, std::nullopt, nullptr);
+    const auto page = addView(ViewRole::main);
+    const auto loading = scripted(*page);
     EXPECT_EQ(delegate->replyOnQuit(terminate), AppDelegate::TerminateReply::now);
     EXPECT_FALSE(delegate->savedForQuit());
     EXPECT_TRUE(loading->pending().empty());
 }
 
 TEST_F(AppDelegateTest, QuittingWaitsForEveryLoadedPageToHearPageHide) {
-    const std::vector<std::shared_ptr<ScriptedWebView>> pages = {loadedView(), loadedView(ViewRole::runner),
-                                                                 loadedView(ViewRole::floating)};
-    auto loading = std::make_shared<ScriptedWebView>();
-    manager->addView(loading, ViewRole::main, std::nullopt, nullptr);
+    const std::vector<std::shared_ptr<ScriptedWebView>> loaded = {loadedView(), loadedView(ViewRole::runner),
+                                                                  loadedView(ViewRole::floating)};
+    const auto page = addView(ViewRole::main);
+    const auto loading = scripted(*page);
 
     EXPECT_EQ(delegate->replyOnQuit(terminate), AppDelegate::TerminateReply::later);
     EXPECT_TRUE(delegate->savedForQuit());
     EXPECT_TRUE(loading->pending().empty());
-    for (const auto& page : pages) {
+    for (const auto& page : loaded) {
         ASSERT_EQ(page->pending().size(), 1u);
         EXPECT_EQ(page->pending()[0].body, pageHideScript);
         EXPECT_EQ(page->pending()[0].world, "");
@@ -67,10 +67,10 @@ TEST_F(AppDelegateTest, QuittingWaitsForEveryLoadedPageToHearPageHide) {
     }
     // Each page answers after its 250 ms; the last answer terminates.
     loop.advance(250ms);
-    pages[0]->pending()[0].done({});
-    pages[1]->pending()[0].done({Evaluation::Failure::pageGone, nullptr, "gone"});
+    loaded[0]->pending()[0].done({});
+    loaded[1]->pending()[0].done({Evaluation::Failure::pageGone, nullptr, "gone"});
     EXPECT_EQ(terminations, 0);
-    pages[2]->pending()[0].done({Evaluation::Failure::script, nullptr, "threw"});
+    loaded[2]->pending()[0].done({Evaluation::Failure::script, nullptr, "threw"});
     EXPECT_EQ(terminations, 1);
     loop.advance(5s);
     EXPECT_EQ(terminations, 1) << "the fallback does not answer a second time";
@@ -130,7 +130,7 @@ TEST_F(AppDelegateTest, LaunchRunsTheStepsInOrderAndOpensTheFirstWindowAtTheStar
     EXPECT_TRUE(delegate->pendingLinks().empty());
 
     // The queued new-note link reached the front window once it was open.
-    finishLoading(*made[0].view);
+    finishLoading(*made[0].page);
     const json::Json newNote = {{"type", "new-note"}};
     EXPECT_EQ(commands(*made[0].view), std::vector<json::Json>{newNote});
 }
@@ -147,7 +147,7 @@ TEST_F(AppDelegateTest, AnOpenLinkQueuedBeforeLaunchOpensTheFirstWindowInsteadOf
     EXPECT_EQ(restored, 0);
     ASSERT_EQ(manager->mains().size(), 1u);
     EXPECT_EQ(firstLoads(), std::vector<std::string>{"app://quorin/tasks"});
-    finishLoading(*made[0].view);
+    finishLoading(*made[0].page);
     EXPECT_EQ(commands(*made[0].view), std::vector<json::Json>{navigateTo("/documents")});
 }
 
@@ -215,7 +215,7 @@ TEST_F(AppDelegateTest, TheStepsWaitForTheOfflineRules) {
 TEST_F(AppDelegateTest, LinksAfterLaunchAreHandledAtOnce) {
     launch(*delegate);
     const auto controller = manager->mains().at(0);
-    finishLoading(viewOf(*controller));
+    finishLoading(*controller->view());
     delegate->receiveURL("quorin://tasks");
     EXPECT_TRUE(delegate->pendingLinks().empty());
     EXPECT_EQ(commands(viewOf(*controller)).back(), navigateTo("/tasks"));

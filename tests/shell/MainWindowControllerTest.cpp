@@ -84,13 +84,13 @@ TEST_F(MainWindowControllerTest, ReloadKeepsTheInAppPathAndQueryOrStartsOver) {
 TEST_F(MainWindowControllerTest, ReloadInAnotherPlaceRetiresTheOldPageAfterItsPageHide) {
     manager->modeOf = [this](const std::optional<std::string>& place) { return places.modeOf(place); };
     const auto controller = manager->openMain("/");
-    const auto old = std::static_pointer_cast<ScriptedWebView>(controller->view());
-    finishLoading(*old);
+    const auto old = scripted(*controller->view());
+    finishLoading(*controller->view());
 
     controller->reload(std::optional<std::string>("acct:u1"), "/inbox");
     EXPECT_EQ(controller->place(), "acct:u1");
     EXPECT_EQ(made.back().bootstrap.mode, "account");
-    EXPECT_EQ(windows[0]->shownContent(), controller->view());
+    EXPECT_EQ(windows[0]->shownContent(), controller->view()->webView());
     ASSERT_EQ(old->pending().size(), 1u);
     EXPECT_EQ(old->pending()[0].body, pageHideScript);
     EXPECT_EQ(old->loads().back(), "app://quorin/") << "blanked only after the page heard it";
@@ -101,7 +101,7 @@ TEST_F(MainWindowControllerTest, ReloadInAnotherPlaceRetiresTheOldPageAfterItsPa
     EXPECT_EQ(std::ranges::count(old->loads(), "about:blank"), 1) << "once";
 
     // A page that never answers is blanked after 1.0 s; one that never loaded at once.
-    const auto second = std::static_pointer_cast<ScriptedWebView>(controller->view());
+    const auto second = scripted(*controller->view());
     second->markLoaded();
     controller->reload(std::optional<std::optional<std::string>>(std::in_place), std::nullopt);
     EXPECT_EQ(controller->place(), std::nullopt);
@@ -110,19 +110,19 @@ TEST_F(MainWindowControllerTest, ReloadInAnotherPlaceRetiresTheOldPageAfterItsPa
     loop.advance(1ms);
     EXPECT_EQ(second->loads().back(), "about:blank");
 
-    const auto third = std::static_pointer_cast<ScriptedWebView>(controller->view());
+    const auto third = scripted(*controller->view());
     controller->reload(std::nullopt, std::nullopt);
     EXPECT_EQ(third->loads().back(), "about:blank");
     EXPECT_TRUE(third->pending().empty());
 }
 
 TEST_F(MainWindowControllerTest, ClosingKeepsALoadedPageAliveUntilItHeardThePageHide) {
-    std::weak_ptr<WebView> answering;
-    std::weak_ptr<WebView> silent;
+    std::weak_ptr<QuorinWebView> answering;
+    std::weak_ptr<QuorinWebView> silent;
     for (auto* page : {&answering, &silent}) {
         const auto controller = manager->openMain("/");
         *page = controller->view();
-        finishLoading(viewOf(*controller));
+        finishLoading(*controller->view());
     }
     made.clear();
     for (const auto& window : windows) {
@@ -133,7 +133,7 @@ TEST_F(MainWindowControllerTest, ClosingKeepsALoadedPageAliveUntilItHeardThePage
     ASSERT_FALSE(answering.expired());
     ASSERT_FALSE(silent.expired());
 
-    auto& pending = std::static_pointer_cast<ScriptedWebView>(answering.lock())->pending();
+    auto& pending = scripted(*answering.lock())->pending();
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].body, pageHideScript);
     pending[0].done({});
@@ -152,7 +152,7 @@ TEST_F(MainWindowControllerTest, AWindowThatMayNotCloseStays) {
         return false;
     };
     const auto controller = manager->openMain("/");
-    finishLoading(viewOf(*controller));
+    finishLoading(*controller->view());
     EXPECT_FALSE(windows[0]->userCloses());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(manager->mains().size(), 1u);

@@ -93,7 +93,7 @@ TEST(NavigationPolicy, NewWindowRequestsNeverMakeAView) {
 }
 
 TEST(NavigationPolicy, FailedLoadsOfOwnPagesShowTheOfflinePage) {
-    using Kind = LoadFailure::Kind;
+    using Kind = NavigationFailure::Kind;
     struct FailureCase {
         Kind kind;
         const char* failing; // nullptr: the error names no address
@@ -114,7 +114,7 @@ TEST(NavigationPolicy, FailedLoadsOfOwnPagesShowTheOfflinePage) {
         {Kind::other, nullptr, "app://quorin/_quorin-offline", nullptr},
     };
     for (const auto& c : cases) {
-        LoadFailure failure{c.kind, std::nullopt};
+        NavigationFailure failure{c.kind, std::nullopt};
         if (c.failing) failure.failingUrl = c.failing;
         const auto expected = c.expected ? std::optional<std::string>(c.expected) : std::nullopt;
         EXPECT_EQ(offlinePageAfter(failure, c.current), expected) << (c.failing ? c.failing : c.current);

@@ -11,14 +11,12 @@ class NavigationTest : public quorin::testing::WindowFixture {
   protected:
     NavigationTest() {
         navigation.openExternally = [this](const std::string& url) { external.push_back(url); };
-        manager->addView(view, ViewRole::main, std::string("library"), events);
-        events->setView(view);
     }
 
     Navigation navigation{loop, *manager, "https://app.example.test"};
     std::vector<std::string> external;
-    std::shared_ptr<ScriptedWebView> view = std::make_shared<ScriptedWebView>();
-    std::shared_ptr<ViewEvents> events = ViewEvents::make(loop);
+    std::shared_ptr<QuorinWebView> page = addView(ViewRole::main, std::string("library"));
+    std::shared_ptr<ScriptedWebView> view = scripted(*page);
 };
 
 TEST_F(NavigationTest, TheAnswerComesBeforeWhatFollowsIt) {
@@ -46,10 +44,10 @@ TEST_F(NavigationTest, TheAnswerComesBeforeWhatFollowsIt) {
 }
 
 TEST_F(NavigationTest, OnlyTheFirstOwnPageThatFinishesMarksTheViewLoaded) {
-    std::vector<WebView*> announced;
+    std::vector<QuorinWebView*> announced;
     manager->mainLoaded.push_back(
-        [&](const std::shared_ptr<WebView>& loaded) { announced.push_back(loaded.get()); });
-    manager->navigate(*view, "/tasks");
+        [&](const std::shared_ptr<QuorinWebView>& loaded) { announced.push_back(loaded.get()); });
+    manager->navigate(*page, "/tasks");
 
     view->setCurrentUri("about:blank");
     navigation.didFinish(*view);
@@ -62,16 +60,16 @@ TEST_F(NavigationTest, OnlyTheFirstOwnPageThatFinishesMarksTheViewLoaded) {
     navigation.didFinish(*view);
     navigation.didFinish(*view);
     EXPECT_TRUE(view->loaded());
-    EXPECT_EQ(announced, std::vector<WebView*>{view.get()});
+    EXPECT_EQ(announced, std::vector<QuorinWebView*>{page.get()});
     EXPECT_EQ(commands(*view), std::vector<json::Json>{navigateTo("/tasks")});
 }
 
 TEST_F(NavigationTest, AFailedLoadShowsTheOfflinePageOnce) {
     view->setCurrentUri("app://quorin/tasks");
-    navigation.didFail(*view, {LoadFailure::Kind::other, std::nullopt});
+    navigation.didFail(*view, {NavigationFailure::Kind::other, std::nullopt});
     EXPECT_EQ(view->loads(), std::vector<std::string>{"app://quorin/_quorin-offline?url=app://quorin/tasks"});
     view->setCurrentUri(view->loads().back());
-    navigation.didFail(*view, {LoadFailure::Kind::other, std::nullopt});
+    navigation.didFail(*view, {NavigationFailure::Kind::other, std::nullopt});
     EXPECT_EQ(view->loads().size(), 1u);
 }
 
@@ -86,8 +84,7 @@ TEST_F(NavigationTest, APageThatKeepsCrashingEndsOnTheOfflinePage) {
     EXPECT_EQ(view->loads().back(), "app://quorin/_quorin-offline?url=app://quorin/notes/1");
 
     // Another view keeps its own count.
-    auto other = std::make_shared<ScriptedWebView>();
-    manager->addView(other, ViewRole::main, std::nullopt, nullptr);
+    const auto other = scripted(*addView(ViewRole::main));
     navigation.processTerminated(*other);
     EXPECT_EQ(other->loads(), std::vector<std::string>{"app://quorin/"});
 }

@@ -26,13 +26,14 @@ TEST_F(WindowManagerTest, ShowMainWithoutWindowsOpensOneAtThePathOrTheStart) {
 
 TEST_F(WindowManagerTest, ShowMainNavigatesTheFrontWindowOnceItsPageHasLoaded) {
     const auto controller = manager->openMain("/");
+    auto& page = *controller->view();
     auto& view = viewOf(*controller);
-    manager->navigate(view, "/notes/1");
+    manager->navigate(page, "/notes/1");
     manager->showMain("/tasks");
     EXPECT_EQ(manager->mains().size(), 1u);
     EXPECT_TRUE(commands(view).empty());
 
-    finishLoading(view);
+    finishLoading(page);
     EXPECT_EQ(commands(view), (std::vector<json::Json>{navigateTo("/notes/1"), navigateTo("/tasks")}));
 
     manager->showMain("/calendar");
@@ -68,39 +69,37 @@ TEST_F(WindowManagerTest, TheFrontWindowIsTheKeyOneElseTheLastActiveVisibleOneEl
 
 TEST_F(WindowManagerTest, ClosingAWindowWhosePageNeverLoadedDropsItsNavigations) {
     const auto controller = manager->openMain("/");
+    auto& page = *controller->view();
     auto& view = viewOf(*controller);
-    manager->navigate(view, "/tasks");
+    manager->navigate(page, "/tasks");
     windows[0]->userCloses();
     EXPECT_TRUE(manager->mains().empty());
     EXPECT_TRUE(view.pending().empty()) << "no page-hide for a page that never loaded";
 
-    manager->pageReady(view);
+    manager->pageReady(page);
     EXPECT_TRUE(commands(view).empty());
 }
 
 TEST_F(WindowManagerTest, OnlyMainPagesAnnounceThatTheyLoaded) {
-    std::vector<WebView*> announced;
+    std::vector<QuorinWebView*> announced;
     manager->mainLoaded.push_back(
-        [&](const std::shared_ptr<WebView>& view) { announced.push_back(view.get()); });
+        [&](const std::shared_ptr<QuorinWebView>& view) { announced.push_back(view.get()); });
     for (const auto role : {ViewRole::runner, ViewRole::quickAdd, ViewRole::main}) {
-        auto view = std::make_shared<ScriptedWebView>();
-        auto events = ViewEvents::make(loop);
-        events->setView(view);
-        manager->addView(view, role, std::string("library"), events);
-        manager->navigate(*view, "/inbox");
-        view->markLoaded();
-        manager->pageReady(*view);
-        EXPECT_EQ(commands(*view), std::vector<json::Json>{navigateTo("/inbox")});
+        const auto page = addView(role, std::string("library"));
+        manager->navigate(*page, "/inbox");
+        page->markLoaded();
+        manager->pageReady(*page);
+        EXPECT_EQ(commands(*scripted(*page)), std::vector<json::Json>{navigateTo("/inbox")});
         EXPECT_EQ(announced.size(), role == ViewRole::main ? 1u : 0u);
     }
 }
 
 TEST_F(WindowManagerTest, TheViewTableHoldsViewsWeakly) {
-    auto view = std::make_shared<ScriptedWebView>();
-    manager->addView(view, ViewRole::runner, std::nullopt, nullptr);
+    auto page = addView(ViewRole::runner);
     EXPECT_EQ(manager->views().size(), 1u);
-    EXPECT_EQ(manager->roleOf(*view), ViewRole::runner);
-    view.reset();
+    EXPECT_EQ(manager->viewOf(&page->view()), page);
+    EXPECT_EQ(manager->viewOf(nullptr), nullptr);
+    page.reset();
     EXPECT_TRUE(manager->views().empty());
 }
 
@@ -133,7 +132,8 @@ TEST_F(WindowManagerTest, NewWindowsOpenInTheCurrentPlaceWithTheirBootRecord) {
     EXPECT_EQ(made[0].role, ViewRole::main);
     EXPECT_EQ(made[0].bootstrap.mode, "account");
     EXPECT_EQ(made[0].windowProvider(), controller->window());
-    EXPECT_EQ(windows[0]->shownContent(), controller->view());
+    EXPECT_EQ(windows[0]->shownContent(), controller->view()->webView());
+    EXPECT_EQ(controller->view()->window(), controller->window());
 }
 
 } // namespace

@@ -19,6 +19,7 @@ namespace quorin::testing {
 
 struct MadeView {
     std::shared_ptr<ScriptedWebView> view;
+    std::shared_ptr<QuorinWebView> page;
     std::optional<std::string> place;
     ViewRole role;
     Bootstrap bootstrap;
@@ -41,15 +42,25 @@ class WindowFixture : public ::testing::Test {
                 },
                 [this](const std::optional<std::string>& place, ViewRole role, const Bootstrap& bootstrap,
                        std::function<std::shared_ptr<Window>()> provider) {
-                    auto view = std::make_shared<ScriptedWebView>();
-                    view->setEvaluator(evaluator);
-                    auto events = ViewEvents::make(loop);
-                    events->setView(view);
-                    manager->addView(view, role, place, events);
-                    made.push_back({view, place, role, bootstrap, std::move(provider)});
-                    return view;
+                    auto page = addView(role, place);
+                    made.push_back({scripted(*page), page, place, role, bootstrap, std::move(provider)});
+                    return page;
                 },
                 [this] { ++activations; }, defaults};
+    }
+
+    // A page as the web view factory makes it, entered in the window manager's table.
+    std::shared_ptr<QuorinWebView> addView(ViewRole role, std::optional<std::string> place = std::nullopt) {
+        auto view = std::make_shared<ScriptedWebView>();
+        view->setEvaluator(evaluator);
+        auto page = std::make_shared<QuorinWebView>(std::move(place), role, ViewFrame{}, view,
+                                                    ViewEvents::make(loop));
+        page->events()->setView(view);
+        manager->addView(page);
+        return page;
+    }
+    static std::shared_ptr<ScriptedWebView> scripted(const QuorinWebView& page) {
+        return std::static_pointer_cast<ScriptedWebView>(page.webView());
     }
 
     // The page's emitted events of one kind, as their data.
@@ -63,14 +74,15 @@ class WindowFixture : public ::testing::Test {
     static json::Json navigateTo(const std::string& path) { return {{"type", "navigate"}, {"path", path}}; }
 
     // The page finishes loading its first application page.
-    void finishLoading(ScriptedWebView& view) {
+    void finishLoading(QuorinWebView& page) {
+        auto& view = *scripted(page);
         view.setCurrentUri(view.loads().back());
         view.markLoaded();
-        manager->pageReady(view);
+        manager->pageReady(page);
     }
 
     static ScriptedWebView& viewOf(const MainWindowController& controller) {
-        return static_cast<ScriptedWebView&>(*controller.view());
+        return *scripted(*controller.view());
     }
     static ScriptedWindow& windowOf(const MainWindowController& controller) {
         return static_cast<ScriptedWindow&>(*controller.window());
