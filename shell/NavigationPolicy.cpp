@@ -66,7 +66,7 @@ NavigationDecision decideNavigation(const NavigationRequest& request, std::strin
     const auto link = classifyLink(url, serviceBase);
     switch (link.kind) {
     case LinkTarget::Kind::external:
-        return cancelled(Then::openExternally, url);
+        return request.byUser ? cancelled(Then::openExternally, url) : cancelled();
     case LinkTarget::Kind::refused:
         return cancelled();
     case LinkTarget::Kind::inApp:

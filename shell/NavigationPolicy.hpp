@@ -17,6 +17,9 @@ struct NavigationRequest {
     std::optional<std::string> url; // none: the request carries no URL
     bool shouldDownload = false;
     Target target = Target::mainFrame;
+    // False for a navigation the page started without a click or a key press: it never hands
+    // a link to another program.
+    bool byUser = true;
 };
 
 struct NavigationDecision {

@@ -1,5 +1,9 @@
 #include "shell/ShellPlaces.hpp"
 
+#include "platform/Awaitables.hpp"
+#include "platform/Log.hpp"
+#include "shell/library/LibraryService.hpp"
+
 namespace quorin {
 
 std::string storedShellMode(Defaults& defaults) {
@@ -15,7 +19,26 @@ std::string LocalPlaces::modeOf(const std::optional<std::string>& place) {
     return place == localLibraryPlace ? "local" : "unset";
 }
 
+LocalPlaces::LocalPlaces(RunLoop& loop, std::shared_ptr<LibraryService> library, SendChanges sendChanges)
+    : loop(loop), library(std::move(library)), sendChanges(std::move(sendChanges)) {}
+
 Task<bool> LocalPlaces::start() {
+    library->onChanges = [&loop = loop, send = sendChanges](const LibraryService::Changes& changes) {
+        json::Json report = json::Json::array();
+        for (const auto& change : changes)
+            report.push_back(change);
+        loop.post([send, report = std::move(report)] { send({{"changes", report}}); });
+    };
+    auto open = [service = library] {
+        service->start();
+        service->libraryDescriptionForPage();
+    };
+    try {
+        co_await onQueue(library->queue(), loop, open);
+    } catch (const std::exception&) {
+        // The page reports the library's state itself; the launch goes on.
+        logEscaped(Log("com.quorin.places", "start"), "opening the library", std::current_exception());
+    }
     co_return true;
 }
 

@@ -3,8 +3,11 @@
 // the stored shell mode. The places themselves come later; until then the local library is
 // the one place, always set up and current.
 #include "platform/Defaults.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/Task.hpp"
 #include "shell/AppRequest.hpp"
+
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -13,6 +16,8 @@
 #include <string_view>
 
 namespace quorin {
+
+class LibraryService;
 
 inline constexpr std::string_view localLibraryPlace = "library";
 inline constexpr std::string_view shellModeKey = "quorin.shell.mode";
@@ -33,14 +38,26 @@ class ShellPlaces {
     virtual Task<bool> start() = 0;
 };
 
+// The local library alone. Its start opens the stored library and sends the watcher's change
+// records to the library's pages as "libraryChanges".
 class LocalPlaces final : public ShellPlaces {
   public:
+    using SendChanges = std::function<void(const json::Json& changes)>;
+
+    // `sendChanges` runs on the main thread.
+    LocalPlaces(RunLoop& loop, std::shared_ptr<LibraryService> library, SendChanges sendChanges);
+
     std::optional<std::string> currentPlace() override { return std::string(localLibraryPlace); }
     std::string modeOf(const std::optional<std::string>& place) override;
     std::shared_ptr<const ShellServer> serverForPlace(const std::optional<std::string>&) override {
         return {};
     }
     Task<bool> start() override;
+
+  private:
+    RunLoop& loop;
+    std::shared_ptr<LibraryService> library;
+    SendChanges sendChanges;
 };
 
 // Places a test sets by hand.

@@ -80,6 +80,13 @@ TEST(NavigationPolicy, Decisions) {
     }
 }
 
+TEST(NavigationPolicy, APageAloneNeverHandsALinkToAnotherProgram) {
+    NavigationRequest request{"mailto:someone@example.test", false, Target::mainFrame, false};
+    EXPECT_EQ(decideNavigation(request, service), cancel());
+    request.url = "https://app.example.test/documents/abc";
+    EXPECT_EQ(decideNavigation(request, service), cancel(Then::loadInView, "app://quorin/documents/abc"));
+}
+
 TEST(NavigationPolicy, NewWindowRequestsNeverMakeAView) {
     const std::pair<std::optional<std::string>, NavigationDecision> cases[] = {
         {std::nullopt, cancel()},
