@@ -4,12 +4,16 @@
 #include "shell/AppScheme.hpp"
 #include "shell/Url.hpp"
 
+#include <map>
+
 namespace quorin {
 namespace {
 
 struct Attached {
     Navigation& navigation;
     WebKitWebView& view;
+    // Whether the user started the navigations let through to their response, by address.
+    std::map<std::string, bool> byUser;
 };
 
 void answer(WebKitPolicyDecision* decision, NavigationDecision::Verdict verdict) {
@@ -48,7 +52,10 @@ gboolean onDecidePolicy(::WebKitWebView*, WebKitPolicyDecision* decision, WebKit
         if (!webkit_response_policy_decision_is_main_frame_main_resource(response) || !uri ||
             staysInApplication(*uri))
             return FALSE;
-        const NavigationRequest request{uri, false, NavigationRequest::Target::mainFrame, false};
+        const auto started = attached->byUser.find(*uri);
+        const bool byUser = started != attached->byUser.end() && started->second;
+        attached->byUser.clear();
+        const NavigationRequest request{uri, false, NavigationRequest::Target::mainFrame, byUser};
         attached->navigation.decidePolicy(attached->view, request, respond);
         return TRUE;
     }
@@ -57,11 +64,15 @@ gboolean onDecidePolicy(::WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     NavigationRequest request;
     request.url = uriOf(webkit_navigation_action_get_request(action));
     request.byUser = webkit_navigation_action_is_user_gesture(action);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         request.target = NavigationRequest::Target::newWindow;
-    else
-        request.target =
-            request.byUser ? NavigationRequest::Target::mainFrame : NavigationRequest::Target::subFrame;
+    } else if (request.url && framesMayLoad(*request.url)) {
+        request.target = NavigationRequest::Target::subFrame;
+        if (attached->byUser.size() > 16) attached->byUser.clear();
+        attached->byUser[*request.url] = request.byUser;
+    } else {
+        request.target = NavigationRequest::Target::mainFrame;
+    }
     attached->navigation.decidePolicy(attached->view, request, respond);
     return TRUE;
 }
@@ -105,7 +116,7 @@ NavigationFailure navigationFailure(const LoadFailure& failure) {
 }
 
 void attachNavigation(Navigation& navigation, WebKitWebView& view) {
-    auto* attached = new Attached{navigation, view};
+    auto* attached = new Attached{navigation, view, {}};
     auto* widget = view.webKitView();
     g_signal_connect(widget, "decide-policy", G_CALLBACK(onDecidePolicy), attached);
     g_signal_connect(widget, "create", G_CALLBACK(onCreate), attached);

@@ -2,11 +2,12 @@
 // Hands a WebKitGTK view's navigation signals to the navigation policy: decisions, new-window
 // requests, finished and failed loads, an ended web-content process and media requests.
 //
-// WebKitGTK does not say which frame a navigation targets (the frame name is empty for an
-// iframe loading its source as for the main frame). So a navigation the user started by a
-// click or key press counts as the main frame's; any other is let through as a frame's, and
-// the response decision, which does know the main frame, applies the main-frame rules when it
-// turns out to be the main frame that is leaving the application.
+// WebKitGTK does not say which frame a navigation targets: the frame name is empty for an
+// iframe loading its source as for the main frame, and scripts the host runs in the page count
+// as user gestures. So a navigation to an address that frames inside the page may load goes
+// ahead, and the response decision, which does name the main frame, applies the main-frame
+// rules when it is the main frame that would leave the application. Any other navigation is
+// decided by the main-frame rules, which cancel it for frames too.
 #include "platform/WebKitWebView.hpp"
 #include "shell/Navigation.hpp"
 

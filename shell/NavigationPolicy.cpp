@@ -76,6 +76,10 @@ NavigationDecision decideNavigation(const NavigationRequest& request, std::strin
     return cancelled();
 }
 
+bool framesMayLoad(std::string_view url) {
+    return contains(subFrameSchemes, schemeOf(url));
+}
+
 NavigationDecision decideNewWindow(const std::optional<std::string>& url, std::string_view serviceBase) {
     using Then = NavigationDecision::Then;
     if (!url) return cancelled();

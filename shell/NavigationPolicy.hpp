@@ -40,6 +40,11 @@ NavigationDecision decideNavigation(const NavigationRequest& request, std::strin
 // A request for a new window never makes one: the decision says where its URL goes instead.
 NavigationDecision decideNewWindow(const std::optional<std::string>& url, std::string_view serviceBase);
 
+// Whether a frame inside the page may load the URL (the schemes "https", "about", "blob",
+// "data" and "app"). Where the platform cannot tell frames apart when a navigation starts,
+// such a navigation goes ahead and the main frame's response is checked instead.
+bool framesMayLoad(std::string_view url);
+
 // Why a load failed, as far as the policy cares.
 struct NavigationFailure {
     enum class Kind { cancelled, interruptedByPolicy, other };

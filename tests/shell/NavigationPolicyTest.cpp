@@ -80,6 +80,15 @@ TEST(NavigationPolicy, Decisions) {
     }
 }
 
+TEST(NavigationPolicy, SchemesThatFramesMayLoad) {
+    for (const auto* url : {"https://x.example.test/", "HTTPS://X", "about:blank", "blob:app://quorin/1",
+                            "data:text/html,x", "app://quorin/"})
+        EXPECT_TRUE(framesMayLoad(url)) << url;
+    for (const auto* url : {"http://x.example.test/", "mailto:a@example.test", "javascript:1", "file:///x",
+                            "", "no scheme", "1https://x"})
+        EXPECT_FALSE(framesMayLoad(url)) << url;
+}
+
 TEST(NavigationPolicy, APageAloneNeverHandsALinkToAnotherProgram) {
     NavigationRequest request{"mailto:someone@example.test", false, Target::mainFrame, false};
     EXPECT_EQ(decideNavigation(request, service), cancel());
