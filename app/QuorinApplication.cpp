@@ -21,6 +21,7 @@
 #include "shell/OfflineMode.hpp"
 #include "shell/PageSecurityPolicy.hpp"
 #include "shell/ShellPlaces.hpp"
+#include "shell/WebHostSetup.hpp"
 #include "shell/WebViewFactory.hpp"
 #include "shell/WindowFrames.hpp"
 #include "shell/WindowManager.hpp"
@@ -79,9 +80,7 @@ struct QuorinApplication::Host {
 };
 
 QuorinApplication::Host::Host(GtkApplication* application)
-    : appActivity(application, loop),
-      engine({config.websiteDataStore().dataFolder, config.websiteDataStore().cacheFolder,
-              config.dataFolder() / "ContentRules"}) {
+    : appActivity(application, loop), engine(webEngineFolders(config)) {
     libraryQueue.sync([this] { libraryLoop = std::make_unique<GLibRunLoop>(libraryQueue.context()); });
     library = LibraryService::make({
         .dataFolder = config.dataFolder(),
@@ -106,7 +105,7 @@ QuorinApplication::Host::Host(GtkApplication* application)
         scheme,
         bodies,
         ShellServices{loop, library, nullptr, nullptr},
-        BootFacts{config.appVersion(), config.appBuild(), deviceDisplayName(), {}, nullptr},
+        hostBootFacts(config, deviceDisplayName()),
         bridgeScripts(),
         nullptr,
     });

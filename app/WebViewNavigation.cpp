@@ -11,6 +11,7 @@ namespace {
 
 struct Attached {
     Navigation& navigation;
+    std::weak_ptr<const void> navigationAlive;
     WebKitWebView& view;
     // Whether the user started the navigations let through to their response, by address.
     std::map<std::string, bool> byUser;
@@ -45,6 +46,7 @@ bool staysInApplication(const std::string& uri) {
 gboolean onDecidePolicy(::WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                         gpointer data) {
     auto* attached = static_cast<Attached*>(data);
+    if (attached->navigationAlive.expired()) return FALSE;
     const auto respond = [decision](NavigationDecision::Verdict verdict) { answer(decision, verdict); };
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
@@ -78,6 +80,7 @@ gboolean onDecidePolicy(::WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 }
 
 GtkWidget* onCreate(::WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    if (static_cast<Attached*>(data)->navigationAlive.expired()) return nullptr;
     static_cast<Attached*>(data)->navigation.createWebView(
         uriOf(webkit_navigation_action_get_request(action)));
     return nullptr;
@@ -85,12 +88,13 @@ GtkWidget* onCreate(::WebKitWebView*, WebKitNavigationAction* action, gpointer d
 
 void onTerminated(::WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
     auto* attached = static_cast<Attached*>(data);
-    attached->navigation.processTerminated(attached->view);
+    if (!attached->navigationAlive.expired()) attached->navigation.processTerminated(attached->view);
 }
 
 gboolean onPermission(::WebKitWebView*, WebKitPermissionRequest* request, gpointer data) {
     auto* attached = static_cast<Attached*>(data);
-    if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return FALSE;
+    if (attached->navigationAlive.expired() || !WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request))
+        return FALSE;
     auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
     const bool audio = webkit_user_media_permission_is_for_audio_device(media);
     const bool video = webkit_user_media_permission_is_for_video_device(media);
@@ -116,7 +120,7 @@ NavigationFailure navigationFailure(const LoadFailure& failure) {
 }
 
 void attachNavigation(Navigation& navigation, WebKitWebView& view) {
-    auto* attached = new Attached{navigation, view, {}};
+    auto* attached = new Attached{navigation, navigation.lifetime(), view, {}};
     auto* widget = view.webKitView();
     g_signal_connect(widget, "decide-policy", G_CALLBACK(onDecidePolicy), attached);
     g_signal_connect(widget, "create", G_CALLBACK(onCreate), attached);
@@ -124,9 +128,11 @@ void attachNavigation(Navigation& navigation, WebKitWebView& view) {
     g_signal_connect(widget, "permission-request", G_CALLBACK(onPermission), attached);
     g_object_weak_ref(
         G_OBJECT(widget), [](gpointer data, GObject*) { delete static_cast<Attached*>(data); }, attached);
-    view.setLoadFinished([&navigation, &view] { navigation.didFinish(view); });
-    view.setLoadFailed([&navigation, &view](const LoadFailure& failure) {
-        navigation.didFail(view, navigationFailure(failure));
+    view.setLoadFinished([&navigation, alive = navigation.lifetime(), &view] {
+        if (!alive.expired()) navigation.didFinish(view);
+    });
+    view.setLoadFailed([&navigation, alive = navigation.lifetime(), &view](const LoadFailure& failure) {
+        if (!alive.expired()) navigation.didFail(view, navigationFailure(failure));
     });
 }
 

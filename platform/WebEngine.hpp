@@ -5,6 +5,7 @@
 #include "platform/Bytes.hpp"
 #include "platform/WebView.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,6 +80,17 @@ struct WebViewSetup {
     Colour underPageLight;
     Colour underPageDark;
     std::vector<std::shared_ptr<ContentRuleList>> ruleLists;
+};
+
+// Where an engine keeps what outlives a run.
+struct WebEngineFolders {
+    // Both or neither: a session of its own, else the engine's default one.
+    std::optional<std::filesystem::path> data;
+    std::optional<std::filesystem::path> cache;
+    // Compiled content rule lists; none: no store.
+    std::optional<std::filesystem::path> contentRules;
+
+    bool operator==(const WebEngineFolders&) const = default;
 };
 
 class WebEngine {

@@ -94,7 +94,7 @@ class WebKitSchemeRequest final : public SchemeRequest {
 
 } // namespace
 
-WebKitEngine::WebKitEngine(const Folders& folders) : webContext(webkit_web_context_new()) {
+WebKitEngine::WebKitEngine(const WebEngineFolders& folders) : webContext(webkit_web_context_new()) {
     networkSession = folders.data && folders.cache
                          ? webkit_network_session_new(folders.data->c_str(), folders.cache->c_str())
                          : WEBKIT_NETWORK_SESSION(g_object_ref(webkit_network_session_get_default()));

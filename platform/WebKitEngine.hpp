@@ -13,15 +13,7 @@ namespace quorin {
 
 class WebKitEngine final : public WebEngine {
   public:
-    struct Folders {
-        // Both or neither: the session of its own, else WebKit's default one.
-        std::optional<std::filesystem::path> data;
-        std::optional<std::filesystem::path> cache;
-        // Where compiled content rule lists are kept; none: no store.
-        std::optional<std::filesystem::path> contentRules;
-    };
-
-    explicit WebKitEngine(const Folders& folders);
+    explicit WebKitEngine(const WebEngineFolders& folders);
     ~WebKitEngine() override;
     WebKitEngine(const WebKitEngine&) = delete;
     WebKitEngine& operator=(const WebKitEngine&) = delete;

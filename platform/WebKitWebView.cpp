@@ -140,7 +140,6 @@ WebKitWebView::WebKitWebView(Token, ::WebKitWebView* view)
 }
 
 WebKitWebView::~WebKitWebView() {
-    g_signal_handlers_disconnect_by_data(manager, this);
     for (const auto& handler : handlers)
         g_signal_handlers_disconnect_by_data(manager, const_cast<Handler*>(&handler));
     for (auto& [name, sink] : sinks)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace quorin {
@@ -32,6 +33,9 @@ class Navigation {
     // The page's request for the microphone or camera; the main frame's document is the view's.
     bool grantsMedia(const WebView& view, bool audio, bool video) const;
 
+    // Expires when this object goes: signal glue that may outlive it checks it first.
+    std::weak_ptr<const void> lifetime() const { return alive; }
+
   private:
     void follow(WebView* view, const NavigationDecision& decision);
 
@@ -39,6 +43,7 @@ class Navigation {
     WindowManager& windows;
     std::string serviceBase;
     std::map<const WebView*, CrashReloads> crashes;
+    std::shared_ptr<const int> alive = std::make_shared<const int>(0);
 };
 
 } // namespace quorin

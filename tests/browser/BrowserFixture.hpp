@@ -43,7 +43,7 @@ class BrowserTest : public ::testing::Test {
   protected:
     static constexpr std::string_view pagePolicy =
         "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
-        "frame-src 'self' data:; connect-src 'self'";
+        "frame-src 'self' data:; connect-src 'self' http://127.0.0.1:*";
 
     static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check()) << "web view tests need a display"; }
 

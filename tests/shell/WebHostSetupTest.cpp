@@ -1,0 +1,64 @@
+#include "shell/WebHostSetup.hpp"
+
+#include "shell/DeviceName.hpp"
+#include "tests/support/TempFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include <fstream>
+
+using namespace quorin;
+using quorin::testing::TempFolder;
+
+namespace {
+
+HostEnvironment environment(const TempFolder& folder, std::map<std::string, std::string> variables) {
+    HostEnvironment env;
+    env.variables = std::move(variables);
+    env.home = folder.path / "home";
+    env.workingFolder = folder.path;
+    env.userDataFolder = folder.path / "share";
+    env.bundle = BundleInfo::built();
+    return env;
+}
+
+TEST(WebHostSetup, ACustomDataFolderGetsWebDataOfItsOwn) {
+    TempFolder folder;
+    HostConfiguration plain(environment(folder, {}));
+    EXPECT_EQ(webEngineFolders(plain),
+              (WebEngineFolders{std::nullopt, std::nullopt,
+                                folder.path / "share" / "Quorin" / "WebKit" / "ContentRuleLists"}));
+
+    HostConfiguration custom(environment(folder, {{"QUORIN_USER_DATA", (folder.path / "one").string()}}));
+    const auto folders = webEngineFolders(custom);
+    const auto id = *custom.websiteDataStore().identifier;
+    EXPECT_EQ(folders, (WebEngineFolders{folder.path / "one" / "WebKit" / id / "data",
+                                         folder.path / "one" / "WebKit" / id / "cache",
+                                         folder.path / "one" / "WebKit" / "ContentRuleLists"}));
+    HostConfiguration other(environment(folder, {{"QUORIN_USER_DATA", (folder.path / "two").string()}}));
+    EXPECT_NE(webEngineFolders(other).data, folders.data);
+}
+
+TEST(WebHostSetup, BootFactsOfTheBuild) {
+    TempFolder folder;
+    HostConfiguration config(environment(folder, {}));
+    const auto facts = hostBootFacts(config, "Desk");
+    EXPECT_EQ(facts.version, "0.0.0");
+    EXPECT_EQ(facts.build, "");
+    EXPECT_EQ(facts.deviceName, "Desk");
+    EXPECT_TRUE(facts.desktop.empty());
+}
+
+TEST(DeviceName, ThePrettyNameWinsOverTheHostName) {
+    TempFolder folder;
+    const auto info = folder.path / "machine-info";
+    std::ofstream(info) << "CHASSIS=laptop\nPRETTY_HOSTNAME=\"Ada's Laptop\"\n";
+    EXPECT_EQ(deviceDisplayName(info), "Ada's Laptop");
+    std::ofstream(info) << "PRETTY_HOSTNAME=\n";
+    EXPECT_EQ(deviceDisplayName(info), g_get_host_name());
+    EXPECT_EQ(deviceDisplayName(folder.path / "absent"), g_get_host_name());
+}
+
+} // namespace
