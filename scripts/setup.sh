@@ -8,7 +8,7 @@ packages=(
   libglib2.0-dev libsecret-1-dev libssl-dev nlohmann-json3-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-4-dev libwebkitgtk-6.0-dev libsoup-3.0-dev xvfb xauth at-spi2-core
-  gnome-keyring dbus dbus-x11 clang-format
+  gnome-keyring dbus dbus-x11 clang-format imagemagick
 )
 
 missing=()

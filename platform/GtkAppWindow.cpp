@@ -1,0 +1,161 @@
+#include "platform/GtkAppWindow.hpp"
+
+#include "platform/WebKitWebView.hpp"
+
+#include <gdk/x11/gdkx.h>
+
+namespace quorin {
+namespace {
+
+bool onX11(GtkWindow* window) {
+    return GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window)));
+}
+
+::Window x11Window(GtkWindow* window) {
+    auto* surface = gtk_native_get_surface(GTK_NATIVE(window));
+    return surface ? gdk_x11_surface_get_xid(surface) : 0;
+}
+
+Display* x11Display(GtkWindow* window) {
+    return gdk_x11_display_get_xdisplay(gtk_widget_get_display(GTK_WIDGET(window)));
+}
+
+} // namespace
+
+GtkAppWindow::GtkAppWindow(GtkApplication* application, const std::string& title, WindowSize size,
+                           WindowSize minimum)
+    : window(GTK_WINDOW(gtk_application_window_new(application))) {
+    g_object_ref_sink(window);
+    gtk_window_set_title(window, title.c_str());
+    gtk_window_set_default_size(window, size.width, size.height);
+    gtk_widget_set_size_request(GTK_WIDGET(window), minimum.width, minimum.height);
+    g_signal_connect(window, "close-request", G_CALLBACK(onCloseRequest), this);
+    g_signal_connect(window, "notify::is-active", G_CALLBACK(onActive), this);
+    g_signal_connect(window, "notify::default-width", G_CALLBACK(onSize), this);
+    g_signal_connect(window, "notify::default-height", G_CALLBACK(onSize), this);
+    g_signal_connect(window, "map", G_CALLBACK(onMapped), this);
+}
+
+GtkAppWindow::~GtkAppWindow() {
+    g_signal_handlers_disconnect_by_data(window, this);
+    if (!closed) gtk_window_destroy(window);
+    g_object_unref(window);
+}
+
+std::optional<WindowPoint> GtkAppWindow::readPosition() const {
+    if (!onX11(window) || !gtk_widget_get_mapped(GTK_WIDGET(window))) return std::nullopt;
+    const auto xid = x11Window(window);
+    if (!xid) return std::nullopt;
+    auto* display = x11Display(window);
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(display, xid, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    return WindowPoint{x, y};
+}
+
+void GtkAppWindow::moveTo(WindowPoint point) {
+    if (!gtk_widget_get_mapped(GTK_WIDGET(window))) {
+        wantedOrigin = point;
+        wantsCentre = false;
+        return;
+    }
+    if (const auto xid = x11Window(window)) XMoveWindow(x11Display(window), xid, point.x, point.y);
+}
+
+WindowFrame GtkAppWindow::frame() const {
+    int width = 0;
+    int height = 0;
+    gtk_window_get_default_size(window, &width, &height);
+    return {canPlace() ? readPosition() : std::nullopt, {width, height}};
+}
+
+void GtkAppWindow::setFrame(const WindowFrame& frame) {
+    gtk_window_set_default_size(window, frame.size.width, frame.size.height);
+    if (frame.origin && canPlace()) moveTo(*frame.origin);
+}
+
+bool GtkAppWindow::canPlace() const {
+    return onX11(window);
+}
+
+void GtkAppWindow::center() {
+    if (!canPlace()) return;
+    if (!gtk_widget_get_mapped(GTK_WIDGET(window))) {
+        wantsCentre = true;
+        wantedOrigin.reset();
+        return;
+    }
+    auto* display = gtk_widget_get_display(GTK_WIDGET(window));
+    auto* surface = gtk_native_get_surface(GTK_NATIVE(window));
+    auto* monitor = surface ? gdk_display_get_monitor_at_surface(display, surface) : nullptr;
+    if (!monitor) return;
+    GdkRectangle area;
+    gdk_x11_monitor_get_workarea(monitor, &area);
+    const auto size = frame().size;
+    moveTo({area.x + (area.width - size.width) / 2, area.y + (area.height - size.height) / 2});
+}
+
+bool GtkAppWindow::isKey() const {
+    return !closed && gtk_window_is_active(window);
+}
+
+bool GtkAppWindow::isVisible() const {
+    return !closed && gtk_widget_get_visible(GTK_WIDGET(window)) && !isMinimized();
+}
+
+bool GtkAppWindow::isMinimized() const {
+    auto* surface = gtk_native_get_surface(GTK_NATIVE(window));
+    return surface && GDK_IS_TOPLEVEL(surface) &&
+           (gdk_toplevel_get_state(GDK_TOPLEVEL(surface)) & GDK_TOPLEVEL_STATE_MINIMIZED);
+}
+
+void GtkAppWindow::show() {
+    if (!closed) gtk_window_present(window);
+}
+
+void GtkAppWindow::hide() {
+    if (told.frameChanged) told.frameChanged();
+    gtk_widget_set_visible(GTK_WIDGET(window), false);
+}
+
+void GtkAppWindow::close() {
+    if (closed) return;
+    if (told.frameChanged) told.frameChanged();
+    closed = true;
+    if (told.willClose) told.willClose();
+    gtk_window_set_child(window, nullptr);
+    gtk_window_destroy(window);
+}
+
+void GtkAppWindow::setContent(std::shared_ptr<WebView> view) {
+    content = std::move(view);
+    auto* web = dynamic_cast<WebKitWebView*>(content.get());
+    gtk_window_set_child(window, web ? web->widget() : nullptr);
+}
+
+gboolean GtkAppWindow::onCloseRequest(GtkWindow*, gpointer data) {
+    auto* self = static_cast<GtkAppWindow*>(data);
+    if (self->told.shouldClose && !self->told.shouldClose()) return TRUE;
+    self->close();
+    return TRUE;
+}
+
+void GtkAppWindow::onActive(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<GtkAppWindow*>(data);
+    if (self->told.activeChanged) self->told.activeChanged(gtk_window_is_active(self->window));
+}
+
+void GtkAppWindow::onSize(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<GtkAppWindow*>(data);
+    if (self->told.frameChanged) self->told.frameChanged();
+}
+
+void GtkAppWindow::onMapped(GtkWidget*, gpointer data) {
+    auto* self = static_cast<GtkAppWindow*>(data);
+    if (const auto origin = std::exchange(self->wantedOrigin, std::nullopt)) self->moveTo(*origin);
+    if (std::exchange(self->wantsCentre, false)) self->center();
+}
+
+} // namespace quorin

@@ -1,0 +1,16 @@
+#pragma once
+// The desktop's name for the running program: a second launch with the same id hands its
+// links to the first instance. A custom data folder makes a separate instance, so its id
+// carries the folder's tag and two such instances never merge.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorin {
+
+inline constexpr std::string_view applicationBaseId = "com.quorin.Quorin";
+
+// "com.quorin.Quorin", or "com.quorin.Quorin.run-" and the data folder's tag.
+std::string applicationId(const std::optional<std::string>& dataFolderTag);
+
+} // namespace quorin
