@@ -170,12 +170,18 @@ bool appendArc(PathElements& path, ArcEnds ends, double rx, double ry, double an
         return PathPoint{-rx * cosPhi * std::sin(theta) - ry * sinPhi * std::cos(theta),
                          -rx * sinPhi * std::sin(theta) + ry * cosPhi * std::cos(theta)};
     };
+    PathElements curves;
     for (int i = 0; i < segments; ++i) {
         const double theta = theta1 + i * step;
         const double next = theta + step;
         const PathPoint end = i == segments - 1 ? p2 : point(next);
-        cubicTo(path, point(theta) + t * tangent(theta), end - t * tangent(next), end);
+        const PathPoint c1 = point(theta) + t * tangent(theta);
+        const PathPoint c2 = end - t * tangent(next);
+        // Huge radii can overflow on the way even when every input is finite.
+        if (!isFinite(c1) || !isFinite(c2) || !isFinite(end)) return false;
+        cubicTo(curves, c1, c2, end);
     }
+    path.insert(path.end(), curves.begin(), curves.end());
     return true;
 }
 
