@@ -281,10 +281,11 @@ void addSVGPathData(std::string_view data, PathElements& path) {
             const bool reflect = previousWasCurve && (isCommand(previous, 'Q') || isCommand(previous, 'T'));
             control = upper == 'Q' ? base + PathPoint{x1, y1} : reflect ? 2 * current - lastControl : current;
             next = base + PathPoint{x, y};
-            if (!isFinite(control) || !isFinite(next)) return;
             // The quadratic as the cubic that traces the same curve.
-            cubicTo(path, current + 2.0 / 3.0 * (control - current), next + 2.0 / 3.0 * (control - next),
-                    next);
+            const PathPoint c1 = current + 2.0 / 3.0 * (control - current);
+            const PathPoint c2 = next + 2.0 / 3.0 * (control - next);
+            if (!isFinite(control) || !isFinite(next) || !isFinite(c1) || !isFinite(c2)) return;
+            cubicTo(path, c1, c2, next);
             curve = true;
             break;
         }

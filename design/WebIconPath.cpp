@@ -74,6 +74,7 @@ void addPoints(PathElements& path, std::string_view text, bool closed) {
 }
 
 template <class... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 } // namespace
 

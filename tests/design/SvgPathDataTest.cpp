@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {M(0, 0), L(2, 2), C({2, 2}, {3, 3}, {4, 4})}},
         PathCase{"NonFiniteNumberStops", "M1 2 L1e400 0", {M(1, 2)}},
         PathCase{"OverflowingPointStops", "M1e308 0 l1e308 0", {M(1e308, 0)}},
+        PathCase{"OverflowingQuadraticControlStops", "M-1e308 0 Q1e308 0 1 1", {M(-1e308, 0)}},
         PathCase{"NonAsciiStops", "M1 2 \xC3\xA9 3 4", {M(1, 2)}}, PathCase{"EmptyData", "", {}}),
     [](const auto& info) { return info.param.name; });
 
