@@ -15,9 +15,25 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# npm fetches the icon artwork; a Node.js build that brings its own npm is enough.
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Icon artwork: the pinned lucide-static package, unpacked into the user's cache, where
+# design/CMakeLists.txt looks for it.
+icon_set=lucide-static-1.87.0
+icon_set_sha256=6f3b4261f3471489ad24d24e742cae04c0f1826ff1e7542fc6845f76f9d57c35
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/quorin"
+if [ ! -f "$cache/$icon_set/package/icons/activity.svg" ]; then
+  mkdir -p "$cache"
+  [ -f "$cache/$icon_set.tgz" ] || (cd "$cache" && npm pack --silent "${icon_set%-*}@${icon_set##*-}")
+  echo "$icon_set_sha256  $cache/$icon_set.tgz" | sha256sum --check --quiet
+  rm -rf "$cache/$icon_set"
+  mkdir -p "$cache/$icon_set"
+  tar -xzf "$cache/$icon_set.tgz" -C "$cache/$icon_set"
+fi
