@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-4-dev libwebkitgtk-6.0-dev libsoup-3.0-dev xvfb xauth at-spi2-core
   gnome-keyring dbus dbus-x11 clang-format
+  libfontconfig-dev libpango1.0-dev woff2 fonts-inter-variable
 )
 
 missing=()
