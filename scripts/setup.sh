@@ -16,9 +16,22 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Faces the archive lacks, as pinned npm packages; the build unpacks them (cmake/Fonts.cmake).
+font_cache="${QUORIN_FONT_CACHE:-$HOME/.cache/quorin/npm}"
+font_packages=(
+  @fontsource-variable/instrument-sans@5.3.0
+  @fontsource-variable/jetbrains-mono@5.3.0
+  @fontsource/spectral@5.3.0
+)
+mkdir -p "$font_cache"
+for p in "${font_packages[@]}"; do
+  name="${p#@}"; name="${name%@*}"; version="${p##*@}"
+  [ -f "$font_cache/${name//\//-}-$version.tgz" ] || (cd "$font_cache" && npm pack --silent "$p" >/dev/null)
+done
