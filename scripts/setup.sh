@@ -9,13 +9,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-4-dev libwebkitgtk-6.0-dev libsoup-3.0-dev xvfb xauth at-spi2-core
   gnome-keyring dbus dbus-x11 clang-format imagemagick
+  libfontconfig-dev libpango1.0-dev woff2 fonts-inter-variable
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# npm fetches the icon artwork; a Node.js build that brings its own npm is enough.
+# npm fetches the icon artwork and fonts; a Node.js build that brings its own npm is enough.
 command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
@@ -37,3 +38,16 @@ if [ ! -f "$cache/$icon_set/package/icons/activity.svg" ]; then
   mkdir -p "$cache/$icon_set"
   tar -xzf "$cache/$icon_set.tgz" -C "$cache/$icon_set"
 fi
+
+# Faces the archive lacks, as pinned npm packages; the build unpacks them (cmake/Fonts.cmake).
+font_cache="${QUORIN_FONT_CACHE:-$HOME/.cache/quorin/npm}"
+font_packages=(
+  @fontsource-variable/instrument-sans@5.3.0
+  @fontsource-variable/jetbrains-mono@5.3.0
+  @fontsource/spectral@5.3.0
+)
+mkdir -p "$font_cache"
+for p in "${font_packages[@]}"; do
+  name="${p#@}"; name="${name%@*}"; version="${p##*@}"
+  [ -f "$font_cache/${name//\//-}-$version.tgz" ] || (cd "$font_cache" && npm pack --silent "$p" >/dev/null)
+done
