@@ -1,4 +1,5 @@
 // Laying out and rendering a tree of 200 views (nine rows of seven web boxes) offscreen.
+#include "design/WebBox.hpp"
 #include "design/styles/WebStyles.hpp"
 #include "tests/support/TempFolder.hpp"
 #include "ui/Picture.hpp"
@@ -17,7 +18,7 @@ View twoHundredViews() {
     for (int row = 0; row < 9; ++row) {
         std::vector<View> cells;
         for (int cell = 0; cell < 7; ++cell)
-            cells.push_back(EmptyView().frame(72, 32).webBox(*pairs[(row + cell) % 3]));
+            cells.push_back(webBox(EmptyView().frame(72, 32), *pairs[(row + cell) % 3]));
         rows.push_back(HStack(std::move(cells), VerticalAlignment::center, 16));
     }
     return VStack(std::move(rows), HorizontalAlignment::leading, 16).padding(24);

@@ -1,12 +1,15 @@
 #pragma once
 // The value types every design token is made of, and the colour arithmetic on them.
+#include "ui/ColorScheme.hpp"
+
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace quorin {
 
-enum class ColorScheme { light, dark };
+// One appearance switch for tokens and views alike.
+using ui::ColorScheme;
 
 // A colour as the drawing toolkit takes it (the fields of a GdkRGBA): every channel 0-1.
 struct DeviceColor {

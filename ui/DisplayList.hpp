@@ -1,7 +1,7 @@
 #pragma once
 // A toolkit-free record of what a view tree draws, in the order it is drawn. It is lowered to
 // render nodes for the screen or for an offscreen picture, and tests can read it directly.
-#include "design/TokenTypes.hpp"
+#include "ui/Color.hpp"
 #include "ui/Geometry.hpp"
 
 #include <cairo.h>
@@ -19,7 +19,7 @@ class DisplayList;
 struct FillCommand {
     Rect rect;
     double radius = 0;
-    RGBA color;
+    Color color;
 
     bool operator==(const FillCommand&) const = default;
 };
@@ -30,7 +30,7 @@ struct LinearGradientCommand {
     double radius = 0;
     Point start;
     Point end;
-    std::vector<RGBA> stops;
+    std::vector<Color> stops;
 
     bool operator==(const LinearGradientCommand&) const = default;
 };
@@ -40,7 +40,7 @@ struct BorderCommand {
     Rect rect;
     double radius = 0;
     double width = 0;
-    RGBA color;
+    Color color;
 
     bool operator==(const BorderCommand&) const = default;
 };
@@ -50,12 +50,7 @@ struct BorderCommand {
 struct ShadowCommand {
     Rect rect;
     double radius = 0;
-    RGBA color;
-    double dx = 0;
-    double dy = 0;
-    double spread = 0;
-    double blur = 0;
-    bool inset = false;
+    Shadow shadow;
 
     bool operator==(const ShadowCommand&) const = default;
 };
@@ -104,7 +99,7 @@ class DisplayList {
         items.insert(items.end(), other.items.begin(), other.items.end());
     }
 
-    void fill(const Rect& rect, const RGBA& color, double radius = 0) {
+    void fill(const Rect& rect, const Color& color, double radius = 0) {
         add(FillCommand{rect, radius, color});
     }
     void opacity(double value, DisplayList content);

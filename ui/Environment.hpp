@@ -1,8 +1,9 @@
 #pragma once
 // Values a view tree hands down to every view below the point where they are set. Tests set
 // them directly; the host fills them from the desktop's settings.
-#include "design/TokenTypes.hpp"
-#include "ui/NativeChrome.hpp"
+#include "ui/Color.hpp"
+#include "ui/ColorScheme.hpp"
+#include "ui/EnvironmentValue.hpp"
 
 #include <optional>
 
@@ -12,15 +13,15 @@ enum class Axis { horizontal, vertical };
 
 struct Environment {
     ColorScheme colorScheme = ColorScheme::light;
-    // Absent: the web look.
-    std::optional<NativeChrome> nativeChrome;
+    // The design system's native chrome record; empty: the web look.
+    EnvironmentValue nativeChrome;
     // Multiplies the alpha of blurred shadows under a native chrome.
     double nativeShadowScale = 1;
     // Absent: as many lines as the text needs.
     std::optional<int> lineLimit;
     bool isEnabled = true;
     // The ink of text and template images.
-    RGBA foreground{0, 0, 0, 1};
+    Color foreground{0, 0, 0, 1};
     // Set by a stack for its children: spacers stretch along it, or both ways when absent.
     std::optional<Axis> stackAxis;
 

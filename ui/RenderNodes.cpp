@@ -1,6 +1,6 @@
 #include "ui/RenderNodes.hpp"
 
-#include "ui/Color.hpp"
+#include "ui/GdkColor.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -71,13 +71,13 @@ RenderNodePtr lower(const BorderCommand& command) {
 RenderNodePtr lower(const ShadowCommand& command) {
     if (!command.rect.isFinite()) return nullptr;
     const GskRoundedRect outline = roundedRect(command.rect, command.radius);
-    const GdkRGBA color = toGdkRGBA(command.color);
-    const auto dx = static_cast<float>(command.dx);
-    const auto dy = static_cast<float>(command.dy);
-    const auto spread = static_cast<float>(command.spread);
-    const auto blur = static_cast<float>(std::max(command.blur, 0.0));
-    if (command.inset)
-        return RenderNodePtr(gsk_inset_shadow_node_new(&outline, &color, dx, dy, spread, blur));
+    const Shadow& shadow = command.shadow;
+    const GdkRGBA color = toGdkRGBA(shadow.color);
+    const auto dx = static_cast<float>(shadow.x);
+    const auto dy = static_cast<float>(shadow.y);
+    const auto spread = static_cast<float>(shadow.spread);
+    const auto blur = static_cast<float>(std::max(shadow.blur, 0.0));
+    if (shadow.inset) return RenderNodePtr(gsk_inset_shadow_node_new(&outline, &color, dx, dy, spread, blur));
     return RenderNodePtr(gsk_outset_shadow_node_new(&outline, &color, dx, dy, spread, blur));
 }
 

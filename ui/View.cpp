@@ -10,7 +10,7 @@ namespace {
 
 class ColorNode final : public ViewNode {
   public:
-    explicit ColorNode(const RGBA& color) : color(color) {}
+    explicit ColorNode(const Color& color) : color(color) {}
 
     Size sizeThatFits(ProposedSize proposal, const Environment&) const override {
         // Takes any offer, even an infinite one; the ideal of a colour is 10 by 10.
@@ -27,7 +27,7 @@ class ColorNode final : public ViewNode {
     }
 
   private:
-    RGBA color;
+    Color color;
 };
 
 class EmptyNode final : public ViewNode {
@@ -37,7 +37,7 @@ class EmptyNode final : public ViewNode {
 
 } // namespace
 
-View ColorView(const RGBA& color) {
+View ColorView(const Color& color) {
     return View(std::make_shared<ColorNode>(color));
 }
 

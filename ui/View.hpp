@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-namespace quorin {
-struct WebStylePair;
-}
-
 namespace quorin::ui {
 
 // The size of a view and its guides, as an alignment guide closure sees it.
@@ -98,11 +94,6 @@ class View {
     View identifier(std::string name) const;
     View environment(std::function<void(Environment&)> change) const;
     View colorScheme(ColorScheme scheme) const;
-    // The measured web box of the pair behind the view, in the environment's colour scheme.
-    View webBox(const WebStylePair& pair) const;
-    // The whole measured element: padding, the measured height and width where asked, the text
-    // colour as foreground, the box, and the element's opacity.
-    View webElement(const WebStylePair& pair, bool fixedHeight, bool fixedWidth) const;
 
   private:
     ViewNodePtr content;
@@ -117,7 +108,7 @@ View ZStack(std::vector<View> children, Alignment alignment = {});
 // Absent minimum length: the standard spacing, 8.
 View Spacer(std::optional<double> minLength = std::nullopt);
 // Fills whatever it is offered.
-View ColorView(const RGBA& color);
+View ColorView(const Color& color);
 View EmptyView();
 
 // Lays the view out at the size it takes for the proposal, with its origin at (0, 0).

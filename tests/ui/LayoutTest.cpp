@@ -6,7 +6,7 @@
 namespace quorin::ui {
 namespace {
 
-constexpr RGBA gray{128, 128, 128, 1};
+constexpr Color gray{128, 128, 128, 1};
 
 View box(double width, double height, const std::string& name) {
     return ColorView(gray).frame(width, height).identifier(name);
@@ -230,17 +230,21 @@ TEST(EnvironmentTest, ValuesReachTheSubtreeBelowWhereTheyAreSet) {
     EXPECT_EQ(root.environment.nativeShadowScale, 1);
 }
 
-TEST(EnvironmentTest, NativeChromeComparesByValue) {
-    const NativeChrome mac{22,    15,   13, 11, {0, 122, 255, 1}, {255, 255, 255, 1}, {0, 0, 0, 0.06},
-                           false, false};
+TEST(EnvironmentTest, ValuesOfHigherLayersCompareByValueAndType) {
     Environment a;
     Environment b;
-    a.nativeChrome = mac;
-    b.nativeChrome = mac;
+    a.nativeChrome = EnvironmentValue::of(std::string("chrome"));
+    b.nativeChrome = EnvironmentValue::of(std::string("chrome"));
     EXPECT_EQ(a, b);
-    b.nativeChrome->small = 12;
-    EXPECT_NE(a, b);
     EXPECT_NE(a, Environment{});
+    ASSERT_NE(a.nativeChrome.get<std::string>(), nullptr);
+    EXPECT_EQ(*a.nativeChrome.get<std::string>(), "chrome");
+    EXPECT_EQ(a.nativeChrome.get<int>(), nullptr);
+    b.nativeChrome = EnvironmentValue::of(std::string("other"));
+    EXPECT_NE(a, b);
+    b.nativeChrome = EnvironmentValue::of(1);
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(Environment{}.nativeChrome.hasValue());
 }
 
 } // namespace

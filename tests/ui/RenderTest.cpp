@@ -1,6 +1,6 @@
 // Display lists rendered offscreen, with no display: pixels checked at scale 1 and 2.
 #include "tests/support/TempFolder.hpp"
-#include "ui/Color.hpp"
+#include "ui/GdkColor.hpp"
 #include "ui/Picture.hpp"
 #include "ui/PictureCompare.hpp"
 
@@ -12,9 +12,9 @@
 namespace quorin::ui {
 namespace {
 
-constexpr RGBA red{255, 0, 0, 1};
-constexpr RGBA blue{0, 0, 255, 1};
-constexpr RGBA black{0, 0, 0, 1};
+constexpr Color red{255, 0, 0, 1};
+constexpr Color blue{0, 0, 255, 1};
+constexpr Color black{0, 0, 0, 1};
 
 std::shared_ptr<const DisplayList> shared(DisplayList list) {
     return std::make_shared<const DisplayList>(std::move(list));
@@ -54,7 +54,7 @@ TEST_P(ScaleTest, FillCoversItsRectangleInPixelsOfTheScale) {
 TEST_P(ScaleTest, WrittenPngReadsBackTheSame) {
     testing::TempFolder folder;
     DisplayList list = redSquare(makeRect(0, 0, 16, 16), 6);
-    list.add(ShadowCommand{makeRect(4, 4, 8, 8), 2, black.opacity(0.5), 0, 2, 0, 4, false});
+    list.add(ShadowCommand{makeRect(4, 4, 8, 8), 2, {0, 2, 4, 0, black.opacity(0.5), false}});
     const Picture picture = Picture::render(list, {24, 24}, GetParam());
     const auto path = folder.path / "picture.png";
     picture.writePng(path);
@@ -105,7 +105,7 @@ TEST(RenderTest, BorderLiesInsideTheEdge) {
 
 TEST(RenderTest, OuterShadowShowsOnlyOutsideItsBox) {
     DisplayList list;
-    list.add(ShadowCommand{makeRect(20, 20, 20, 20), 4, black, 0, 6, 0, 8, false});
+    list.add(ShadowCommand{makeRect(20, 20, 20, 20), 4, {0, 6, 8, 0, black, false}});
     const Picture picture = Picture::render(list, {60, 70});
     EXPECT_EQ(picture.pixel(30, 30).alpha, 0);
     EXPECT_GT(picture.pixel(30, 43).alpha, 100);
@@ -115,7 +115,7 @@ TEST(RenderTest, OuterShadowShowsOnlyOutsideItsBox) {
 TEST(RenderTest, SpreadGrowsAndNegativeSpreadShrinksTheShadow) {
     const auto alphaBelow = [](double spread) {
         DisplayList list;
-        list.add(ShadowCommand{makeRect(20, 20, 20, 20), 0, black, 0, 0, spread, 0, false});
+        list.add(ShadowCommand{makeRect(20, 20, 20, 20), 0, {0, 0, 0, spread, black, false}});
         return Picture::render(list, {60, 60}).pixel(30, 42).alpha;
     };
     EXPECT_EQ(alphaBelow(4), 255);
@@ -125,7 +125,7 @@ TEST(RenderTest, SpreadGrowsAndNegativeSpreadShrinksTheShadow) {
 
 TEST(RenderTest, InsetShadowShowsOnlyInsideItsBox) {
     DisplayList list;
-    list.add(ShadowCommand{makeRect(10, 10, 40, 40), 8, black, 0, 0, 4, 0, true});
+    list.add(ShadowCommand{makeRect(10, 10, 40, 40), 8, {0, 0, 0, 4, black, true}});
     const Picture picture = Picture::render(list, {60, 60});
     EXPECT_EQ(picture.pixel(30, 11).alpha, 255);
     EXPECT_EQ(picture.pixel(30, 30).alpha, 0);
@@ -180,7 +180,7 @@ TEST(RenderTest, RefusesPicturesOfNoOrHugeSize) {
 }
 
 TEST(PictureCompareTest, ToleranceIsPerChannel) {
-    const auto square = [](RGBA color) {
+    const auto square = [](Color color) {
         DisplayList list;
         list.fill(makeRect(0, 0, 4, 4), color);
         return Picture::render(list, {4, 4});

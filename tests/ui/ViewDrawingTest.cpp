@@ -7,8 +7,8 @@
 namespace quorin::ui {
 namespace {
 
-constexpr RGBA red{255, 0, 0, 1};
-constexpr RGBA blue{0, 0, 255, 1};
+constexpr Color red{255, 0, 0, 1};
+constexpr Color blue{0, 0, 255, 1};
 
 Picture renderView(const View& view, Size size) {
     const Placed root = layout(view, ProposedSize::of(size));

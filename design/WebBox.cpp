@@ -1,15 +1,19 @@
-#include "ui/WebBox.hpp"
+#include "design/WebBox.hpp"
 
+#include "design/NativeChrome.hpp"
+#include "design/UiColors.hpp"
 #include "ui/ModifierNode.hpp"
-#include "ui/View.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace quorin::ui {
+namespace quorin {
 
 namespace {
+
+using ui::DisplayList;
+using ui::Rect;
 
 // A hairline ring: no blur and a spread of at most one point.
 bool isRing(const ShadowLayer& layer) {
@@ -26,28 +30,31 @@ void addGradient(DisplayList& out, const WebBoxStyle::Gradient& gradient, const 
     const double halfSin = std::sin(angle) / 2;
     const double halfCos = std::cos(angle) / 2;
     const auto at = [&](double unitX, double unitY) {
-        return Point{box.minX() + unitX * box.width(), box.minY() + unitY * box.height()};
+        return ui::Point{box.minX() + unitX * box.width(), box.minY() + unitY * box.height()};
     };
-    out.add(LinearGradientCommand{box, radius, at(0.5 - halfSin, 0.5 + halfCos),
-                                  at(0.5 + halfSin, 0.5 - halfCos), gradient.stops});
+    std::vector<ui::Color> stops;
+    for (const RGBA& stop : gradient.stops)
+        stops.push_back(toUi(stop));
+    out.add(ui::LinearGradientCommand{box, radius, at(0.5 - halfSin, 0.5 + halfCos),
+                                      at(0.5 + halfSin, 0.5 - halfCos), std::move(stops)});
 }
 
 void addShadows(DisplayList& out, const WebBoxStyle& style, const Rect& box, bool inset) {
     for (auto layer = style.shadows.rbegin(); layer != style.shadows.rend(); ++layer) {
         if (layer->inset != inset) continue;
-        out.add(ShadowCommand{box, style.radius, layer->color, layer->x, layer->y, layer->spread, layer->blur,
-                              inset});
+        out.add(ui::ShadowCommand{box, style.radius, toUi(*layer)});
     }
 }
 
-class WebBoxNode final : public ModifierNode {
+class WebBoxNode final : public ui::ModifierNode {
   public:
-    WebBoxNode(ViewNodePtr child, const WebStylePair& pair) : ModifierNode(std::move(child)), pair(pair) {}
+    WebBoxNode(ui::ViewNodePtr child, const WebStylePair& pair)
+        : ModifierNode(std::move(child)), pair(pair) {}
 
-    void draw(const Placed& self, const DrawContext& context, DisplayList& out) const override {
-        const Environment& environment = self.environment;
+    void draw(const ui::Placed& self, const ui::DrawContext& context, DisplayList& out) const override {
+        const ui::Environment& environment = self.environment;
         WebBoxStyle style = WebBoxStyle::of(resolve(pair, environment.colorScheme));
-        if (environment.nativeChrome) style = style.nativeAdapted(environment.nativeShadowScale);
+        if (nativeChrome(environment)) style = style.nativeAdapted(environment.nativeShadowScale);
         out.opacity(context.opacity, webBoxLayers(style, self.frame));
         drawChildren(self, context, out);
     }
@@ -93,16 +100,16 @@ const WebComputedStyle& resolve(const WebStylePair& pair, ColorScheme scheme) {
 DisplayList webBoxLayers(const WebBoxStyle& style, const Rect& box) {
     DisplayList out;
     addShadows(out, style, box, false);
-    if (style.background.a > 0) out.fill(box, style.background, style.radius);
+    if (style.background.a > 0) out.fill(box, toUi(style.background), style.radius);
     if (style.gradient) addGradient(out, *style.gradient, box, style.radius);
     addShadows(out, style, box, true);
     if (style.borderWidth > 0 && style.borderColor.a > 0)
-        out.add(BorderCommand{box, style.radius, style.borderWidth, style.borderColor});
+        out.add(ui::BorderCommand{box, style.radius, style.borderWidth, toUi(style.borderColor)});
     return out;
 }
 
-View View::webBox(const WebStylePair& pair) const {
-    return View(std::make_shared<WebBoxNode>(content, pair));
+ui::View webBox(const ui::View& view, const WebStylePair& pair) {
+    return ui::View(std::make_shared<WebBoxNode>(view.node(), pair));
 }
 
-} // namespace quorin::ui
+} // namespace quorin

@@ -1,13 +1,13 @@
-#include "ui/WebElement.hpp"
+#include "design/WebElement.hpp"
 
+#include "design/UiColors.hpp"
+#include "design/WebBox.hpp"
 #include "ui/ModifierNode.hpp"
-#include "ui/View.hpp"
-#include "ui/WebBox.hpp"
 
 #include <algorithm>
 #include <array>
 
-namespace quorin::ui {
+namespace quorin {
 
 namespace {
 
@@ -19,38 +19,37 @@ void raiseTouchHeight(WebComputedStyle& style) {
 }
 
 // Rebuilds the element for the colour scheme of wherever it is laid out.
-class WebElementNode final : public ModifierNode {
+class WebElementNode final : public ui::ModifierNode {
   public:
-    WebElementNode(ViewNodePtr child, const WebStylePair& pair, bool fixedHeight, bool fixedWidth)
+    WebElementNode(ui::ViewNodePtr child, const WebStylePair& pair, bool fixedHeight, bool fixedWidth)
         : ModifierNode(std::move(child)), pair(pair), fixedHeight(fixedHeight), fixedWidth(fixedWidth) {}
 
-    Size sizeThatFits(ProposedSize proposal, const Environment& environment) const override {
+    ui::Size sizeThatFits(ui::ProposedSize proposal, const ui::Environment& environment) const override {
         return element(environment)->sizeThatFits(proposal, environment);
     }
-    void placeChildren(Placed& self) const override {
+    void placeChildren(ui::Placed& self) const override {
         placeChild(self, element(self.environment), self.frame);
     }
-    std::optional<double> explicitGuide(VerticalAlignment guide, Size size,
-                                        const Environment& environment) const override {
+    std::optional<double> explicitGuide(ui::VerticalAlignment guide, ui::Size size,
+                                        const ui::Environment& environment) const override {
         return element(environment)->explicitGuide(guide, size, environment);
     }
-    std::optional<double> explicitGuide(HorizontalAlignment guide, Size size,
-                                        const Environment& environment) const override {
+    std::optional<double> explicitGuide(ui::HorizontalAlignment guide, ui::Size size,
+                                        const ui::Environment& environment) const override {
         return element(environment)->explicitGuide(guide, size, environment);
     }
 
   private:
-    ViewNodePtr element(const Environment& environment) const {
+    ui::ViewNodePtr element(const ui::Environment& environment) const {
         const WebComputedStyle& style = resolve(pair, environment.colorScheme);
-        const RGBA ink = style.color;
-        return View(child)
-            .padding(edgeInsets(style.padding))
-            .frame(fixedWidth ? std::optional(style.width) : std::nullopt,
-                   fixedHeight ? std::optional(style.height) : std::nullopt)
-            .environment([ink](Environment& values) { values.foreground = ink; })
-            .webBox(pair)
-            .opacity(style.opacity)
-            .node();
+        const ui::Color ink = toUi(style.color);
+        const ui::View content =
+            ui::View(child)
+                .padding(edgeInsets(style.padding))
+                .frame(fixedWidth ? std::optional(style.width) : std::nullopt,
+                       fixedHeight ? std::optional(style.height) : std::nullopt)
+                .environment([ink](ui::Environment& values) { values.foreground = ink; });
+        return webBox(content, pair).opacity(style.opacity).node();
     }
 
     WebStylePair pair;
@@ -60,7 +59,7 @@ class WebElementNode final : public ModifierNode {
 
 } // namespace
 
-EdgeInsets edgeInsets(const WebInsets& insets) {
+ui::EdgeInsets edgeInsets(const WebInsets& insets) {
     return {insets.top, insets.left, insets.bottom, insets.right};
 }
 
@@ -91,8 +90,8 @@ WebStylePair touchSized(const WebStylePair& pair, std::string_view key) {
     return result;
 }
 
-View View::webElement(const WebStylePair& pair, bool fixedHeight, bool fixedWidth) const {
-    return View(std::make_shared<WebElementNode>(content, pair, fixedHeight, fixedWidth));
+ui::View webElement(const ui::View& view, const WebStylePair& pair, bool fixedHeight, bool fixedWidth) {
+    return ui::View(std::make_shared<WebElementNode>(view.node(), pair, fixedHeight, fixedWidth));
 }
 
-} // namespace quorin::ui
+} // namespace quorin

@@ -1,5 +1,5 @@
 #pragma once
-// Checks a picture against a golden PNG in tests/ui/fixtures/. Run the tests with
+// Checks a picture against a golden PNG in the test folder's fixtures/. Run the tests with
 // QUORIN_UPDATE_GOLDENS=1 in the environment to write the pictures as the new goldens instead
 // (then look at them before committing).
 #include "ui/PictureCompare.hpp"

@@ -2,8 +2,11 @@
 // The value that switches web-matched views to the native look: text sizes, accent colours
 // and the two flags. Absent from the environment means the web look.
 #include "design/TokenTypes.hpp"
+#include "ui/Environment.hpp"
 
-namespace quorin::ui {
+#include <optional>
+
+namespace quorin {
 
 struct NativeChrome {
     double title = 0;
@@ -19,4 +22,9 @@ struct NativeChrome {
     bool operator==(const NativeChrome&) const = default;
 };
 
-} // namespace quorin::ui
+// nullptr under the web look.
+const NativeChrome* nativeChrome(const ui::Environment& environment);
+// Absent restores the web look.
+void setNativeChrome(ui::Environment& environment, std::optional<NativeChrome> chrome);
+
+} // namespace quorin

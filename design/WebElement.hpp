@@ -3,12 +3,13 @@
 // opacity), and the pair adjustments the controls apply before drawing.
 #include "design/styles/WebStyles.hpp"
 #include "ui/Geometry.hpp"
+#include "ui/View.hpp"
 
 #include <string_view>
 
-namespace quorin::ui {
+namespace quorin {
 
-EdgeInsets edgeInsets(const WebInsets& insets);
+ui::EdgeInsets edgeInsets(const WebInsets& insets);
 
 // Both records with the corner radius replaced.
 WebStylePair withRadius(const WebStylePair& pair, double radius);
@@ -20,4 +21,8 @@ bool isTouchKey(std::string_view key);
 // keys and heights are left alone.
 WebStylePair touchSized(const WebStylePair& pair, std::string_view key);
 
-} // namespace quorin::ui
+// The whole measured element: padding, the measured height and width where asked, the text
+// colour as foreground, the box, and the element's opacity.
+ui::View webElement(const ui::View& view, const WebStylePair& pair, bool fixedHeight, bool fixedWidth);
+
+} // namespace quorin

@@ -1,5 +1,6 @@
 // The whole web element and the pair adjustments: touch sizing, radius, insets.
-#include "ui/WebElement.hpp"
+#include "design/WebElement.hpp"
+#include "design/UiColors.hpp"
 #include "ui/View.hpp"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(WebElementTest, PadsFixesTheMeasuredHeightAndColoursTheContent) {
     const auto place = [&](bool fixedHeight, bool fixedWidth, ColorScheme scheme) {
         Environment environment;
         environment.colorScheme = scheme;
-        return layout(content.webElement(pair, fixedHeight, fixedWidth), ProposedSize::of({400, 400}),
+        return layout(webElement(content, pair, fixedHeight, fixedWidth), ProposedSize::of({400, 400}),
                       environment);
     };
     const Placed button = place(true, false, ColorScheme::light);
@@ -91,10 +92,10 @@ TEST(WebElementTest, PadsFixesTheMeasuredHeightAndColoursTheContent) {
     ASSERT_NE(inner, nullptr);
     // Centred in the 28-high frame, the padded 16-high content starts at 6; content 2 further.
     EXPECT_EQ(inner->frame, makeRect(10, 8, 50, 10));
-    EXPECT_EQ(inner->environment.foreground, style.color);
+    EXPECT_EQ(inner->environment.foreground, toUi(style.color));
     EXPECT_EQ(place(false, true, ColorScheme::light).frame.size, (Size{300, 16}));
     EXPECT_EQ(place(false, false, ColorScheme::dark).find("content")->environment.foreground,
-              darkStyle.color);
+              toUi(darkStyle.color));
 
     const DisplayList drawn = draw(button);
     ASSERT_EQ(drawn.commands().size(), 1u);

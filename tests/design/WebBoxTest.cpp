@@ -1,11 +1,13 @@
 // The web box: which layers a computed style draws, how the native look adapts it, and
 // goldens of measured rows in light, dark and native look.
 //
-// Goldens live in tests/ui/fixtures/web-box-*.png. To regenerate them after an intended
-// change, run:  QUORIN_UPDATE_GOLDENS=1 build/tests/ui_tests --gtest_filter='WebBoxGolden*'
+// Goldens live in tests/design/fixtures/web-box-*.png. To regenerate them after an intended
+// change, run:  QUORIN_UPDATE_GOLDENS=1 build/tests/design_tests --gtest_filter='WebBoxGolden*'
 // and look at the new pictures before committing them.
-#include "ui/WebBox.hpp"
-#include "tests/ui/GoldenImage.hpp"
+#include "design/WebBox.hpp"
+#include "design/NativeChrome.hpp"
+#include "design/UiColors.hpp"
+#include "tests/support/GoldenImage.hpp"
 #include "ui/Picture.hpp"
 #include "ui/View.hpp"
 
@@ -100,12 +102,12 @@ TEST(WebBoxLayersTest, LayersGoShadowsFillGradientInsetsBorder) {
     const auto& commands = layers.commands();
     ASSERT_EQ(commands.size(), 6u);
     // B first so that A, first in CSS order, ends on top.
-    EXPECT_EQ(std::get<ShadowCommand>(commands[0]).dy, b.y);
-    EXPECT_EQ(std::get<ShadowCommand>(commands[1]).dy, a.y);
-    EXPECT_EQ(std::get<FillCommand>(commands[2]), (FillCommand{box, 6, white}));
+    EXPECT_EQ(std::get<ShadowCommand>(commands[0]).shadow.y, b.y);
+    EXPECT_EQ(std::get<ShadowCommand>(commands[1]).shadow.y, a.y);
+    EXPECT_EQ(std::get<FillCommand>(commands[2]), (FillCommand{box, 6, toUi(white)}));
     EXPECT_TRUE(std::holds_alternative<LinearGradientCommand>(commands[3]));
-    EXPECT_TRUE(std::get<ShadowCommand>(commands[4]).inset);
-    EXPECT_EQ(std::get<BorderCommand>(commands[5]), (BorderCommand{box, 6, 0.5, black}));
+    EXPECT_TRUE(std::get<ShadowCommand>(commands[4]).shadow.inset);
+    EXPECT_EQ(std::get<BorderCommand>(commands[5]), (BorderCommand{box, 6, 0.5, toUi(black)}));
 }
 
 TEST(WebBoxLayersTest, GradientAngleFollowsCss) {
@@ -169,13 +171,13 @@ TEST(WebBoxDrawingTest, WideInsetShadowFillsTheWholeBox) {
 TEST(WebBoxViewTest, DrawsTheRecordOfTheSchemeBehindUnchangedContent) {
     const WebStylePair& card = WebStyles::named("card");
     const auto listFor = [&](ColorScheme scheme) {
-        const View view = EmptyView().frame(80, 40).webBox(card).colorScheme(scheme);
+        const View view = webBox(EmptyView().frame(80, 40), card).colorScheme(scheme);
         const Placed root = layout(view, ProposedSize::of({200, 200}));
         EXPECT_EQ(root.frame.size, (Size{80, 40}));
         return draw(root);
     };
     const auto expectedFill = [&](const WebComputedStyle& style) {
-        return FillCommand{makeRect(0, 0, 80, 40), style.radius, style.background};
+        return FillCommand{makeRect(0, 0, 80, 40), style.radius, toUi(style.background)};
     };
     const auto fills = [](const DisplayList& list) {
         std::vector<FillCommand> found;
@@ -189,9 +191,9 @@ TEST(WebBoxViewTest, DrawsTheRecordOfTheSchemeBehindUnchangedContent) {
 
 TEST(WebBoxViewTest, NativeChromeInTheEnvironmentAdaptsTheBox) {
     const WebStylePair& button = WebStyles::named("button.primary.md");
-    const View view = EmptyView().frame(96, 36).webBox(button);
+    const View view = webBox(EmptyView().frame(96, 36), button);
     Environment native;
-    native.nativeChrome = NativeChrome{22, 15, 13, 11, {}, {}, {}, false, false};
+    setNativeChrome(native, NativeChrome{22, 15, 13, 11, {}, {}, {}, false, false});
     native.nativeShadowScale = 0.5;
     const DisplayList drawn = draw(layout(view, ProposedSize::of({96, 36}), native));
     const WebBoxStyle expected = WebBoxStyle::of(button.light).nativeAdapted(0.5);
@@ -199,7 +201,7 @@ TEST(WebBoxViewTest, NativeChromeInTheEnvironmentAdaptsTheBox) {
     EXPECT_EQ(drawn.commands().size(), direct.commands().size());
     for (const DrawCommand& command : drawn.commands()) {
         if (const auto* shadow = std::get_if<ShadowCommand>(&command)) {
-            EXPECT_FALSE(shadow->inset);
+            EXPECT_FALSE(shadow->shadow.inset);
         }
         EXPECT_FALSE(std::holds_alternative<LinearGradientCommand>(command));
     }
@@ -212,7 +214,7 @@ View boxSheet(ColorScheme scheme) {
         "menu.panel"};
     std::vector<View> measured;
     for (const StyleKey key : keys)
-        measured.push_back(EmptyView().frame(96, 40).webBox(WebStyles::named(key)));
+        measured.push_back(webBox(EmptyView().frame(96, 40), WebStyles::named(key)));
 
     static const std::array<RGBA, 2> stops = {RGBA{120, 160, 255, 1}, RGBA{40, 60, 200, 1}};
     static const std::array<ShadowLayer, 3> layers = {ShadowLayer{0, 0, 0, 1, {0, 0, 0, 0.3}, false},
@@ -227,8 +229,8 @@ View boxSheet(ColorScheme scheme) {
     WebComputedStyle sideways = made;
     sideways.gradient = WebGradient{90, stops};
     sideways.radius = 0;
-    const std::vector<View> madeUp = {EmptyView().frame(96, 40).webBox({made, made}),
-                                      EmptyView().frame(96, 40).webBox({sideways, sideways})};
+    const std::vector<View> madeUp = {webBox(EmptyView().frame(96, 40), {made, made}),
+                                      webBox(EmptyView().frame(96, 40), {sideways, sideways})};
 
     const RGBA page = scheme == ColorScheme::dark ? RGBA{28, 28, 30, 1} : RGBA{246, 246, 247, 1};
     return VStack({HStack(std::vector(measured.begin(), measured.begin() + 4), VerticalAlignment::center, 24),
@@ -236,14 +238,14 @@ View boxSheet(ColorScheme scheme) {
                    HStack(madeUp, VerticalAlignment::center, 24)},
                   HorizontalAlignment::leading, 32)
         .padding(28)
-        .background(ColorView(page))
+        .background(ColorView(toUi(page)))
         .colorScheme(scheme);
 }
 
 Picture renderSheet(ColorScheme scheme, bool native) {
     Environment environment;
     if (native) {
-        environment.nativeChrome = NativeChrome{22, 15, 13, 11, {}, {}, {}, false, false};
+        setNativeChrome(environment, NativeChrome{22, 15, 13, 11, {}, {}, {}, false, false});
         environment.nativeShadowScale = 0.5;
     }
     const Placed root = layout(boxSheet(scheme), ProposedSize::ideal(), environment);

@@ -4,11 +4,12 @@
 // the style but never drawn.
 #include "design/styles/WebStyles.hpp"
 #include "ui/DisplayList.hpp"
+#include "ui/View.hpp"
 
 #include <optional>
 #include <vector>
 
-namespace quorin::ui {
+namespace quorin {
 
 // The box part of a computed style, owning its lists so that it can be adapted.
 struct WebBoxStyle {
@@ -40,6 +41,9 @@ struct WebBoxStyle {
 const WebComputedStyle& resolve(const WebStylePair& pair, ColorScheme scheme);
 
 // The layers bottom to top: outer shadows, fill, gradient, inset shadows, border.
-DisplayList webBoxLayers(const WebBoxStyle& style, const Rect& box);
+ui::DisplayList webBoxLayers(const WebBoxStyle& style, const ui::Rect& box);
 
-} // namespace quorin::ui
+// The measured web box of the pair behind the view, in the environment's colour scheme.
+ui::View webBox(const ui::View& view, const WebStylePair& pair);
+
+} // namespace quorin
