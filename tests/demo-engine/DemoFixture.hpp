@@ -31,6 +31,8 @@ class DemoTest : public ::testing::Test {
                                                             ScriptedTransport::Recording::on},
                                     true, demoNow);
         client = engine->client(decodeQueue);
+        client->start();
+        settle();
     }
     ~DemoTest() override {
         client.reset();
@@ -85,10 +87,23 @@ class DemoTest : public ::testing::Test {
         ADD_FAILURE() << "the request did not fail";
         return {};
     }
+    // Any request through the client, its reply's value read as JSON.
+    Task<JSONValue> send(OutgoingKind kind, std::string name, JSONValue args,
+                         std::optional<contract::ListWindow> window = std::nullopt) {
+        OutgoingMessage message;
+        message.id = "t" + std::to_string(++requests);
+        message.kind = kind;
+        message.place = "acct:demo";
+        message.name = std::move(name);
+        message.args = AnyArgs::of(std::move(args));
+        message.window = window;
+        return client->send<JSONValue>(std::move(message));
+    }
     // A raw request of the protocol, answered by the engine's message loop.
     JSONValue raw(JSONValue::Object request) { return run(engine->respond(JSONValue(std::move(request)))); }
 
     unsigned long long hashes = 0;
+    int requests = 0;
     ManualClock clock;
     ManualRunLoop loop;
     WorkQueue decodeQueue{"com.quorin.engine.decode", 1};
