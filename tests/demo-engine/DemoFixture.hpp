@@ -5,6 +5,7 @@
 
 #include "engine/EngineClient.hpp"
 
+#include "platform/CancelToken.hpp"
 #include "platform/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
 #include "tests/platform/TaskTesting.hpp"
@@ -35,6 +36,9 @@ class DemoTest : public ::testing::Test {
         settle();
     }
     ~DemoTest() override {
+        eventsToken.cancel();
+        settle();
+        eventStreams.clear();
         client.reset();
         settle();
         loop.advance(std::chrono::seconds(60));
@@ -99,11 +103,35 @@ class DemoTest : public ::testing::Test {
         message.window = window;
         return client->send<JSONValue>(std::move(message));
     }
+    // Writes the name of every event the client hands out, as it arrives, into journal.
+    void journalEvents(std::vector<std::string>& journal) {
+        auto stream = std::shared_ptr<EngineEventStream>(client->events());
+        spawn(loop, collect(stream, journal, eventsToken));
+        eventStreams.push_back(std::move(stream));
+    }
+    static Task<void> collect(std::shared_ptr<EngineEventStream> stream, std::vector<std::string>& journal,
+                              CancelToken token) {
+        for (;;) {
+            auto event = co_await stream->next(token);
+            journal.emplace_back(event.name());
+        }
+    }
+    // Runs the request and writes label into journal when its caller has the reply.
+    template <class T> void journalReply(Task<T> task, std::vector<std::string>& journal, std::string label) {
+        spawn(loop, noteReply(std::move(task), journal, std::move(label)));
+    }
+    template <class T>
+    static Task<void> noteReply(Task<T> task, std::vector<std::string>& journal, std::string label) {
+        co_await std::move(task);
+        journal.push_back(std::move(label));
+    }
     // A raw request of the protocol, answered by the engine's message loop.
     JSONValue raw(JSONValue::Object request) { return run(engine->respond(JSONValue(std::move(request)))); }
 
     unsigned long long hashes = 0;
     int requests = 0;
+    CancelToken eventsToken;
+    std::vector<std::shared_ptr<EngineEventStream>> eventStreams;
     ManualClock clock;
     ManualRunLoop loop;
     WorkQueue decodeQueue{"com.quorin.engine.decode", 1};
