@@ -16,12 +16,6 @@ bool isVisible(const NoteRow& note) {
     return !note.archived && !note.inTrash && note.kind != "template";
 }
 
-std::vector<NoteRow> visibleNotes(const DemoData& data) {
-    std::vector<NoteRow> visible;
-    std::copy_if(data.notes.begin(), data.notes.end(), std::back_inserter(visible), isVisible);
-    return visible;
-}
-
 void sortNewestFirst(std::vector<NoteRow>& rows) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const NoteRow& a, const NoteRow& b) { return a.updatedAt > b.updatedAt; });
@@ -69,6 +63,12 @@ FolderCard cardFrom(const FolderNode& node, const std::vector<NoteRow>& notes) {
 }
 
 } // namespace
+
+std::vector<NoteRow> visibleNotes(const DemoData& data) {
+    std::vector<NoteRow> visible;
+    std::copy_if(data.notes.begin(), data.notes.end(), std::back_inserter(visible), isVisible);
+    return visible;
+}
 
 const CardStyle& defaultStyle() {
     static const CardStyle style{"system", "normal", "paper", "ember", "plain", {}, {}, {}, {}, {}};
@@ -262,8 +262,8 @@ std::vector<NoteRow> notesList(const DemoData& data, const NotesListArgs& args) 
     return rows;
 }
 
-FolderCard folderCard(const DemoData& data, const FolderNode& node) {
-    auto card = cardFrom(node, notesOfFolder(visibleNotes(data), node.id));
+FolderCard folderCard(const DemoData& data, const FolderNode& node, const std::vector<NoteRow>& visible) {
+    auto card = cardFrom(node, notesOfFolder(visible, node.id));
     std::vector<std::string> path;
     auto parent = node.parentId;
     while (parent && path.size() < 16) {

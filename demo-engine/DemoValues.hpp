@@ -18,7 +18,11 @@ contract::SyncStatusValue syncValue(const DemoData& data);
 contract::NoteMeta noteMeta(const DemoData& data, const std::string& id);
 contract::NoteBrief noteBrief(const DemoData& data, const std::string& id);
 std::vector<contract::NoteRow> notesList(const DemoData& data, const contract::NotesListArgs& args);
-contract::FolderCard folderCard(const DemoData& data, const contract::FolderNode& node);
+// The notes that show in lists: not archived, not in the trash, not templates.
+std::vector<contract::NoteRow> visibleNotes(const DemoData& data);
+// visible holds visibleNotes(data), made once for all the cards of a view.
+contract::FolderCard folderCard(const DemoData& data, const contract::FolderNode& node,
+                                const std::vector<contract::NoteRow>& visible);
 std::vector<contract::TaskRow> tasksInView(const DemoData& data, contract::TaskViewName view);
 // Note ids in order of first sight, each with its tasks in the given order.
 std::vector<std::pair<std::string, std::vector<contract::TaskRow>>>

@@ -225,10 +225,11 @@ JSONValue DemoEngine::view(const std::string& name, const JSONValue& args,
     if (name == "folders.cards") {
         auto cards = decodeArgs<FolderCardsArgs>(args, name);
         auto parent = stringMember(args, "parentId");
+        const auto visible = visibleNotes(data);
         FolderCardsValue value;
         for (const auto& folder : data.folders)
             if (cards.all.value_or(false) || folder.parentId == parent)
-                value.folders.push_back(folderCard(data, folder));
+                value.folders.push_back(folderCard(data, folder, visible));
         return JSONValue::from(value);
     }
     if (name == "notes.list")
