@@ -2,6 +2,7 @@
 
 #include "platform/Base64.hpp"
 #include "platform/Files.hpp"
+#include "platform/GLibRunLoop.hpp"
 #include "platform/Unicode.hpp"
 
 #include <algorithm>

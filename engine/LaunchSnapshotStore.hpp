@@ -13,7 +13,6 @@
 //
 // The synchronous operations wait for the queue and must not be called from it.
 #include "platform/Bytes.hpp"
-#include "platform/GLibRunLoop.hpp"
 #include "platform/Json.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/SerialQueue.hpp"
@@ -30,6 +29,8 @@
 
 namespace quorin {
 
+class GLibRunLoop;
+
 class LaunchSnapshotStore {
   public:
     // Seal and open: the whole file content in, the transformed bytes out; nothing on failure.
@@ -39,7 +40,8 @@ class LaunchSnapshotStore {
     struct Options {
         Transform seal;
         Transform open;
-        // Keys it refuses are neither taken nor loaded; none takes every key.
+        // Keys it refuses are neither taken nor loaded; none takes every key. Called from
+        // whichever thread sets a value.
         KeyFilter allowKey;
         // Runs the delayed writes' timers, from any thread; none: timers on the store's own
         // queue. Must outlive the store.

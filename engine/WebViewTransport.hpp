@@ -49,7 +49,8 @@ class WebViewTransport final : public EngineTransport {
     static constexpr std::string_view engineWorld = "quorin-engine";
 
     // Registers the batch handler in `world`, replacing any earlier registration there: only
-    // the newest transport of a web view and world receives batches. The loop resumes calls.
+    // the newest transport of a web view and world receives batches. Calls resume on the loop,
+    // which must outlive the transport and its calls.
     WebViewTransport(std::weak_ptr<WebView> webView, std::set<Origin> allowed, std::string world,
                      RunLoop& loop);
     // Leaves the handler registered, with nobody behind it: a newer transport may own it now.
@@ -69,8 +70,6 @@ class WebViewTransport final : public EngineTransport {
     void contentProcessDidTerminate();
 
     std::shared_ptr<WebView> webView() const { return view.lock(); }
-    const std::set<Origin>& allowedOrigins() const { return allowed; }
-    const std::string& world() const { return scriptWorld; }
 
     // Sets the empty attribute "data-native-chrome" on the root element and the page global
     // "__quorinNativeChrome" to the marker's JSON; installing it is the caller's business.
