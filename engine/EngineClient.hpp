@@ -9,6 +9,7 @@
 #include "engine/EngineTransport.hpp"
 #include "engine/InboundItem.hpp"
 #include "engine/InboundPipeline.hpp"
+#include "engine/LaunchSnapshotStore.hpp"
 #include "engine/ListStore.hpp"
 #include "engine/OutgoingMessage.hpp"
 #include "engine/SubscriptionSpec.hpp"
@@ -92,6 +93,9 @@ class EngineClient : public std::enable_shared_from_this<EngineClient> {
     std::chrono::nanoseconds timeout = defaultTimeout;
     std::chrono::nanoseconds readyWait = defaultReadyWait;
     std::chrono::nanoseconds windowCoalescing = defaultWindowCoalescing;
+    // Seeds subscriptions made with a snapshot key, and keeps their last values; none by
+    // default. Subscriptions made before it is set keep none.
+    std::shared_ptr<LaunchSnapshotStore> snapshot;
 
     // Starts an idle client: installs the transport's handlers and connects.
     void start();
@@ -156,43 +160,64 @@ class EngineClient : public std::enable_shared_from_this<EngineClient> {
         }
     }
 
-    // A store of the view's value, watched as soon as the engine is ready.
-    template <contract::EngineViewSpec S> std::shared_ptr<ValueStore<typename S::Value>> watch(S spec) {
+    // A store of the view's value, watched as soon as the engine is ready; with a snapshot key
+    // it starts from the launch snapshot's value and writes every accepted value back.
+    template <contract::EngineViewSpec S>
+    std::shared_ptr<ValueStore<typename S::Value>> watch(S spec,
+                                                         std::optional<std::string> snapshotKey = {}) {
         using Value = typename S::Value;
         auto sub = nextId('v');
         SubscriptionSpec subscription{std::string(S::name), AnyArgs::of(spec.args), false,
                                       PayloadDecoder::value<Value>()};
-        auto store = std::make_shared<ValueStore<Value>>(sub, subscription, weak_from_this(), loop, clock,
-                                                         std::nullopt);
+        auto binding = snapshotKey ? snapshot : nullptr;
+        auto seed = binding ? seedFrom<Value>(*binding, *snapshotKey) : std::nullopt;
+        auto store =
+            std::make_shared<ValueStore<Value>>(sub, subscription, weak_from_this(), loop, clock, seed);
         std::weak_ptr<ValueStore<Value>> weak = store;
         Entry entry{subscription, std::nullopt, false, {}, {}, {}};
-        entry.apply = [weak](std::int64_t rev, const std::optional<UpdatePayload>& payload, bool stale,
-                             const std::optional<contract::EngineError>& error) {
+        entry.apply = [weak, binding, key = snapshotKey.value_or("")](
+                          std::int64_t rev, const std::optional<UpdatePayload>& payload, bool stale,
+                          const std::optional<contract::EngineError>& error) {
             auto held = weak.lock();
-            return !held || held->apply(rev, payload, stale, error);
+            if (!held) return true;
+            if (!held->apply(rev, payload, stale, error)) return false;
+            if (binding && held->value().current()) keep(*binding, key, *held->value().current());
+            return true;
         };
         addMarks(entry, weak);
         addEntry(sub, std::move(entry));
         return store;
     }
 
-    // A store of one list's window; without a window, the first 2 x overscan rows.
+    // A store of one list's window; without a window, the first 2 x overscan rows. With a
+    // snapshot key it starts from the stored first rows and writes them back after each change
+    // while the window starts at the top.
     template <contract::EngineListSpec S>
     std::shared_ptr<ListStore<typename S::Row>> watchList(S spec, std::optional<contract::ListWindow> window,
-                                                          ListWindowing windowing) {
+                                                          ListWindowing windowing,
+                                                          std::optional<std::string> snapshotKey = {}) {
         using Row = typename S::Row;
         auto sub = nextId('l');
         SubscriptionSpec subscription{std::string(S::name), AnyArgs::of(spec.args), true,
                                       PayloadDecoder::diff<Row>()};
         auto first = window.value_or(firstWindow(windowing));
+        auto binding = snapshotKey ? snapshot : nullptr;
+        auto seed = binding ? seedFrom<ListSnapshot<Row>>(*binding, *snapshotKey) : std::nullopt;
         auto store = std::make_shared<ListStore<Row>>(sub, subscription, weak_from_this(), loop, clock, first,
-                                                      windowing, std::nullopt);
+                                                      windowing, seed);
         std::weak_ptr<ListStore<Row>> weak = store;
         Entry entry{subscription, first, false, {}, {}, {}};
-        entry.apply = [weak](std::int64_t rev, const std::optional<UpdatePayload>& payload, bool stale,
-                             const std::optional<contract::EngineError>& error) {
+        entry.apply = [weak, binding, key = snapshotKey.value_or("")](
+                          std::int64_t rev, const std::optional<UpdatePayload>& payload, bool stale,
+                          const std::optional<contract::EngineError>& error) {
             auto held = weak.lock();
-            return !held || held->apply(rev, payload, stale, error);
+            if (!held) return true;
+            if (!held->apply(rev, payload, stale, error)) return false;
+            if (binding) {
+                if (auto top = held->state().current().snapshot(ListSnapshot<Row>::defaultLimit))
+                    keep(*binding, key, *top);
+            }
+            return true;
         };
         addMarks(entry, weak);
         addEntry(sub, std::move(entry));
@@ -214,6 +239,25 @@ class EngineClient : public std::enable_shared_from_this<EngineClient> {
   private:
     EngineClient(std::shared_ptr<EngineTransport> transport, std::string place, contract::AppInfo app,
                  Environment environment);
+
+    // A stored value that no longer decodes is no seed.
+    template <class T>
+    static std::optional<T> seedFrom(const LaunchSnapshotStore& store, const std::string& key) {
+        auto stored = store.value(key);
+        if (!stored) return std::nullopt;
+        try {
+            return contract::fromJSON<T>(*stored);
+        } catch (const contract::DecodeError&) {
+            return std::nullopt;
+        }
+    }
+    // A value that cannot be encoded (a number that is not finite) is not kept.
+    template <class T> static void keep(LaunchSnapshotStore& store, const std::string& key, const T& value) {
+        try {
+            store.set(contract::toJSON(value), key);
+        } catch (const contract::EncodeError&) {
+        }
+    }
 
     template <class Store> static void addMarks(Entry& entry, std::weak_ptr<Store> weak) {
         entry.markDisconnected = [weak] {

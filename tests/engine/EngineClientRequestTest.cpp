@@ -428,3 +428,24 @@ TEST_F(EngineClientReplies, AReplyWithAnotherIdIsStillTheReply) {
     ASSERT_TRUE(star->value);
     EXPECT_TRUE(star->value->queued);
 }
+
+TEST_F(EngineClientRequests, AListQueryCarriesItsWindowAndReadsADiff) {
+    startReady();
+    engine.answers["notes.list"] = [](const JSONValue& request) {
+        EXPECT_EQ((*request["window"])["start"]->number(), 40);
+        EXPECT_EQ((*request["window"])["count"]->number(), 20);
+        return JSONValue(JSONValue::Object{{"total", JSONValue(90.0)},
+                                           {"complete", JSONValue(true)},
+                                           {"start", JSONValue(40.0)},
+                                           {"order", JSONValue(JSONValue::Array{JSONValue("n1")})}});
+    };
+    auto list = contract::listViews::notesList(std::nullopt, contract::NotesListView::all, std::nullopt,
+                                               std::nullopt, std::nullopt, std::nullopt);
+    auto diff = run(client->queryList(list, contract::ListWindow{40, 20}));
+    settle();
+    ASSERT_TRUE(diff->value);
+    EXPECT_EQ(diff->value->total, 90);
+    EXPECT_EQ(diff->value->start, 40);
+    EXPECT_EQ(diff->value->order, std::vector<std::string>{"n1"});
+    EXPECT_EQ(engine.sent().back()["id"]->string(), "q2");
+}

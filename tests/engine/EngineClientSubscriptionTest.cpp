@@ -3,6 +3,7 @@
 // subscription, page reloads and event streams.
 #include "tests/engine/FakeEngine.hpp"
 #include "tests/engine/NoteRows.hpp"
+#include "tests/support/TempFolder.hpp"
 
 #include <mutex>
 
@@ -433,4 +434,73 @@ TEST_F(EngineClientSubscriptions, EveryListenerGetsEveryLaterEventInOrder) {
     push(R"({"kind":"event","name":"engine.ready","data":{"protocol":1,"revision":38}})");
     EXPECT_EQ(pending->value->kind(), contract::EngineEvent::Case::engineReady);
     EXPECT_EQ(engine.sentOfKind("hello").size(), 1u) << "a ready client does not greet again";
+}
+
+namespace {
+
+class EngineClientSnapshots : public EngineClientSubscriptions {
+  protected:
+    EngineClientSnapshots() {
+        snapshots =
+            std::make_shared<LaunchSnapshotStore>(folder.path / "launch", LaunchSnapshotStore::Options{});
+    }
+    ~EngineClientSnapshots() override { client.reset(); }
+
+    quorin::testing::TempFolder folder;
+    std::shared_ptr<LaunchSnapshotStore> snapshots;
+};
+
+} // namespace
+
+TEST_F(EngineClientSnapshots, AValueStoreStartsFromItsSnapshotAndWritesEveryAcceptedValue) {
+    snapshots->set(json::parse(syncValue("stored")), "sync");
+    client->snapshot = snapshots;
+    startReady();
+    auto store = client->watch(contract::views::syncStatus(), std::string("sync"));
+    EXPECT_EQ(store->value().current()->label, "stored");
+    EXPECT_EQ(store->status().current(), StoreStatus::loading);
+    settle();
+    push("[" + valueUpdate(store->sub(), 1, "fresh") + "]");
+    EXPECT_EQ((*snapshots->value("sync"))["label"], "fresh");
+
+    auto unbound = client->watch(contract::views::syncStatus());
+    EXPECT_FALSE(unbound->value().current());
+}
+
+TEST_F(EngineClientSnapshots, AListStoreSeededFromItsSnapshotNeedsAResetAndKeepsFortyRows) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(json::parse(noteRowJson("s" + std::to_string(i))));
+    snapshots->set(nlohmann::json{{"total", 3}, {"complete", true}, {"rows", rows}}, "notes");
+    client->snapshot = snapshots;
+    startReady();
+    auto store = client->watchList(notesList(), std::nullopt, ListWindowing{100}, std::string("notes"));
+    ASSERT_EQ(store->rows().size(), 3u);
+    settle();
+    const auto sub = store->sub();
+    push(R"([{"kind":"update","sub":")" + sub +
+         R"(","rev":1,"diff":{"total":1,"complete":true,"start":0,"order":["x"],"upsert":{"x":)" +
+         noteRowJson("x") + "}}}]");
+    EXPECT_EQ(store->rows().size(), 3u) << "a first change over held rows must reset them";
+
+    std::string upserts;
+    std::string order;
+    for (int i = 0; i < 50; ++i) {
+        auto id = "r" + std::to_string(i);
+        upserts += (i ? "," : "") + ("\"" + id + "\":" + noteRowJson(id));
+        order += (i ? "," : "") + ("\"" + id + "\"");
+    }
+    push(R"([{"kind":"update","sub":")" + sub +
+         R"(","rev":1,"diff":{"reset":true,"total":50,"complete":true,)"
+         R"("start":0,"order":[)" +
+         order + R"(],"upsert":{)" + upserts + "}}}]");
+    auto kept = snapshots->value("notes");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ((*kept)["rows"].size(), 40u);
+    EXPECT_EQ((*kept)["total"], 50);
+
+    push(R"([{"kind":"update","sub":")" + sub +
+         R"(","rev":2,"diff":{"total":50,"complete":true,"start":10}}])");
+    EXPECT_EQ((*snapshots->value("notes"))["total"], 50) << "a window away from the top writes nothing";
+    EXPECT_EQ((*snapshots->value("notes"))["rows"][0]["id"], "r0");
 }

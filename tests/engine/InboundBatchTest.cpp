@@ -1,0 +1,208 @@
+// Pushed batches: item by item decoding, what fails alone and what fails the batch, log lines
+// that never carry value text, and the pipeline's one flush per burst.
+#include "engine/EngineLog.hpp"
+#include "engine/InboundItem.hpp"
+#include "engine/InboundPipeline.hpp"
+
+#include "platform/ManualRunLoop.hpp"
+#include "platform/WorkQueue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <mutex>
+
+using namespace quorin;
+using contract::SyncStatusValue;
+
+namespace {
+
+class LogLines {
+  public:
+    LogLines() {
+        previous = Log::setSink([this](const LogRecord& record) {
+            std::lock_guard guard(mutex);
+            lines.emplace_back(record.message);
+        });
+    }
+    ~LogLines() { Log::setSink(previous); }
+    std::vector<std::string> all() {
+        std::lock_guard guard(mutex);
+        return lines;
+    }
+
+  private:
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    LogSink previous;
+};
+
+SubscriptionDecoders decoders() {
+    SubscriptionDecoders all;
+    all.bySub.emplace("v1", PayloadDecoder::value<contract::TrashSummaryValue>());
+    return all;
+}
+
+std::vector<InboundItem> decode(const std::string& batch) {
+    return decodeBatch(batch, decoders(), engineBridgeLog());
+}
+
+const char* kindOf(const InboundItem& item) {
+    if (std::holds_alternative<UpdateItem>(item)) return "update";
+    if (std::holds_alternative<contract::EngineEvent>(item)) return "event";
+    return "ignored";
+}
+
+std::vector<std::string> kinds(const std::vector<InboundItem>& items) {
+    std::vector<std::string> all;
+    for (const auto& item : items)
+        all.emplace_back(kindOf(item));
+    return all;
+}
+
+} // namespace
+
+TEST(InboundBatch, DecodesItemsByKindAndSkipsBadElements) {
+    struct Case {
+        const char* batch;
+        std::vector<std::string> kinds;
+        std::size_t logged;
+    };
+    const Case cases[] = {
+        {"[]", {}, 0},
+        {R"({"kind":"update","sub":"v1","rev":1,"value":{"total":1,"deletable":0}})", {"update"}, 0},
+        {R"([{"kind":"update","sub":"v1","rev":1},7,"x",null,{"kind":"event","name":"odd"}])",
+         {"update", "event"},
+         3},
+        {R"([{"kind":"update","sub":"v1","rev":1},{"kind":"update","sub":"v1"},{"kind":"reply"}])",
+         {"update", "ignored"},
+         1},
+        {R"([{"kind":"update","sub":"v9"}])", {}, 1},
+        {R"([{"kind":"update","sub":"v9","rev":2,"value":"not a summary"}])", {"ignored"}, 0},
+        {R"([{"kind":"update","sub":"v1","rev":2,"value":"not a summary"}])", {}, 1},
+        {R"([{"kind":"event","name":"note.tools"}])", {}, 1},
+        {R"([{"kind":"Update","sub":"v1","rev":1}])", {"ignored"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        LogLines log;
+        EXPECT_EQ(kinds(decode(c.batch)), c.kinds);
+        EXPECT_EQ(log.all().size(), c.logged);
+    }
+}
+
+TEST(InboundBatch, ReadsUpdateFields) {
+    auto items = decode(
+        R"([{"kind":"update","sub":"v1","rev":4,"value":{"total":3,"deletable":1},"error":{"code":"failed","message":"m"}},)"
+        R"({"kind":"update","sub":"v1","rev":5,"stale":true,"diff":{"total":1}}])");
+    ASSERT_EQ(items.size(), 2u);
+    const auto& first = std::get<UpdateItem>(items[0]);
+    EXPECT_EQ(first.rev, 4);
+    EXPECT_FALSE(first.stale);
+    EXPECT_EQ(first.payload->valueAs<contract::TrashSummaryValue>()->total, 3);
+    EXPECT_EQ(first.payload->diffAs<contract::TrashSummaryValue>(), nullptr);
+    EXPECT_EQ(first.error->code, "failed");
+    const auto& second = std::get<UpdateItem>(items[1]);
+    EXPECT_TRUE(second.stale);
+    EXPECT_FALSE(second.payload) << "a value decoder never reads the diff";
+
+    auto unknown = decode(R"([{"kind":"event","name":"brand.new"}])");
+    const auto& event = std::get<contract::EngineEvent>(unknown[0]);
+    EXPECT_EQ(event.kind(), contract::EngineEvent::Case::unknown);
+    EXPECT_TRUE(std::get<contract::UnknownEvent>(event.payload()).data.isNull());
+}
+
+TEST(InboundBatch, WholeBatchFailures) {
+    for (const char* batch :
+         {"", " {\"kind\":\"update\",\"sub\":\"v1\",\"rev\":1}", "{\"kind\":\"update\",\"sub\":\"v1\"}",
+          "{\"kind\":\"update\"", "\"text\"", "{}"}) {
+        SCOPED_TRACE(batch);
+        EXPECT_THROW(decode(batch), BatchDecodeError);
+    }
+}
+
+TEST(InboundBatch, LogLinesNameTheItemAndPathButNeverValueText) {
+    LogLines log;
+    decode(
+        R"([{"kind":"update","sub":"v1","rev":1},)"
+        R"({"kind":"update","sub":"v1","rev":2,"value":{"total":"hunter2 recovery words","deletable":0}}])");
+    auto lines = log.all();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("couldn't decode a batch item: item 1: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("[1].value.total"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("hunter2"), std::string::npos);
+
+    try {
+        decode(R"([{"kind":"event","name":"x","data":"hunter2 recovery words"}, oops])");
+        FAIL() << "no JSON, no batch";
+    } catch (const BatchDecodeError& error) {
+        std::string text = error.what();
+        EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+        EXPECT_NE(text.find("byte"), std::string::npos) << text;
+    }
+}
+
+namespace {
+
+class Pipeline : public ::testing::Test {
+  protected:
+    Pipeline() {
+        pipeline->setApply([this](std::vector<InboundItem>& items) {
+            ++flushes;
+            for (const auto& item : items)
+                if (const auto* update = std::get_if<UpdateItem>(&item)) revisions.push_back(update->rev);
+        });
+    }
+    void settle() {
+        do {
+            std::promise<void> reached;
+            auto marker = reached.get_future();
+            queue.post([&reached] { reached.set_value(); });
+            marker.wait();
+        } while (loop.runUntilIdle() > 0);
+    }
+    void push(const std::string& batch) { pipeline->push(batch, all); }
+    static std::string update(int rev) {
+        return R"({"kind":"update","sub":"v1","rev":)" + std::to_string(rev) + "}";
+    }
+
+    ManualRunLoop loop;
+    WorkQueue queue{"com.quorin.engine.decode", 1};
+    std::shared_ptr<const SubscriptionDecoders> all = std::make_shared<SubscriptionDecoders>(decoders());
+    std::shared_ptr<InboundPipeline> pipeline =
+        std::make_shared<InboundPipeline>(loop, queue, engineBridgeLog());
+    int flushes = 0;
+    std::vector<std::int64_t> revisions;
+};
+
+} // namespace
+
+TEST_F(Pipeline, BatchesThatArriveTogetherAreAppliedInOneFlushInOrder) {
+    LogLines log;
+    push("[" + update(1) + "," + update(2) + "]");
+    push("not json");
+    push(update(3));
+    push("[" + update(4) + "]");
+    settle();
+    EXPECT_EQ(flushes, 1);
+    EXPECT_EQ(revisions, (std::vector<std::int64_t>{1, 2, 3, 4}));
+    auto lines = log.all();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "couldn't decode a batch: not valid JSON at byte 2");
+}
+
+TEST_F(Pipeline, AnEmptyBatchStillFlushes) {
+    push("[]");
+    settle();
+    EXPECT_EQ(flushes, 1);
+    EXPECT_TRUE(revisions.empty());
+}
+
+TEST_F(Pipeline, NothingIsAppliedOnceThePipelineIsGone) {
+    push(update(1));
+    std::weak_ptr<InboundPipeline> weak = pipeline;
+    pipeline.reset();
+    settle();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(flushes, 0);
+}
