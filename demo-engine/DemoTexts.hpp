@@ -11,7 +11,6 @@ inline constexpr std::string_view folderIdRequired = "folderId must be a folder 
 inline constexpr std::string_view folderGone = "That folder is gone.";
 inline constexpr std::string_view folderIntoItself = "A folder can't move into itself or a folder inside it.";
 inline constexpr std::string_view badViewArguments = "The arguments of the view ";
-inline constexpr std::string_view engineGone = "The demo engine has closed.";
 
 inline constexpr std::string_view wrongRecoveryKey =
     "That recovery key didn't unlock your notes. Check it and try again.";
