@@ -148,7 +148,13 @@ class Soak : public DemoTest {
 
 } // namespace
 
+// Under the sanitizers each step costs about twenty times as much: a tenth of the walk keeps
+// the run inside the test time limit and still covers every kind of request many times.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kSteps = 1000;
+#else
 constexpr int kSteps = 10000;
+#endif
 
 TEST_F(Soak, TenThousandRandomRequestsKeepEveryViewDecodableAndTheTreeATree) {
     DecodeFailures failures;
