@@ -12,10 +12,13 @@ using quorin::fuzz::check;
 
 namespace {
 
-bool finite(PathPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(PathPoint p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 void checkFinite(const PathElements& path) {
-    for (const auto& e : path) check(finite(e.to) && finite(e.control1) && finite(e.control2));
+    for (const auto& e : path)
+        check(finite(e.to) && finite(e.control1) && finite(e.control2));
 }
 
 } // namespace
@@ -32,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto numbers = parsePoints(text);
     check(numbers.size() <= size);
-    for (const double n : numbers) check(std::isfinite(n));
+    for (const double n : numbers)
+        check(std::isfinite(n));
 
     PathElements polygon;
     addNode(WebIconNode::Polygon{text}, polygon);
