@@ -2,6 +2,7 @@
 // every view keeps decoding as its contract type, every pushed item decodes, the folder tree
 // stays a tree, and nothing crashes.
 #include "tests/demo-engine/DemoFixture.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include "platform/Log.hpp"
 
@@ -18,27 +19,6 @@ using Array = JSONValue::Array;
 namespace {
 
 // Counts the batch items the client could not decode.
-class DecodeFailures {
-  public:
-    DecodeFailures() {
-        previous = Log::setSink([this](const LogRecord& record) {
-            if (record.message.find("couldn't decode") == std::string::npos) return;
-            std::lock_guard guard(mutex);
-            lines.emplace_back(record.message);
-        });
-    }
-    ~DecodeFailures() { Log::setSink(previous); }
-    std::vector<std::string> all() {
-        std::lock_guard guard(mutex);
-        return lines;
-    }
-
-  private:
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    LogSink previous;
-};
-
 class Soak : public DemoTest {
   protected:
     std::mt19937 random{20261024};
@@ -157,7 +137,7 @@ constexpr int kSteps = 10000;
 #endif
 
 TEST_F(Soak, TenThousandRandomRequestsKeepEveryViewDecodableAndTheTreeATree) {
-    DecodeFailures failures;
+    quorin::testing::LogCapture log;
     auto tree = client->watch(contract::views::foldersTree(std::nullopt));
     auto home = client->watch(contract::views::home(std::nullopt));
     auto cards = client->watch(contract::views::foldersCards(std::nullopt, std::nullopt, true));
@@ -196,7 +176,10 @@ TEST_F(Soak, TenThousandRandomRequestsKeepEveryViewDecodableAndTheTreeATree) {
         ASSERT_NO_FATAL_FAILURE(expectTree()) << "step " << step;
         if (step % 1000 == 999) expectEveryViewDecodes();
     }
-    EXPECT_EQ(failures.all(), std::vector<std::string>{});
+    std::vector<std::string> decodeFailures;
+    for (const auto& line : log.messages())
+        if (line.find("couldn't decode") != std::string::npos) decodeFailures.push_back(line);
+    EXPECT_EQ(decodeFailures, std::vector<std::string>{});
     EXPECT_EQ(tree->status().current(), StoreStatus::live);
     EXPECT_EQ(home->status().current(), StoreStatus::live);
     EXPECT_EQ(cards->status().current(), StoreStatus::live);

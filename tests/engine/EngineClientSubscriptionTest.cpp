@@ -3,6 +3,7 @@
 // subscription, page reloads and event streams.
 #include "tests/engine/FakeEngine.hpp"
 #include "tests/engine/NoteRows.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <mutex>
@@ -14,31 +15,6 @@ using contract::JSONValue;
 using Kind = EngineClient::StateKind;
 
 namespace {
-
-// Collects the engine client's log lines.
-class LogLines {
-  public:
-    LogLines() {
-        previous = Log::setSink([this](const LogRecord& record) {
-            std::lock_guard guard(mutex);
-            lines.emplace_back(record.message);
-        });
-    }
-    ~LogLines() { Log::setSink(previous); }
-    std::vector<std::string> all() {
-        std::lock_guard guard(mutex);
-        return lines;
-    }
-    std::size_t count(const std::string& text) {
-        auto taken = all();
-        return std::count(taken.begin(), taken.end(), text);
-    }
-
-  private:
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    LogSink previous;
-};
 
 std::string syncValue(const std::string& label) {
     return R"({"state":"saved","label":")" + label +
@@ -105,7 +81,7 @@ TEST_F(EngineClientSubscriptions, ValueUpdatesFollowTheirRevisionsAndAGapWatches
     EXPECT_EQ(store->lastRev(), 3);
     EXPECT_EQ(engine.sentOfKind("watch").size(), 1u);
 
-    LogLines log;
+    quorin::testing::LogCapture log;
     push("[" + valueUpdate(sub, 5, "five") + "]");
     EXPECT_EQ(store->value().current()->label, "three");
     EXPECT_EQ(store->status().current(), StoreStatus::disconnected);

@@ -3,6 +3,7 @@
 #include "engine/EngineLog.hpp"
 #include "engine/InboundItem.hpp"
 #include "engine/InboundPipeline.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include "platform/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
@@ -16,26 +17,6 @@ using namespace quorin;
 using contract::SyncStatusValue;
 
 namespace {
-
-class LogLines {
-  public:
-    LogLines() {
-        previous = Log::setSink([this](const LogRecord& record) {
-            std::lock_guard guard(mutex);
-            lines.emplace_back(record.message);
-        });
-    }
-    ~LogLines() { Log::setSink(previous); }
-    std::vector<std::string> all() {
-        std::lock_guard guard(mutex);
-        return lines;
-    }
-
-  private:
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    LogSink previous;
-};
 
 SubscriptionDecoders decoders() {
     SubscriptionDecoders all;
@@ -85,9 +66,9 @@ TEST(InboundBatch, DecodesItemsByKindAndSkipsBadElements) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.batch);
-        LogLines log;
+        quorin::testing::LogCapture log;
         EXPECT_EQ(kinds(decode(c.batch)), c.kinds);
-        EXPECT_EQ(log.all().size(), c.logged);
+        EXPECT_EQ(log.messages().size(), c.logged);
     }
 }
 
@@ -122,11 +103,11 @@ TEST(InboundBatch, WholeBatchFailures) {
 }
 
 TEST(InboundBatch, LogLinesNameTheItemAndPathButNeverValueText) {
-    LogLines log;
+    quorin::testing::LogCapture log;
     decode(
         R"([{"kind":"update","sub":"v1","rev":1},)"
         R"({"kind":"update","sub":"v1","rev":2,"value":{"total":"hunter2 recovery words","deletable":0}}])");
-    auto lines = log.all();
+    auto lines = log.messages();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("couldn't decode a batch item: item 1: ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("[1].value.total"), std::string::npos) << lines[0];
@@ -178,7 +159,7 @@ class Pipeline : public ::testing::Test {
 } // namespace
 
 TEST_F(Pipeline, BatchesThatArriveTogetherAreAppliedInOneFlushInOrder) {
-    LogLines log;
+    quorin::testing::LogCapture log;
     push("[" + update(1) + "," + update(2) + "]");
     push("not json");
     push(update(3));
@@ -186,7 +167,7 @@ TEST_F(Pipeline, BatchesThatArriveTogetherAreAppliedInOneFlushInOrder) {
     settle();
     EXPECT_EQ(flushes, 1);
     EXPECT_EQ(revisions, (std::vector<std::int64_t>{1, 2, 3, 4}));
-    auto lines = log.all();
+    auto lines = log.messages();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "couldn't decode a batch: not valid JSON at byte 2");
 }

@@ -1,6 +1,6 @@
 #include "platform/FontRegistry.hpp"
 
-#include "LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>

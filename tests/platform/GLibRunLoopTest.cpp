@@ -1,7 +1,7 @@
 #include "platform/GLibRunLoop.hpp"
 #include "platform/SerialQueue.hpp"
 
-#include "tests/platform/LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 

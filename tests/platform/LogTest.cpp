@@ -1,6 +1,6 @@
 #include "platform/Log.hpp"
 
-#include "tests/platform/LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/SerialQueue.hpp"
 
-#include "tests/platform/LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 

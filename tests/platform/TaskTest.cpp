@@ -3,7 +3,7 @@
 #include "platform/Awaitables.hpp"
 #include "platform/CancelToken.hpp"
 #include "platform/ManualRunLoop.hpp"
-#include "tests/platform/LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/platform/TaskTesting.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/Files.hpp"
 #include "shell/HostConfiguration.hpp"
-#include "tests/platform/LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/Awaitables.hpp"
 #include "platform/ManualRunLoop.hpp"
 #include "platform/ScriptedWebView.hpp"
-#include "tests/platform/LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/Crypto.hpp"
 #include "shell/library/EncryptedFS.hpp"
-#include "tests/platform/LogCapture.hpp"
+#include "tests/support/LogCapture.hpp"
 
 using namespace quorin;
 using namespace quorin::testing;

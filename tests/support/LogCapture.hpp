@@ -33,6 +33,22 @@ class LogCapture {
         return collected;
     }
 
+    std::vector<std::string> messages() const {
+        std::lock_guard lock(mutex);
+        std::vector<std::string> texts;
+        for (const auto& entry : collected)
+            texts.push_back(entry.message);
+        return texts;
+    }
+
+    std::size_t count(const std::string& message) const {
+        std::lock_guard lock(mutex);
+        std::size_t n = 0;
+        for (const auto& entry : collected)
+            n += entry.message == message;
+        return n;
+    }
+
   private:
     LogSink previous;
     mutable std::mutex mutex;
