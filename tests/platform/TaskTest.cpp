@@ -3,8 +3,8 @@
 #include "platform/Awaitables.hpp"
 #include "platform/CancelToken.hpp"
 #include "platform/ManualRunLoop.hpp"
-#include "tests/support/LogCapture.hpp"
 #include "tests/platform/TaskTesting.hpp"
+#include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
