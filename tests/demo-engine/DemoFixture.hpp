@@ -8,13 +8,13 @@
 #include "platform/CancelToken.hpp"
 #include "platform/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
+#include "tests/engine/SettleLoop.hpp"
 #include "tests/platform/TaskTesting.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -50,15 +50,7 @@ class DemoTest : public ::testing::Test {
         return text;
     }
 
-    // Runs the loop until neither it nor the decode queue has anything left to do.
-    void settle() {
-        do {
-            std::promise<void> reached;
-            auto marker = reached.get_future();
-            decodeQueue.post([&reached] { reached.set_value(); });
-            marker.wait();
-        } while (loop.runUntilIdle() > 0);
-    }
+    void settle() { quorin::testing::settle(loop, decodeQueue); }
 
     template <class T> static Task<void> keep(Task<T> task, std::shared_ptr<Outcome<T>> outcome) {
         co_await capture(std::move(task), *outcome);

@@ -10,13 +10,13 @@
 #include "platform/Awaitables.hpp"
 #include "platform/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
+#include "tests/engine/SettleLoop.hpp"
 #include "tests/platform/TaskTesting.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -119,16 +119,7 @@ class EngineClientTest : public ::testing::Test {
                                       EngineClient::Environment{loop, loop.clock(), decodeQueue});
     }
 
-    // Runs the loop until neither it nor the decode queue has anything left to do. The queue has
-    // one thread, so once a marker posted to it has run, everything posted before it has too.
-    void settle() {
-        do {
-            std::promise<void> reached;
-            auto marker = reached.get_future();
-            decodeQueue.post([&reached] { reached.set_value(); });
-            marker.wait();
-        } while (loop.runUntilIdle() > 0);
-    }
+    void settle() { quorin::testing::settle(loop, decodeQueue); }
     void advance(std::chrono::nanoseconds step) {
         loop.advance(step);
         settle();
