@@ -13,6 +13,11 @@ enum class Axis { horizontal, vertical };
 
 struct Environment {
     ColorScheme colorScheme = ColorScheme::light;
+    ColorSchemeContrast colorSchemeContrast = ColorSchemeContrast::standard;
+    // Animations tied to value changes are skipped when set.
+    bool reduceMotion = false;
+    // Offscreen stills: views draw what a live platform widget would show.
+    bool webSnapshot = false;
     // The design system's native chrome record; empty: the web look.
     EnvironmentValue nativeChrome;
     // Multiplies the alpha of blurred shadows under a native chrome.
