@@ -17,17 +17,17 @@ bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isFinite(PathPoint p) {
+bool isFinite(ui::PathPoint p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-PathPoint operator+(PathPoint a, PathPoint b) {
+ui::PathPoint operator+(ui::PathPoint a, ui::PathPoint b) {
     return {a.x + b.x, a.y + b.y};
 }
-PathPoint operator-(PathPoint a, PathPoint b) {
+ui::PathPoint operator-(ui::PathPoint a, ui::PathPoint b) {
     return {a.x - b.x, a.y - b.y};
 }
-PathPoint operator*(double s, PathPoint p) {
+ui::PathPoint operator*(double s, ui::PathPoint p) {
     return {s * p.x, s * p.y};
 }
 
@@ -103,24 +103,24 @@ class PathScanner {
     std::size_t position_ = 0;
 };
 
-void cubicTo(PathElements& path, PathPoint c1, PathPoint c2, PathPoint to) {
-    path.push_back({PathElement::Kind::cubic, to, c1, c2});
+void cubicTo(ui::PathElements& path, ui::PathPoint c1, ui::PathPoint c2, ui::PathPoint to) {
+    path.push_back({ui::PathElement::Kind::cubic, to, c1, c2});
 }
 
 struct ArcEnds {
-    PathPoint from;
-    PathPoint to;
+    ui::PathPoint from;
+    ui::PathPoint to;
 };
 
 // The elliptical arc as at most four cubics, each spanning no more than a quarter turn.
 // Returns false when the arc's numbers are not finite; nothing is appended then.
-bool appendArc(PathElements& path, ArcEnds ends, double rx, double ry, double angle, bool largeArc,
+bool appendArc(ui::PathElements& path, ArcEnds ends, double rx, double ry, double angle, bool largeArc,
                bool sweep) {
-    const PathPoint p1 = ends.from;
-    const PathPoint p2 = ends.to;
+    const ui::PathPoint p1 = ends.from;
+    const ui::PathPoint p2 = ends.to;
     if (p1 == p2) return true;
     if (rx == 0 || ry == 0) {
-        path.push_back({PathElement::Kind::line, p2, {}, {}});
+        path.push_back({ui::PathElement::Kind::line, p2, {}, {}});
         return true;
     }
     rx = std::abs(rx);
@@ -148,8 +148,8 @@ bool appendArc(PathElements& path, ArcEnds ends, double rx, double ry, double an
     const double cx = cosPhi * cxp - sinPhi * cyp + (p1.x + p2.x) / 2;
     const double cy = sinPhi * cxp + cosPhi * cyp + (p1.y + p2.y) / 2;
 
-    const PathPoint u{(x1p - cxp) / rx, (y1p - cyp) / ry};
-    const PathPoint v{(-x1p - cxp) / rx, (-y1p - cyp) / ry};
+    const ui::PathPoint u{(x1p - cxp) / rx, (y1p - cyp) / ry};
+    const ui::PathPoint v{(-x1p - cxp) / rx, (-y1p - cyp) / ry};
     const double theta1 = std::atan2(u.y, u.x);
     double delta = std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y);
     if (sweep && delta < 0) delta += 2 * std::numbers::pi;
@@ -163,20 +163,20 @@ bool appendArc(PathElements& path, ArcEnds ends, double rx, double ry, double an
     const double step = delta / segments;
     const double t = 4.0 / 3.0 * std::tan(step / 4);
     const auto point = [&](double theta) {
-        return PathPoint{cx + rx * cosPhi * std::cos(theta) - ry * sinPhi * std::sin(theta),
-                         cy + rx * sinPhi * std::cos(theta) + ry * cosPhi * std::sin(theta)};
+        return ui::PathPoint{cx + rx * cosPhi * std::cos(theta) - ry * sinPhi * std::sin(theta),
+                             cy + rx * sinPhi * std::cos(theta) + ry * cosPhi * std::sin(theta)};
     };
     const auto tangent = [&](double theta) {
-        return PathPoint{-rx * cosPhi * std::sin(theta) - ry * sinPhi * std::cos(theta),
-                         -rx * sinPhi * std::sin(theta) + ry * cosPhi * std::cos(theta)};
+        return ui::PathPoint{-rx * cosPhi * std::sin(theta) - ry * sinPhi * std::cos(theta),
+                             -rx * sinPhi * std::sin(theta) + ry * cosPhi * std::cos(theta)};
     };
-    PathElements curves;
+    ui::PathElements curves;
     for (int i = 0; i < segments; ++i) {
         const double theta = theta1 + i * step;
         const double next = theta + step;
-        const PathPoint end = i == segments - 1 ? p2 : point(next);
-        const PathPoint c1 = point(theta) + t * tangent(theta);
-        const PathPoint c2 = end - t * tangent(next);
+        const ui::PathPoint end = i == segments - 1 ? p2 : point(next);
+        const ui::PathPoint c1 = point(theta) + t * tangent(theta);
+        const ui::PathPoint c2 = end - t * tangent(next);
         // Huge radii can overflow on the way even when every input is finite.
         if (!isFinite(c1) || !isFinite(c2) || !isFinite(end)) return false;
         cubicTo(curves, c1, c2, end);
@@ -199,11 +199,11 @@ std::vector<double> parsePoints(std::string_view text) {
     return numbers;
 }
 
-void addSVGPathData(std::string_view data, PathElements& path) {
+void addSVGPathData(std::string_view data, ui::PathElements& path) {
     PathScanner scanner(data);
-    PathPoint current;
-    PathPoint subpathStart;
-    PathPoint lastControl;
+    ui::PathPoint current;
+    ui::PathPoint subpathStart;
+    ui::PathPoint lastControl;
     bool previousWasCurve = false;
     char previous = ' ';
 
@@ -227,19 +227,19 @@ void addSVGPathData(std::string_view data, PathElements& path) {
             command = previous == 'M' ? 'L' : previous == 'm' ? 'l' : previous;
         }
         const bool relative = command >= 'a' && command <= 'z';
-        const PathPoint base = relative ? current : PathPoint{};
+        const ui::PathPoint base = relative ? current : ui::PathPoint{};
         const char upper = relative ? static_cast<char>(command - ('a' - 'A')) : command;
 
-        PathPoint next;
-        PathPoint control;
+        ui::PathPoint next;
+        ui::PathPoint control;
         bool curve = false;
         switch (upper) {
         case 'M': {
             double x = 0, y = 0;
             if (!numbers(x, y)) return;
-            next = base + PathPoint{x, y};
+            next = base + ui::PathPoint{x, y};
             if (!isFinite(next)) return;
-            path.push_back({PathElement::Kind::move, next, {}, {}});
+            path.push_back({ui::PathElement::Kind::move, next, {}, {}});
             subpathStart = next;
             break;
         }
@@ -250,11 +250,11 @@ void addSVGPathData(std::string_view data, PathElements& path) {
             if (upper == 'L' && !numbers(x, y)) return;
             if (upper == 'H' && !numbers(x)) return;
             if (upper == 'V' && !numbers(y)) return;
-            next = upper == 'L'   ? base + PathPoint{x, y}
-                   : upper == 'H' ? PathPoint{x + base.x, current.y}
-                                  : PathPoint{current.x, y + base.y};
+            next = upper == 'L'   ? base + ui::PathPoint{x, y}
+                   : upper == 'H' ? ui::PathPoint{x + base.x, current.y}
+                                  : ui::PathPoint{current.x, y + base.y};
             if (!isFinite(next)) return;
-            path.push_back({PathElement::Kind::line, next, {}, {}});
+            path.push_back({ui::PathElement::Kind::line, next, {}, {}});
             break;
         }
         case 'C':
@@ -263,11 +263,11 @@ void addSVGPathData(std::string_view data, PathElements& path) {
             if (upper == 'C' && !numbers(x1, y1, x2, y2, x, y)) return;
             if (upper == 'S' && !numbers(x2, y2, x, y)) return;
             const bool reflect = previousWasCurve && (isCommand(previous, 'C') || isCommand(previous, 'S'));
-            const PathPoint first = upper == 'C' ? base + PathPoint{x1, y1}
-                                    : reflect    ? 2 * current - lastControl
-                                                 : current;
-            control = base + PathPoint{x2, y2};
-            next = base + PathPoint{x, y};
+            const ui::PathPoint first = upper == 'C' ? base + ui::PathPoint{x1, y1}
+                                        : reflect    ? 2 * current - lastControl
+                                                     : current;
+            control = base + ui::PathPoint{x2, y2};
+            next = base + ui::PathPoint{x, y};
             if (!isFinite(first) || !isFinite(control) || !isFinite(next)) return;
             cubicTo(path, first, control, next);
             curve = true;
@@ -279,11 +279,13 @@ void addSVGPathData(std::string_view data, PathElements& path) {
             if (upper == 'Q' && !numbers(x1, y1, x, y)) return;
             if (upper == 'T' && !numbers(x, y)) return;
             const bool reflect = previousWasCurve && (isCommand(previous, 'Q') || isCommand(previous, 'T'));
-            control = upper == 'Q' ? base + PathPoint{x1, y1} : reflect ? 2 * current - lastControl : current;
-            next = base + PathPoint{x, y};
+            control = upper == 'Q' ? base + ui::PathPoint{x1, y1}
+                      : reflect    ? 2 * current - lastControl
+                                   : current;
+            next = base + ui::PathPoint{x, y};
             // The quadratic as the cubic that traces the same curve.
-            const PathPoint c1 = current + 2.0 / 3.0 * (control - current);
-            const PathPoint c2 = next + 2.0 / 3.0 * (control - next);
+            const ui::PathPoint c1 = current + 2.0 / 3.0 * (control - current);
+            const ui::PathPoint c2 = next + 2.0 / 3.0 * (control - next);
             if (!isFinite(control) || !isFinite(next) || !isFinite(c1) || !isFinite(c2)) return;
             cubicTo(path, c1, c2, next);
             curve = true;
@@ -297,13 +299,13 @@ void addSVGPathData(std::string_view data, PathElements& path) {
             const auto sweep = scanner.readFlag();
             if (!sweep) return;
             if (!numbers(x, y)) return;
-            next = base + PathPoint{x, y};
+            next = base + ui::PathPoint{x, y};
             if (!isFinite(next)) return;
             if (!appendArc(path, {current, next}, rx, ry, angle, *largeArc, *sweep)) return;
             break;
         }
         case 'Z':
-            path.push_back({PathElement::Kind::close, subpathStart, {}, {}});
+            path.push_back({ui::PathElement::Kind::close, subpathStart, {}, {}});
             next = subpathStart;
             break;
         default:

@@ -10,23 +10,23 @@ namespace {
 // Control distance of a cubic quarter ellipse, as a fraction of the radius.
 constexpr double kappa = 0.5522847498307936;
 
-void moveTo(PathElements& path, PathPoint to) {
-    path.push_back({PathElement::Kind::move, to, {}, {}});
+void moveTo(ui::PathElements& path, ui::PathPoint to) {
+    path.push_back({ui::PathElement::Kind::move, to, {}, {}});
 }
-void lineTo(PathElements& path, PathPoint to) {
-    path.push_back({PathElement::Kind::line, to, {}, {}});
+void lineTo(ui::PathElements& path, ui::PathPoint to) {
+    path.push_back({ui::PathElement::Kind::line, to, {}, {}});
 }
-void cubicTo(PathElements& path, PathPoint c1, PathPoint c2, PathPoint to) {
-    path.push_back({PathElement::Kind::cubic, to, c1, c2});
+void cubicTo(ui::PathElements& path, ui::PathPoint c1, ui::PathPoint c2, ui::PathPoint to) {
+    path.push_back({ui::PathElement::Kind::cubic, to, c1, c2});
 }
-void close(PathElements& path, PathPoint start) {
-    path.push_back({PathElement::Kind::close, start, {}, {}});
+void close(ui::PathElements& path, ui::PathPoint start) {
+    path.push_back({ui::PathElement::Kind::close, start, {}, {}});
 }
 
-void addEllipse(PathElements& path, double cx, double cy, double rx, double ry) {
+void addEllipse(ui::PathElements& path, double cx, double cy, double rx, double ry) {
     const double kx = kappa * rx;
     const double ky = kappa * ry;
-    const PathPoint start{cx + rx, cy};
+    const ui::PathPoint start{cx + rx, cy};
     moveTo(path, start);
     cubicTo(path, {cx + rx, cy + ky}, {cx + kx, cy + ry}, {cx, cy + ry});
     cubicTo(path, {cx - kx, cy + ry}, {cx - rx, cy + ky}, {cx - rx, cy});
@@ -35,7 +35,7 @@ void addEllipse(PathElements& path, double cx, double cy, double rx, double ry) 
     close(path, start);
 }
 
-void addRect(PathElements& path, const WebIconNode::Rect& r) {
+void addRect(ui::PathElements& path, const WebIconNode::Rect& r) {
     const double left = r.x, top = r.y, right = r.x + r.width, bottom = r.y + r.height;
     if (!(r.rx > 0 || r.ry > 0)) {
         moveTo(path, {left, top});
@@ -50,7 +50,7 @@ void addRect(PathElements& path, const WebIconNode::Rect& r) {
     const double ch = std::max(0.0, std::min(r.height * 0.5, r.ry));
     const double kx = kappa * cw;
     const double ky = kappa * ch;
-    const PathPoint start{left + cw, top};
+    const ui::PathPoint start{left + cw, top};
     moveTo(path, start);
     lineTo(path, {right - cw, top});
     cubicTo(path, {right - cw + kx, top}, {right, top + ch - ky}, {right, top + ch});
@@ -63,10 +63,10 @@ void addRect(PathElements& path, const WebIconNode::Rect& r) {
     close(path, start);
 }
 
-void addPoints(PathElements& path, std::string_view text, bool closed) {
+void addPoints(ui::PathElements& path, std::string_view text, bool closed) {
     const auto numbers = parsePoints(text);
     if (numbers.size() < 2) return;
-    const PathPoint start{numbers[0], numbers[1]};
+    const ui::PathPoint start{numbers[0], numbers[1]};
     moveTo(path, start);
     for (std::size_t i = 2; i + 1 < numbers.size(); i += 2)
         lineTo(path, {numbers[i], numbers[i + 1]});
@@ -78,7 +78,7 @@ template <class... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 } // namespace
 
-void addNode(const WebIconNode& node, PathElements& path) {
+void addNode(const WebIconNode& node, ui::PathElements& path) {
     std::visit(Overloaded{
                    [&](const WebIconNode::Path& p) { addSVGPathData(p.data, path); },
                    [&](const WebIconNode::Circle& c) { addEllipse(path, c.cx, c.cy, c.r, c.r); },
@@ -94,21 +94,21 @@ void addNode(const WebIconNode& node, PathElements& path) {
                node.shape);
 }
 
-PathElements buildIconPath(WebIcon icon) {
-    PathElements path;
+ui::PathElements buildIconPath(WebIcon icon) {
+    ui::PathElements path;
     for (const auto& node : nodes(icon))
         addNode(node, path);
     return path;
 }
 
-std::shared_ptr<const PathElements> WebIconPathCache::path(WebIcon icon) {
+std::shared_ptr<const ui::PathElements> WebIconPathCache::path(WebIcon icon) {
     const std::lock_guard lock(mutex_);
     auto& entry = paths_[static_cast<std::size_t>(icon)];
-    if (!entry) entry = std::make_shared<const PathElements>(buildIconPath(icon));
+    if (!entry) entry = std::make_shared<const ui::PathElements>(buildIconPath(icon));
     return entry;
 }
 
-std::shared_ptr<const PathElements> webIconPath(WebIcon icon) {
+std::shared_ptr<const ui::PathElements> webIconPath(WebIcon icon) {
     static WebIconPathCache cache;
     return cache.path(icon);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Icon artwork turned into outlines: one node at a time, and one cached outline per icon.
-#include "design/PathElements.hpp"
 #include "design/WebIcon.hpp"
 #include "design/WebIconNode.hpp"
+#include "ui/PathElements.hpp"
 
 #include <array>
 #include <memory>
@@ -11,23 +11,23 @@
 namespace quorin {
 
 // Appends the node's outline in its own units.
-void addNode(const WebIconNode& node, PathElements& path);
+void addNode(const WebIconNode& node, ui::PathElements& path);
 
 // Every node of an icon in list order, as one outline in the 24-unit box.
-PathElements buildIconPath(WebIcon icon);
+ui::PathElements buildIconPath(WebIcon icon);
 
 // Each icon's outline, built at most once and shared. The lock covers the lookup and the
 // building, so two threads asking for the same missing icon build it once.
 class WebIconPathCache {
   public:
-    std::shared_ptr<const PathElements> path(WebIcon icon);
+    std::shared_ptr<const ui::PathElements> path(WebIcon icon);
 
   private:
     std::mutex mutex_;
-    std::array<std::shared_ptr<const PathElements>, webIconCount> paths_;
+    std::array<std::shared_ptr<const ui::PathElements>, webIconCount> paths_;
 };
 
 // The process-wide cache, made on first use.
-std::shared_ptr<const PathElements> webIconPath(WebIcon icon);
+std::shared_ptr<const ui::PathElements> webIconPath(WebIcon icon);
 
 } // namespace quorin

@@ -12,11 +12,11 @@ using quorin::fuzz::check;
 
 namespace {
 
-bool finite(PathPoint p) {
+bool finite(ui::PathPoint p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-void checkFinite(const PathElements& path) {
+void checkFinite(const ui::PathElements& path) {
     for (const auto& e : path)
         check(finite(e.to) && finite(e.control1) && finite(e.control2));
 }
@@ -26,8 +26,8 @@ void checkFinite(const PathElements& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const PathElement first{PathElement::Kind::move, {1, 2}, {}, {}};
-    PathElements path{first};
+    const ui::PathElement first{ui::PathElement::Kind::move, {1, 2}, {}, {}};
+    ui::PathElements path{first};
     addSVGPathData(text, path);
     check(path.front() == first);
     check(path.size() <= 1 + 4 * size);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const double n : numbers)
         check(std::isfinite(n));
 
-    PathElements polygon;
+    ui::PathElements polygon;
     addNode(WebIconNode::Polygon{text}, polygon);
     check(polygon.size() <= 2 + numbers.size() / 2);
     checkFinite(polygon);

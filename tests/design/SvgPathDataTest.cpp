@@ -9,28 +9,28 @@ using namespace quorin;
 
 namespace {
 
-using Kind = PathElement::Kind;
+using Kind = ui::PathElement::Kind;
 
-PathElement M(double x, double y) {
+ui::PathElement M(double x, double y) {
     return {Kind::move, {x, y}, {}, {}};
 }
-PathElement L(double x, double y) {
+ui::PathElement L(double x, double y) {
     return {Kind::line, {x, y}, {}, {}};
 }
-PathElement C(PathPoint c1, PathPoint c2, PathPoint to) {
+ui::PathElement C(ui::PathPoint c1, ui::PathPoint c2, ui::PathPoint to) {
     return {Kind::cubic, to, c1, c2};
 }
-PathElement Z(double x, double y) {
+ui::PathElement Z(double x, double y) {
     return {Kind::close, {x, y}, {}, {}};
 }
 
-PathElements read(std::string_view data) {
-    PathElements path;
+ui::PathElements read(std::string_view data) {
+    ui::PathElements path;
     addSVGPathData(data, path);
     return path;
 }
 
-void expectNear(const PathElements& actual, const PathElements& expected) {
+void expectNear(const ui::PathElements& actual, const ui::PathElements& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE(i);
@@ -47,7 +47,7 @@ void expectNear(const PathElements& actual, const PathElements& expected) {
 struct PathCase {
     const char* name;
     std::string data;
-    PathElements expected;
+    ui::PathElements expected;
 };
 
 class PathDataTest : public testing::TestWithParam<PathCase> {};
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct NearCase {
     const char* name;
     std::string data;
-    PathElements expected;
+    ui::PathElements expected;
 };
 
 class PathDataNearTest : public testing::TestWithParam<NearCase> {};
@@ -154,7 +154,7 @@ TEST(PathDataArcTest, FlagsNeedNoSeparator) {
     // Large arc and sweep set, then the end point (10, 10).
     const auto path = read("M0 0 A1 1 0 1110 10");
     ASSERT_GE(path.size(), 3u);
-    EXPECT_EQ(path.back().to, (PathPoint{10, 10}));
+    EXPECT_EQ(path.back().to, (ui::PathPoint{10, 10}));
     EXPECT_EQ(path.back().kind, Kind::cubic);
 }
 
@@ -165,14 +165,14 @@ TEST(PathDataArcTest, LargeArcTakesThreeQuarters) {
     EXPECT_NEAR(path[1].to.y, -10, 1e-9);
     EXPECT_NEAR(path[2].to.x, -10, 1e-9);
     EXPECT_NEAR(path[2].to.y, 0, 1e-9);
-    EXPECT_EQ(path[3].to, (PathPoint{0, 10}));
+    EXPECT_EQ(path[3].to, (ui::PathPoint{0, 10}));
 }
 
 TEST(PathDataArcTest, LastSegmentEndsExactlyAtEndPoint) {
     const auto path = read("M0.1 0.2 A3.3 7.7 33 1 1 9.9 4.4");
     ASSERT_GE(path.size(), 2u);
     EXPECT_LE(path.size(), 5u);
-    EXPECT_EQ(path.back().to, (PathPoint{9.9, 4.4}));
+    EXPECT_EQ(path.back().to, (ui::PathPoint{9.9, 4.4}));
 }
 
 TEST(PathDataArcTest, HugeArcsStayFinite) {

@@ -11,24 +11,24 @@ using namespace quorin;
 
 namespace {
 
-using Kind = PathElement::Kind;
+using Kind = ui::PathElement::Kind;
 using Node = WebIconNode;
 
-PathElements add(const WebIconNode& node) {
-    PathElements path;
+ui::PathElements add(const WebIconNode& node) {
+    ui::PathElements path;
     addNode(node, path);
     return path;
 }
 
-std::vector<Kind> kinds(const PathElements& path) {
+std::vector<Kind> kinds(const ui::PathElements& path) {
     std::vector<Kind> out;
     for (const auto& e : path)
         out.push_back(e.kind);
     return out;
 }
 
-std::vector<PathPoint> ends(const PathElements& path) {
-    std::vector<PathPoint> out;
+std::vector<ui::PathPoint> ends(const ui::PathElements& path) {
+    std::vector<ui::PathPoint> out;
     for (const auto& e : path)
         out.push_back(e.to);
     return out;
@@ -37,7 +37,7 @@ std::vector<PathPoint> ends(const PathElements& path) {
 struct PointsCase {
     const char* name;
     WebIconNode node;
-    PathElements expected;
+    ui::PathElements expected;
 };
 
 class PointsNodeTest : public testing::TestWithParam<PointsCase> {};
@@ -46,13 +46,13 @@ TEST_P(PointsNodeTest, Draws) {
     EXPECT_EQ(add(GetParam().node), GetParam().expected);
 }
 
-PathElement M(double x, double y) {
+ui::PathElement M(double x, double y) {
     return {Kind::move, {x, y}, {}, {}};
 }
-PathElement L(double x, double y) {
+ui::PathElement L(double x, double y) {
     return {Kind::line, {x, y}, {}, {}};
 }
-PathElement Z(double x, double y) {
+ui::PathElement Z(double x, double y) {
     return {Kind::close, {x, y}, {}, {}};
 }
 
@@ -88,16 +88,16 @@ TEST_P(RoundedRectTest, CornersAreClampedToHalfSides) {
               (std::vector<Kind>{Kind::move, Kind::line, Kind::cubic, Kind::line, Kind::cubic, Kind::line,
                                  Kind::cubic, Kind::line, Kind::cubic, Kind::close}));
     const double right = r.x + r.width, bottom = r.y + r.height;
-    EXPECT_EQ(ends(path), (std::vector<PathPoint>{{r.x + cw, r.y},
-                                                  {right - cw, r.y},
-                                                  {right, r.y + ch},
-                                                  {right, bottom - ch},
-                                                  {right - cw, bottom},
-                                                  {r.x + cw, bottom},
-                                                  {r.x, bottom - ch},
-                                                  {r.x, r.y + ch},
-                                                  {r.x + cw, r.y},
-                                                  {r.x + cw, r.y}}));
+    EXPECT_EQ(ends(path), (std::vector<ui::PathPoint>{{r.x + cw, r.y},
+                                                      {right - cw, r.y},
+                                                      {right, r.y + ch},
+                                                      {right, bottom - ch},
+                                                      {right - cw, bottom},
+                                                      {r.x + cw, bottom},
+                                                      {r.x, bottom - ch},
+                                                      {r.x, r.y + ch},
+                                                      {r.x + cw, r.y},
+                                                      {r.x + cw, r.y}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, RoundedRectTest,
@@ -113,7 +113,8 @@ TEST(WebIconPathTest, CircleIsFourQuartersThroughItsExtremes) {
     const auto path = add(Node::Circle{11, 11, 8});
     EXPECT_EQ(kinds(path), (std::vector<Kind>{Kind::move, Kind::cubic, Kind::cubic, Kind::cubic, Kind::cubic,
                                               Kind::close}));
-    EXPECT_EQ(ends(path), (std::vector<PathPoint>{{19, 11}, {11, 19}, {3, 11}, {11, 3}, {19, 11}, {19, 11}}));
+    EXPECT_EQ(ends(path),
+              (std::vector<ui::PathPoint>{{19, 11}, {11, 19}, {3, 11}, {11, 3}, {19, 11}, {19, 11}}));
     // The quarter's controls sit at the standard distance along the tangents.
     EXPECT_NEAR(path[1].control1.y - 11, 8 * 0.5522847498, 1e-9);
     EXPECT_EQ(path[1].control1.x, 19);
@@ -121,18 +122,18 @@ TEST(WebIconPathTest, CircleIsFourQuartersThroughItsExtremes) {
 
 TEST(WebIconPathTest, EllipseUsesBothRadii) {
     const auto path = add(Node::Ellipse{12, 5, 9, 3});
-    EXPECT_EQ(ends(path), (std::vector<PathPoint>{{21, 5}, {12, 8}, {3, 5}, {12, 2}, {21, 5}, {21, 5}}));
+    EXPECT_EQ(ends(path), (std::vector<ui::PathPoint>{{21, 5}, {12, 8}, {3, 5}, {12, 2}, {21, 5}, {21, 5}}));
 }
 
 TEST(WebIconPathTest, IconPathHoldsEveryNodeInOrder) {
-    PathElements expected;
+    ui::PathElements expected;
     for (const auto& node : nodes(WebIcon::circleAlert))
         addNode(node, expected);
     EXPECT_EQ(buildIconPath(WebIcon::circleAlert), expected);
     // The circle, then the two lines: the second a dot of 0.01 units.
     ASSERT_EQ(expected.size(), 10u);
-    EXPECT_EQ(expected[8], (PathElement{Kind::move, {12, 16}, {}, {}}));
-    EXPECT_EQ(expected[9], (PathElement{Kind::line, {12.01, 16}, {}, {}}));
+    EXPECT_EQ(expected[8], (ui::PathElement{Kind::move, {12, 16}, {}, {}}));
+    EXPECT_EQ(expected[9], (ui::PathElement{Kind::line, {12.01, 16}, {}, {}}));
 }
 
 TEST(WebIconPathTest, EveryIconDrawsAFiniteOutlineInItsBox) {
@@ -173,7 +174,7 @@ TEST(WebIconPathTest, CacheHitsShareOnePath) {
 TEST(WebIconPathTest, ConcurrentUsersGetOneSharedPathPerIcon) {
     WebIconPathCache cache;
     constexpr int threadCount = 8;
-    std::vector<std::vector<std::shared_ptr<const PathElements>>> seen(threadCount);
+    std::vector<std::vector<std::shared_ptr<const ui::PathElements>>> seen(threadCount);
     {
         std::vector<std::jthread> threads;
         for (int t = 0; t < threadCount; ++t)

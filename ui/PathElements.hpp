@@ -3,7 +3,7 @@
 // units of whatever box it was read in. The drawing layer replays it with its own renderer.
 #include <vector>
 
-namespace quorin {
+namespace quorin::ui {
 
 struct PathPoint {
     double x = 0;
@@ -24,4 +24,4 @@ struct PathElement {
 
 using PathElements = std::vector<PathElement>;
 
-} // namespace quorin
+} // namespace quorin::ui
