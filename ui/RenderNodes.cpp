@@ -258,15 +258,7 @@ RenderNodePtr lower(const MaskCommand& command) {
         cairo_push_group(cr);
         gsk_render_node_draw(child, cr);
         cairo_pop_group_to_source(cr);
-        cairo_pattern_t* content = cairo_get_source(cr);
-        cairo_pattern_reference(content);
-        setSource(cr, command.paint);
-        cairo_pattern_t* mask = cairo_get_source(cr);
-        cairo_pattern_reference(mask);
-        cairo_set_source(cr, content);
-        cairo_mask(cr, mask);
-        cairo_pattern_destroy(mask);
-        cairo_pattern_destroy(content);
+        cairo_mask(cr, patternOf(command.paint).get());
     });
 }
 

@@ -6,10 +6,16 @@ namespace quorin::ui {
 
 namespace {
 
+struct Stroke {
+    StrokeStyle style;
+    StrokePlacement placement = StrokePlacement::centered;
+};
+
 // Fills whatever it is offered, like a colour; the ideal of a shape is 10 by 10.
 class ShapeNode final : public ViewNode {
   public:
-    ShapeNode(Shape shape, ShapeStyle style, std::variant<FillRule, ShapeStrokeCommand> how)
+    // A fill with its rule, or a stroke.
+    ShapeNode(Shape shape, ShapeStyle style, std::variant<FillRule, Stroke> how)
         : shape(std::move(shape)), style(std::move(style)), how(std::move(how)) {}
 
     Size sizeThatFits(ProposedSize proposal, const Environment&) const override {
@@ -20,15 +26,16 @@ class ShapeNode final : public ViewNode {
     }
 
     void draw(const Placed& self, const DrawContext& context, DisplayList& out) const override {
-        const Paint paint = resolve(style, self.frame, self.environment.foreground);
+        // Gradients span the view's frame, whatever inset the shape has.
+        Paint paint = resolve(style, self.frame, self.environment.foreground);
+        Outline outline = shape.outline(self.frame);
         DisplayList drawing;
         if (const auto* rule = std::get_if<FillRule>(&how)) {
-            drawing.add(ShapeFillCommand{shape.outline(self.frame), paint, *rule});
+            drawing.add(ShapeFillCommand{std::move(outline), std::move(paint), *rule});
         } else {
-            ShapeStrokeCommand stroke = std::get<ShapeStrokeCommand>(how);
-            stroke.outline = shape.outline(self.frame);
-            stroke.paint = paint;
-            drawing.add(std::move(stroke));
+            const Stroke& stroke = std::get<Stroke>(how);
+            drawing.add(
+                ShapeStrokeCommand{std::move(outline), std::move(paint), stroke.style, stroke.placement});
         }
         out.opacity(context.opacity, std::move(drawing));
     }
@@ -36,8 +43,7 @@ class ShapeNode final : public ViewNode {
   private:
     Shape shape;
     ShapeStyle style;
-    // A fill with its rule, or a stroke waiting for its outline and paint.
-    std::variant<FillRule, ShapeStrokeCommand> how;
+    std::variant<FillRule, Stroke> how;
 };
 
 } // namespace
@@ -81,13 +87,11 @@ View Shape::fill(const ShapeStyle& paint, FillRule rule) const {
 }
 
 View Shape::stroke(const ShapeStyle& paint, const StrokeStyle& stroke) const {
-    return View(std::make_shared<ShapeNode>(
-        *this, paint, ShapeStrokeCommand{{}, Color{}, stroke, StrokePlacement::centered}));
+    return View(std::make_shared<ShapeNode>(*this, paint, Stroke{stroke, StrokePlacement::centered}));
 }
 
 View Shape::strokeBorder(const ShapeStyle& paint, const StrokeStyle& stroke) const {
-    return View(std::make_shared<ShapeNode>(
-        *this, paint, ShapeStrokeCommand{{}, Color{}, stroke, StrokePlacement::inside}));
+    return View(std::make_shared<ShapeNode>(*this, paint, Stroke{stroke, StrokePlacement::inside}));
 }
 
 Shape Rectangle() {

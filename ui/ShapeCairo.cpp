@@ -5,15 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace quorin::ui {
 
 namespace {
-
-struct PatternFree {
-    void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
-};
 
 void addStops(cairo_pattern_t* pattern, const std::vector<GradientStop>& stops) {
     for (const GradientStop& stop : stops) {
@@ -72,22 +67,22 @@ bool drawable(const ShapeStrokeCommand& command) {
 
 } // namespace
 
-void setSource(cairo_t* cr, const Paint& paint) {
+CairoPatternPtr patternOf(const Paint& paint) {
     const std::optional<Paint> usable = drawablePaint(paint);
-    if (!usable) return;
-    std::unique_ptr<cairo_pattern_t, PatternFree> pattern(makePattern(*usable));
-    cairo_set_source(cr, pattern.get());
+    if (!usable) return nullptr;
+    return CairoPatternPtr(makePattern(*usable));
 }
 
 void fillOutline(cairo_t* cr, const ShapeFillCommand& command) {
     const PathElements path = pathOf(command.outline);
-    if (!drawablePaint(command.paint) || !finite(path)) return;
+    const CairoPatternPtr pattern = patternOf(command.paint);
+    if (!pattern || !finite(path)) return;
     cairo_save(cr);
     cairo_new_path(cr);
     appendPath(cr, path);
     cairo_set_fill_rule(cr, command.rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD
                                                               : CAIRO_FILL_RULE_WINDING);
-    setSource(cr, command.paint);
+    cairo_set_source(cr, pattern.get());
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -114,7 +109,7 @@ void strokeOutline(cairo_t* cr, const ShapeStrokeCommand& command) {
     if (usableDash(style.dash))
         cairo_set_dash(cr, style.dash.data(), static_cast<int>(style.dash.size()),
                        std::isfinite(style.dashPhase) ? style.dashPhase : 0);
-    setSource(cr, command.paint);
+    cairo_set_source(cr, patternOf(command.paint).get());
     cairo_stroke(cr);
     cairo_restore(cr);
 }

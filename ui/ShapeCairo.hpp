@@ -5,10 +5,17 @@
 
 #include <cairo.h>
 
+#include <memory>
+
 namespace quorin::ui {
 
-// The paint as the context's source; nothing is set for a paint that draws nothing.
-void setSource(cairo_t* cr, const Paint& paint);
+struct CairoPatternFree {
+    void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
+};
+using CairoPatternPtr = std::unique_ptr<cairo_pattern_t, CairoPatternFree>;
+
+// Null for a paint that draws nothing.
+CairoPatternPtr patternOf(const Paint& paint);
 void fillOutline(cairo_t* cr, const ShapeFillCommand& command);
 void strokeOutline(cairo_t* cr, const ShapeStrokeCommand& command);
 
