@@ -11,12 +11,8 @@ namespace quorin::ui {
 
 class Shape {
   public:
-    enum class Kind { rectangle, roundedRectangle, capsule, circle, ellipse, path };
-
     // A free path in the coordinates of the offered rectangle's top left corner.
     explicit Shape(PathElements path) : kind(Kind::path), elements(std::move(path)) {}
-    Shape(Kind kind, Size cornerSize = {}, RoundedCornerStyle style = RoundedCornerStyle::circular)
-        : kind(kind), cornerSize(cornerSize), style(style) {}
 
     Outline outline(const Rect& rect) const;
     PathElements path(const Rect& rect) const { return pathOf(outline(rect)); }
@@ -34,6 +30,17 @@ class Shape {
     bool operator==(const Shape&) const = default;
 
   private:
+    enum class Kind { rectangle, roundedRectangle, capsule, circle, ellipse, path };
+
+    Shape(Kind kind, Size cornerSize = {}, RoundedCornerStyle style = RoundedCornerStyle::circular)
+        : kind(kind), cornerSize(cornerSize), style(style) {}
+
+    friend Shape Rectangle();
+    friend Shape RoundedRectangle(Size cornerSize, RoundedCornerStyle style);
+    friend Shape Capsule(RoundedCornerStyle style);
+    friend Shape Circle();
+    friend Shape Ellipse();
+
     Kind kind;
     Size cornerSize;
     RoundedCornerStyle style = RoundedCornerStyle::circular;

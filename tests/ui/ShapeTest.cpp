@@ -195,6 +195,25 @@ TEST_P(ShapeScaleTest, ContinuousCornerCoversTheCircularDiagonal) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, ShapeScaleTest, ::testing::Values(1.0, 2.0));
 
+// The inner highlight of an elevation: a thin stroke whose gradient spans the view's frame,
+// from its top edge to its middle, keeping the last colour below that.
+TEST(ShapeTest, GradientStrokeFollowsTheFrameNotTheInsetOutline) {
+    const Shape outline = RoundedRectangle(8).inset(0.25);
+    const auto render = [&](std::vector<Color> colors) {
+        const LinearGradient gradient{Gradient::evenlySpaced(colors), {0.5, 0}, {0.5, 0.5}};
+        return rendered(outline.stroke(gradient, {.lineWidth = 1}), {40, 40});
+    };
+    const Picture highlight = render({red, red.opacity(0)});
+    EXPECT_GT(highlight.pixel(20, 0).alpha, 100);
+    EXPECT_GT(highlight.pixel(0, 8).alpha, 40);
+    EXPECT_EQ(highlight.pixel(0, 25).alpha, 0);
+    EXPECT_EQ(highlight.pixel(20, 39).alpha, 0);
+    const Picture shade = render({red.opacity(0), red});
+    EXPECT_LT(shade.pixel(20, 0).alpha, 10);
+    EXPECT_GT(shade.pixel(0, 30).alpha, 100);
+    EXPECT_GT(shade.pixel(20, 39).alpha, 100);
+}
+
 TEST(ShapeTest, DashesLeaveGaps) {
     const StrokeStyle dashed{2, LineCap::butt, LineJoin::miter, 10, {5, 5}, 0};
     const Picture picture = rendered(Rectangle().strokeBorder(red, dashed), {40, 20});
