@@ -35,8 +35,15 @@ ui::DisplayList WebCanvas::render(const ui::Rect& surface, ColorScheme scheme) {
         if (radii.width <= 0 || radii.height <= 0) continue;
         const ui::Color color = toUi(light->color.resolve(scheme));
         const ui::Point center{surface.minX() + light->x * width, surface.minY() + light->y * height};
+        // Past its stop a light is transparent: fill only the box of its visible ellipse.
+        const double left = std::max(surface.minX(), center.x - radii.width * light->stop);
+        const double top = std::max(surface.minY(), center.y - radii.height * light->stop);
+        const double right = std::min(surface.maxX(), center.x + radii.width * light->stop);
+        const double bottom = std::min(surface.maxY(), center.y + radii.height * light->stop);
+        const ui::Rect lit = ui::makeRect(left, top, right - left, bottom - top);
+        if (lit.isEmpty()) continue;
         out.add(ui::ShapeFillCommand{
-            ui::RoundedRectOutline{surface, {}},
+            ui::RoundedRectOutline{lit, {}},
             ui::RadialGradientPaint{center, radii, {{color, 0}, {color.opacity(0), light->stop}}},
             ui::FillRule::nonZero});
     }

@@ -46,10 +46,20 @@ TEST(WebCanvasTest, BaseThenLightsLastToFirst) {
     EXPECT_DOUBLE_EQ(a.center.y, -60);
     EXPECT_EQ(a.radii, (ui::Size{700, 360}));
     EXPECT_EQ(a.stops.back(), (ui::GradientStop{{255, 255, 255, 0}, 0.7}));
-    // Every light covers the whole canvas; the gradient itself fades it out.
-    for (std::size_t i = 1; i < 4; ++i)
-        EXPECT_EQ(std::get<ui::ShapeFillCommand>(list.commands()[i]).outline,
-                  ui::Outline(ui::RoundedRectOutline{makeRect(0, 0, 1000, 600), {}}));
+    // Each light fills only the part of the canvas where it is not yet transparent.
+    const auto lit = [&](std::size_t i) {
+        return std::get<ui::RoundedRectOutline>(std::get<ui::ShapeFillCommand>(list.commands()[i]).outline)
+            .rect;
+    };
+    const auto expectNear = [](const ui::Rect& actual, const ui::Rect& expected) {
+        EXPECT_NEAR(actual.minX(), expected.minX(), 1e-9) << actual;
+        EXPECT_NEAR(actual.minY(), expected.minY(), 1e-9) << actual;
+        EXPECT_NEAR(actual.maxX(), expected.maxX(), 1e-9) << actual;
+        EXPECT_NEAR(actual.maxY(), expected.maxY(), 1e-9) << actual;
+    };
+    expectNear(lit(1), makeRect(125, 75, 750, 450));
+    expectNear(lit(2), makeRect(0, 366, 320, 234));
+    expectNear(lit(3), makeRect(360, 0, 640, 192));
 }
 
 TEST(WebCanvasTest, DarkSchemeTakesTheDarkColours) {
