@@ -61,8 +61,8 @@ bool usableDash(const std::vector<double>& dash) {
 
 bool drawable(const ShapeStrokeCommand& command) {
     const double width = command.style.lineWidth;
-    return std::isfinite(width) && width > 0 && drawablePaint(command.paint) &&
-           finite(pathOf(command.outline));
+    const PathElements path = pathOf(command.outline);
+    return std::isfinite(width) && width > 0 && drawablePaint(command.paint) && !path.empty() && finite(path);
 }
 
 } // namespace
