@@ -403,9 +403,10 @@ constexpr InsertArt page[] = {
 };
 
 constexpr InsertArt quote[] = {
-    rect(8, 7, 3, 22, 1.5, fill(Ink::accent, 0.5)),     rect(15, 9, 26, 3, 1.5, fill(Ink::current, 0.22)),
-    rect(15, 15, 22, 3, 1.5, fill(Ink::current, 0.22)), rect(15, 21, 24, 3, 1.5, fill(Ink::current, 0.22)),
-    rect(15, 27, 12, 2, 1, fill(Ink::current, 0.14)),
+    rect(8, 7, 3, 22, 1.5, fill(Ink::accent, 0.5)),
+    rect(15, 9, 26, 3, 1.5, fill(Ink::current, 0.22)),
+    rect(15, 15, 22, 3, 1.5, fill(Ink::current, 0.22)),
+    rect(15, 21, 24, 3, 1.5, fill(Ink::current, 0.22)),
 };
 
 constexpr InsertArt scan[] = {
@@ -531,7 +532,7 @@ constexpr InsertArt whiteboard[] = {
 constexpr InsertArt wireframe[] = {
     rect(6, 4, 36, 28, 3, fillStroke(Ink::paper, 1, Ink::current, 0.3, 1.2)),
     rect(9, 7, 30, 4, 1, fill(Ink::current, 0.16)),
-    rect(9, 14, 13, 13, 1.5, stroke(Ink::current, 0.25, 1)),
+    rect(9, 14, 13, 13, 1.5, fillStroke(Ink::current, 0.05, Ink::current, 0.25, 1)),
     path("M9 14l13 13M22 14 9 27", stroke(Ink::current, 0.18, 0.8)),
     rect(25, 14, 14, 2.5, 1.25, fill(Ink::current, 0.22)),
     rect(25, 19, 10, 2.5, 1.25, fill(Ink::current, 0.16)),
