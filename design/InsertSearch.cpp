@@ -49,7 +49,7 @@ std::vector<icu::UnicodeString> characters(const icu::UnicodeString& text) {
     breaks->setText(text);
     int32_t start = breaks->first();
     for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next())
-        out.push_back(text.tempSubStringBetween(start, end));
+        out.emplace_back(text, start, end - start);
     return out;
 }
 
@@ -67,7 +67,7 @@ std::string normalizedInsertQuery(std::string_view query) {
         start = text.moveIndex32(start, 1);
     while (end > start && isBlank(text.char32At(text.moveIndex32(end, -1))))
         end = text.moveIndex32(end, -1);
-    icu::UnicodeString trimmed = text.tempSubStringBetween(start, end);
+    icu::UnicodeString trimmed(text, start, end - start);
     trimmed.toLower(icu::Locale::getRoot());
     return utf8(trimmed);
 }
