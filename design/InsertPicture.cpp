@@ -21,6 +21,8 @@ namespace {
 // Where the anchor point sits down the text's height.
 constexpr double textAnchorHeight = 0.78;
 constexpr double miterLimit = 10;
+// The interface face's alternates, as the web text sets them.
+constexpr const char* sansFeatures = "cv11 1, ss01 1, ss03 1";
 
 void setSource(cairo_t* cr, const ui::Color& color) {
     const GdkRGBA device = ui::toGdkRGBA(color);
@@ -73,6 +75,12 @@ void drawText(cairo_t* cr, const InsertText& text, const InsertInks& inks) {
     std::unique_ptr<PangoLayout, GObjectUnref> layout(pango_layout_new(context.get()));
     pango_layout_set_font_description(layout.get(), description.get());
     pango_layout_set_text(layout.get(), text.text.data(), static_cast<int>(text.text.size()));
+    if (!text.serif) {
+        PangoAttrList* attributes = pango_attr_list_new();
+        pango_attr_list_insert(attributes, pango_attr_font_features_new(sansFeatures));
+        pango_layout_set_attributes(layout.get(), attributes);
+        pango_attr_list_unref(attributes);
+    }
 
     PangoRectangle logical;
     pango_layout_get_extents(layout.get(), nullptr, &logical);
