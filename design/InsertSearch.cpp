@@ -78,16 +78,17 @@ bool matchesSearch(std::string_view normalizedQuery, std::string_view keywords) 
     if (normalizedQuery.find(' ') != std::string_view::npos)
         return utf8(lower).find(normalizedQuery) != std::string::npos;
     const auto prefix = characters(toUnicode(normalizedQuery));
+    if (prefix.empty()) return false;
     std::vector<icu::UnicodeString> word;
     for (const icu::UnicodeString& character : characters(lower)) {
         if (isLetterOrNumber(character.char32At(0))) {
             word.push_back(character);
             continue;
         }
-        if (!word.empty() && beginsWith(word, prefix)) return true;
+        if (beginsWith(word, prefix)) return true;
         word.clear();
     }
-    return !word.empty() && beginsWith(word, prefix);
+    return beginsWith(word, prefix);
 }
 
 std::vector<VisibleInsertSection> visibleInsertSections(std::string_view query,
