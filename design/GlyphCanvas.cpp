@@ -1,0 +1,40 @@
+#include "design/GlyphCanvas.hpp"
+
+#include <algorithm>
+#include <memory>
+
+namespace quorin {
+namespace {
+
+class GlyphCanvasNode final : public ui::ViewNode {
+  public:
+    explicit GlyphCanvasNode(GlyphDrawing drawing) : drawing(std::move(drawing)) {}
+
+    ui::Size sizeThatFits(ui::ProposedSize proposal, const ui::Environment&) const override {
+        const auto side = [](std::optional<double> offered) {
+            return offered ? std::max(*offered, 0.0) : 10.0;
+        };
+        return {side(proposal.width), side(proposal.height)};
+    }
+
+    void draw(const ui::Placed& self, const ui::DrawContext& context, ui::DisplayList& out) const override {
+        if (self.frame.isEmpty()) return;
+        ui::DisplayList content;
+        // Strokes centred on the frame's edge reach out by half their width.
+        content.add(ui::CairoCommand{self.frame.outsetBy(2),
+                                     [drawing = drawing, frame = self.frame, environment = self.environment](
+                                         cairo_t* cr) { drawing(cr, frame, environment); }});
+        out.opacity(context.opacity, std::move(content));
+    }
+
+  private:
+    GlyphDrawing drawing;
+};
+
+} // namespace
+
+ui::View glyphCanvas(GlyphDrawing drawing) {
+    return ui::View(std::make_shared<GlyphCanvasNode>(std::move(drawing)));
+}
+
+} // namespace quorin
