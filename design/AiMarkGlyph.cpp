@@ -49,16 +49,10 @@ ui::PathElements AiMarkShape::path(const ui::Rect& rect) const {
 
 ui::View AiMarkGlyph::body() const {
     return glyphCanvas([mono = mono](cairo_t* cr, const ui::Rect& frame, const ui::Environment& environment) {
-               if (!mono) {
+               if (mono)
+                   fillOutline(cr, AiMarkShape{}.path(frame), environment.foreground);
+               else
                    fillWithGradient(cr, frame.origin, std::min(frame.width(), frame.height()));
-                   return;
-               }
-               const ui::Color& ink = environment.foreground;
-               cairo_new_path(cr);
-               ui::appendPath(cr, AiMarkShape{}.path(frame));
-               cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-               cairo_set_source_rgba(cr, ink.red / 255, ink.green / 255, ink.blue / 255, ink.alpha);
-               cairo_fill(cr);
            })
         .frame(size, size);
 }

@@ -1,5 +1,7 @@
 #include "design/GlyphCanvas.hpp"
 
+#include "ui/CairoPath.hpp"
+
 #include <algorithm>
 #include <memory>
 
@@ -32,6 +34,18 @@ class GlyphCanvasNode final : public ui::ViewNode {
 };
 
 } // namespace
+
+void setSourceColor(cairo_t* cr, const ui::Color& color) {
+    cairo_set_source_rgba(cr, color.red / 255, color.green / 255, color.blue / 255, color.alpha);
+}
+
+void fillOutline(cairo_t* cr, const ui::PathElements& outline, const ui::Color& color) {
+    cairo_new_path(cr);
+    ui::appendPath(cr, outline);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    setSourceColor(cr, color);
+    cairo_fill(cr);
+}
 
 ui::View glyphCanvas(GlyphDrawing drawing) {
     return ui::View(std::make_shared<GlyphCanvasNode>(std::move(drawing)));

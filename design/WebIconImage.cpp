@@ -29,7 +29,7 @@ void draw(WebIcon icon, cairo_t* cr, const ui::Rect& rect, double, const ui::Col
     cairo_scale(cr, scale, scale);
     cairo_new_path(cr);
     ui::appendPath(cr, *webIconPath(icon));
-    cairo_set_source_rgba(cr, color.red / 255, color.green / 255, color.blue / 255, color.alpha);
+    setSourceColor(cr, color);
     cairo_set_line_width(cr, WebIconView::lineWidth / scale);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

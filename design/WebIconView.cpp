@@ -9,10 +9,6 @@ namespace {
 
 constexpr double iconBox = 24;
 
-void setSource(cairo_t* cr, const ui::Color& color) {
-    cairo_set_source_rgba(cr, color.red / 255, color.green / 255, color.blue / 255, color.alpha);
-}
-
 } // namespace
 
 ui::PathElements transformed(const ui::PathElements& path, double scaleX, double scaleY,
@@ -39,7 +35,7 @@ ui::View WebIconShape::view() const {
     return glyphCanvas(
         [shape = *this](cairo_t* cr, const ui::Rect& frame, const ui::Environment& environment) {
             ui::appendPath(cr, shape.path(frame));
-            setSource(cr, environment.foreground);
+            setSourceColor(cr, environment.foreground);
             cairo_set_line_width(cr, WebIconView::lineWidth);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
