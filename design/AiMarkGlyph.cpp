@@ -2,7 +2,6 @@
 
 #include "design/AiMarkOutline.hpp"
 #include "design/GlyphCanvas.hpp"
-#include "design/WebIconView.hpp"
 #include "ui/CairoPath.hpp"
 
 #include <algorithm>

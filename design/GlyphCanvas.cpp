@@ -35,6 +35,22 @@ class GlyphCanvasNode final : public ui::ViewNode {
 
 } // namespace
 
+ui::PathElements transformed(const ui::PathElements& path, double scaleX, double scaleY,
+                             ui::Point translation) {
+    const auto map = [&](ui::PathPoint p) {
+        return ui::PathPoint{p.x * scaleX + translation.x, p.y * scaleY + translation.y};
+    };
+    ui::PathElements out;
+    out.reserve(path.size());
+    for (const ui::PathElement& element : path) {
+        if (element.kind == ui::PathElement::Kind::cubic)
+            out.push_back({element.kind, map(element.to), map(element.control1), map(element.control2)});
+        else
+            out.push_back({element.kind, map(element.to), {}, {}});
+    }
+    return out;
+}
+
 void setSourceColor(cairo_t* cr, const ui::Color& color) {
     cairo_set_source_rgba(cr, color.red / 255, color.green / 255, color.blue / 255, color.alpha);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A leaf view that takes the whole size it is offered and draws into it with Cairo, the way
-// the design's shapes do. Glyphs, icons and marks are drawn through it.
+// Drawing glyphs, icons and marks: a leaf view that takes the whole size it is offered and
+// draws into it with Cairo, the way the design's shapes do, and the outline helpers they share.
 #include "ui/Color.hpp"
 #include "ui/Environment.hpp"
 #include "ui/Geometry.hpp"
@@ -16,6 +16,10 @@ namespace quorin {
 // Draws in the coordinates of the whole tree; `frame` is the view's rectangle there.
 using GlyphDrawing =
     std::function<void(cairo_t* cr, const ui::Rect& frame, const ui::Environment& environment)>;
+
+// Every point of the outline through the scale, then the translation.
+ui::PathElements transformed(const ui::PathElements& path, double scaleX, double scaleY,
+                             ui::Point translation);
 
 // Fills the outline in the colour with the non-zero winding rule; the source and path are
 // replaced, nothing else of the context's state.

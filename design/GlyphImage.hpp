@@ -29,7 +29,8 @@ class GlyphImage {
     // For accessibility; none when the image carries no description.
     const std::optional<std::string>& label() const { return description; }
 
-    // size x scale pixels on a transparent background.
+    // size x scale pixels on a transparent background. Throws std::length_error when that is
+    // no pixel or more than a picture may hold.
     ui::Picture picture(const ui::Color& color, double scale) const;
     ui::TexturePtr texture(const ui::Color& color, double scale) const;
 

@@ -1,7 +1,7 @@
 #include "design/WebBrandShape.hpp"
 
+#include "design/GlyphCanvas.hpp"
 #include "design/SvgPathData.hpp"
-#include "design/WebIconView.hpp"
 
 namespace quorin {
 

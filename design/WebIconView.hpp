@@ -14,8 +14,8 @@ struct WebIconShape {
     WebIcon icon;
 
     ui::PathElements path(const ui::Rect& rect) const;
-    // The outline stretched to the view's rectangle, stroked as WebIconView strokes it.
-    ui::View view() const;
+    // A view of the outline stretched to its rectangle, stroked as WebIconView strokes it.
+    ui::View stroked() const;
 };
 
 // An icon of size x size points. Strokes are always lineWidth points wide: the stroke width
@@ -34,9 +34,5 @@ struct WebIconView {
     ui::View body() const;
     operator ui::View() const { return body(); }
 };
-
-// Every point of the outline through the scale, then the translation.
-ui::PathElements transformed(const ui::PathElements& path, double scaleX, double scaleY,
-                             ui::Point translation);
 
 } // namespace quorin

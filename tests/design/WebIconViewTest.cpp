@@ -1,4 +1,5 @@
 #include "design/WebIconView.hpp"
+#include "design/GlyphCanvas.hpp"
 #include "design/WebIconImage.hpp"
 
 #include "tests/design/GlyphPictures.hpp"
@@ -140,7 +141,7 @@ TEST(WebIconViewTest, TakesItsSizeWhateverItIsOffered) {
 
 TEST(WebIconViewTest, ShapeViewStretchesWithItsFrame) {
     const double scale = 4;
-    const auto picture = renderView(WebIconShape{WebIcon::square}.view().frame(48, 24), {48, 24}, scale);
+    const auto picture = renderView(WebIconShape{WebIcon::square}.stroked().frame(48, 24), {48, 24}, scale);
     expectNear(inkBounds(picture, scale), ui::makeRect(6 - 0.625, 3 - 0.625, 37.25, 19.25), 0.5);
 }
 
