@@ -21,8 +21,8 @@ using GlyphDrawing =
 ui::PathElements transformed(const ui::PathElements& path, double scaleX, double scaleY,
                              ui::Point translation);
 
-// Fills the outline in the colour with the non-zero winding rule; the source and path are
-// replaced, nothing else of the context's state.
+// Fills the outline in the colour with the non-zero winding rule, which it leaves set along
+// with the colour as source.
 void fillOutline(cairo_t* cr, const ui::PathElements& outline, const ui::Color& color);
 void setSourceColor(cairo_t* cr, const ui::Color& color);
 

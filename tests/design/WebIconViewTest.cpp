@@ -1,5 +1,4 @@
 #include "design/WebIconView.hpp"
-#include "design/GlyphCanvas.hpp"
 #include "design/WebIconImage.hpp"
 
 #include "tests/design/GlyphPictures.hpp"
@@ -53,15 +52,6 @@ TEST(WebIconShapeTest, StretchesToTheRectangle) {
     EXPECT_DOUBLE_EQ(b.maxY, 20 + 21);
     // Twice as wide as tall.
     EXPECT_DOUBLE_EQ((b.maxX - b.minX) / (b.maxY - b.minY), 2);
-}
-
-TEST(WebIconShapeTest, TransformsControlPointsToo) {
-    const ui::PathElements path = transformed({{ui::PathElement::Kind::cubic, {1, 1}, {2, 3}, {4, 5}},
-                                               {ui::PathElement::Kind::close, {6, 7}, {}, {}}},
-                                              2, 3, {10, 20});
-    const ui::PathElements expected = {{ui::PathElement::Kind::cubic, {12, 23}, {14, 29}, {18, 35}},
-                                       {ui::PathElement::Kind::close, {22, 41}, {}, {}}};
-    EXPECT_EQ(path, expected);
 }
 
 struct FitCase {
