@@ -1,0 +1,66 @@
+#include "design/AiMarkGlyph.hpp"
+
+#include "design/AiMarkOutline.hpp"
+#include "design/GlyphCanvas.hpp"
+#include "ui/CairoPath.hpp"
+
+#include <algorithm>
+#include <memory>
+
+namespace quorin {
+namespace {
+
+constexpr ui::Color gradientStart{124, 111, 239, 1};
+constexpr ui::Color gradientEnd{255, 85, 94, 1};
+// Where the gradient runs, in design units of the 502-unit square.
+constexpr ui::Point gradientFrom{73.5, 73.5};
+constexpr ui::Point gradientTo{452.56, 339.79};
+
+struct PatternDestroy {
+    void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
+};
+
+// The mark of side `side` at `origin`, filled with the gradient, which goes on past both ends.
+void fillWithGradient(cairo_t* cr, ui::Point origin, double side) {
+    const double s = side / aiMarkSide;
+    const std::unique_ptr<cairo_pattern_t, PatternDestroy> gradient(
+        cairo_pattern_create_linear(gradientFrom.x * s + origin.x, gradientFrom.y * s + origin.y,
+                                    gradientTo.x * s + origin.x, gradientTo.y * s + origin.y));
+    for (const auto& [offset, color] : {std::pair{0.0, gradientStart}, std::pair{1.0, gradientEnd}})
+        cairo_pattern_add_color_stop_rgba(gradient.get(), offset, color.red / 255, color.green / 255,
+                                          color.blue / 255, color.alpha);
+    cairo_pattern_set_extend(gradient.get(), CAIRO_EXTEND_PAD);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    ui::appendPath(cr, transformed(aiMarkOutline(), s, s, origin));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_source(cr, gradient.get());
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+} // namespace
+
+ui::PathElements AiMarkShape::path(const ui::Rect& rect) const {
+    const double s = std::min(rect.width(), rect.height()) / aiMarkSide;
+    return transformed(aiMarkOutline(), s, s, rect.origin);
+}
+
+ui::View AiMarkGlyph::body() const {
+    return glyphCanvas([mono = mono](cairo_t* cr, const ui::Rect& frame, const ui::Environment& environment) {
+               if (mono)
+                   fillOutline(cr, AiMarkShape{}.path(frame), environment.foreground);
+               else
+                   fillWithGradient(cr, frame.origin, std::min(frame.width(), frame.height()));
+           })
+        .frame(size, size);
+}
+
+void AiMarkImage::draw(cairo_t* cr, const ui::Rect& rect) {
+    const double side = std::min(rect.width(), rect.height());
+    if (!(side > 0)) return;
+    const ui::Point center = rect.center();
+    fillWithGradient(cr, {center.x - side / 2, center.y - side / 2}, side);
+}
+
+} // namespace quorin
