@@ -14,6 +14,7 @@
 namespace quorin::ui {
 
 class DisplayList;
+class TextLayout;
 
 // Corners are circular with one radius for all four.
 struct FillCommand {
@@ -88,9 +89,17 @@ struct CairoCommand {
     std::function<void(cairo_t*)> draw;
 };
 
+// Set text with its top left corner at the origin; runs without a colour of their own take
+// `color`.
+struct TextCommand {
+    Point origin;
+    std::shared_ptr<const TextLayout> layout;
+    Color color;
+};
+
 using DrawCommand =
     std::variant<FillCommand, LinearGradientCommand, BorderCommand, ShadowCommand, OpacityCommand,
-                 BrightnessCommand, ClipCommand, TransformCommand, CairoCommand>;
+                 BrightnessCommand, ClipCommand, TransformCommand, CairoCommand, TextCommand>;
 
 class DisplayList {
   public:

@@ -1,6 +1,7 @@
 #include "ui/RenderNodes.hpp"
 
 #include "ui/GdkColor.hpp"
+#include "ui/TextLayout.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -125,6 +126,20 @@ RenderNodePtr lower(const CairoCommand& command) {
     RenderNodePtr node(gsk_cairo_node_new(&bounds));
     cairo_t* cr = gsk_cairo_node_get_draw_context(node.get());
     command.draw(cr);
+    cairo_destroy(cr);
+    return node;
+}
+
+RenderNodePtr lower(const TextCommand& command) {
+    if (!command.layout) return nullptr;
+    const Rect ink = command.layout->inkBounds();
+    if (ink.isEmpty()) return nullptr;
+    // A point of room for antialiasing at the glyph edges.
+    const Rect bounds = ink.offsetBy(command.origin.x, command.origin.y).outsetBy(1);
+    const graphene_rect_t area = toGraphene(bounds);
+    RenderNodePtr node(gsk_cairo_node_new(&area));
+    cairo_t* cr = gsk_cairo_node_get_draw_context(node.get());
+    command.layout->draw(cr, command.origin, command.color);
     cairo_destroy(cr);
     return node;
 }
