@@ -5,11 +5,11 @@
 #include "design/InsertCatalog.hpp"
 #include "design/UiColors.hpp"
 #include "design/WebIconPath.hpp"
-#include "platform/FontRegistry.hpp"
+#include "design/WebTextView.hpp"
 #include "ui/CairoPath.hpp"
 #include "ui/GdkColor.hpp"
-
-#include <pango/pangocairo.h>
+#include "ui/Text.hpp"
+#include "ui/TextLayout.hpp"
 
 #include <numbers>
 #include <vector>
@@ -21,8 +21,6 @@ namespace {
 // Where the anchor point sits down the text's height.
 constexpr double textAnchorHeight = 0.78;
 constexpr double miterLimit = 10;
-// The interface face's alternates, as the web text sets them.
-constexpr const char* sansFeatures = "cv11 1, ss01 1, ss03 1";
 
 void setSource(cairo_t* cr, const ui::Color& color) {
     const GdkRGBA device = ui::toGdkRGBA(color);
@@ -58,46 +56,21 @@ void drawShape(cairo_t* cr, const InsertShape& shape, const InsertInks& inks) {
 }
 
 // The web text faces: the display family for serif text, the interface family otherwise.
-void drawText(cairo_t* cr, const InsertText& text, const InsertInks& inks) {
-    PangoContextPtr context(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context.get(), options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context.get(), FALSE);
-    pango_cairo_update_context(cr, context.get());
-
-    const FaceRequest face =
-        faceRequest(text.serif ? WebFontFamily::display : WebFontFamily::sans, text.weight, text.italic);
-    const FontDescriptionPtr description = faceDescription(face.family, face.weight, face.italic, text.size);
-    std::unique_ptr<PangoLayout, GObjectUnref> layout(pango_layout_new(context.get()));
-    pango_layout_set_font_description(layout.get(), description.get());
-    pango_layout_set_text(layout.get(), text.text.data(), static_cast<int>(text.text.size()));
-    if (!text.serif) {
-        PangoAttrList* attributes = pango_attr_list_new();
-        pango_attr_list_insert(attributes, pango_attr_font_features_new(sansFeatures));
-        pango_layout_set_attributes(layout.get(), attributes);
-        pango_attr_list_unref(attributes);
-    }
-
-    PangoRectangle logical;
-    pango_layout_get_extents(layout.get(), nullptr, &logical);
-    const double width = static_cast<double>(logical.width) / PANGO_SCALE;
-    const double height = static_cast<double>(logical.height) / PANGO_SCALE;
-    const double left =
-        text.x - (text.centered ? width / 2 : 0) - static_cast<double>(logical.x) / PANGO_SCALE;
-    const double top = text.y - textAnchorHeight * height - static_cast<double>(logical.y) / PANGO_SCALE;
-
+void drawText(cairo_t* cr, const InsertText& text, const InsertArtContext& context) {
+    const ui::Font font = WebFont::font(text.serif ? WebFontFamily::display : WebFontFamily::sans, text.size,
+                                        text.weight, text.italic);
+    ui::TextSettings settings;
+    settings.font = font;
+    const auto layout =
+        ui::TextLayout::make(context.fonts, {{std::string(text.text), {}, {}}}, settings, std::nullopt);
+    const ui::Size size = layout->size();
+    const ui::Point origin{text.x - (text.centered ? size.width / 2 : 0),
+                           text.y - textAnchorHeight * size.height};
     const InsertInk ink = text.paint.fill.value_or(InsertInk::current);
-    setSource(cr, inks[ink].opacity(text.paint.fillOpacity));
-    cairo_move_to(cr, left, top);
-    pango_cairo_show_layout(cr, layout.get());
-    cairo_new_path(cr);
+    layout->draw(cr, origin, context.inks[ink].opacity(text.paint.fillOpacity));
 }
 
-void drawGroup(cairo_t* cr, const InsertGroup& group, const InsertInks& inks) {
+void drawGroup(cairo_t* cr, const InsertGroup& group, const InsertArtContext& context) {
     cairo_save(cr);
     // Clipped first, so the outline stays upright while the elements turn.
     if (group.clip) {
@@ -110,7 +83,7 @@ void drawGroup(cairo_t* cr, const InsertGroup& group, const InsertInks& inks) {
         cairo_rotate(cr, group.rotate->degrees * std::numbers::pi / 180);
         cairo_translate(cr, -group.rotate->cx, -group.rotate->cy);
     }
-    drawInsertArt(cr, group.elements(), inks);
+    drawInsertArt(cr, group.elements(), context);
     cairo_restore(cr);
 }
 
@@ -125,14 +98,15 @@ class InsertPictureNode final : public ui::ViewNode {
     void draw(const ui::Placed& self, const ui::DrawContext& context, ui::DisplayList& out) const override {
         if (elements.empty() || self.frame.isEmpty()) return;
         const ui::Rect frame = self.frame;
-        const InsertInks inks = InsertInks::resolve(self.environment.colorScheme);
+        const InsertArtContext art{InsertInks::resolve(self.environment.colorScheme),
+                                   ui::fontSource(self.environment)};
         ui::DisplayList picture;
-        picture.add(ui::CairoCommand{frame, [frame, inks, elements = elements](cairo_t* cr) {
+        picture.add(ui::CairoCommand{frame, [frame, art, elements = elements](cairo_t* cr) {
                                          cairo_save(cr);
                                          cairo_translate(cr, frame.origin.x, frame.origin.y);
                                          cairo_scale(cr, frame.size.width / insertCanvasWidth,
                                                      frame.size.height / insertCanvasHeight);
-                                         drawInsertArt(cr, elements, inks);
+                                         drawInsertArt(cr, elements, art);
                                          cairo_restore(cr);
                                      }});
         out.opacity(context.opacity, std::move(picture));
@@ -162,14 +136,14 @@ const ui::Color& InsertInks::operator[](InsertInk ink) const {
     return current;
 }
 
-void drawInsertArt(cairo_t* cr, std::span<const InsertArt> elements, const InsertInks& inks) {
+void drawInsertArt(cairo_t* cr, std::span<const InsertArt> elements, const InsertArtContext& context) {
     for (const InsertArt& element : elements) {
         if (const auto* shape = std::get_if<InsertShape>(&element.item))
-            drawShape(cr, *shape, inks);
+            drawShape(cr, *shape, context.inks);
         else if (const auto* text = std::get_if<InsertText>(&element.item))
-            drawText(cr, *text, inks);
+            drawText(cr, *text, context);
         else
-            drawGroup(cr, std::get<InsertGroup>(element.item), inks);
+            drawGroup(cr, std::get<InsertGroup>(element.item), context);
     }
 }
 

@@ -4,9 +4,12 @@
 #include "design/InsertArt.hpp"
 #include "design/TokenTypes.hpp"
 #include "ui/Color.hpp"
+#include "ui/FontSource.hpp"
 #include "ui/View.hpp"
 
 #include <cairo.h>
+
+#include <memory>
 
 #include <span>
 #include <string_view>
@@ -26,9 +29,14 @@ struct InsertInks {
     const ui::Color& operator[](InsertInk ink) const;
 };
 
+// What a picture is drawn with: its inks and the faces its text is set in.
+struct InsertArtContext {
+    InsertInks inks;
+    std::shared_ptr<ui::FontSource> fonts;
+};
+
 // Draws the elements in order in the context's user space, leaving the context as it was.
-// Text is set with Pango's default font map for Cairo.
-void drawInsertArt(cairo_t* cr, std::span<const InsertArt> elements, const InsertInks& inks);
+void drawInsertArt(cairo_t* cr, std::span<const InsertArt> elements, const InsertArtContext& context);
 
 // The picture of a preview key, stretched from the 48 x 36 canvas to the view's frame; a key
 // the catalog lacks draws nothing but still takes its frame.

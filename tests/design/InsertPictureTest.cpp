@@ -2,13 +2,11 @@
 #include "design/ColorRamps.hpp"
 #include "design/InsertCatalog.hpp"
 #include "design/UiColors.hpp"
-#include "platform/FontRegistry.hpp"
+#include "tests/support/BundledFonts.hpp"
 #include "tests/support/GoldenImage.hpp"
 #include "ui/Picture.hpp"
 
 #include <gtest/gtest.h>
-
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,18 +19,7 @@ using namespace quorin;
 
 namespace {
 
-// Text measures the same everywhere: only the bundled faces, as the default font map of the
-// thread that renders.
-class InsertPictureTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(fonts.found());
-        pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(fonts.fontMap()));
-    }
-    void TearDown() override { pango_cairo_font_map_set_default(nullptr); }
-
-    PrivateFonts fonts{QUORIN_BUILD_FONTS};
-};
+class InsertPictureTest : public ::testing::Test {};
 
 // A canvas of 48 x 36 units at four pixels per unit, drawn straight through Cairo.
 class Canvas {
@@ -43,7 +30,7 @@ class Canvas {
         : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 48 * scale, 36 * scale)) {
         cairo_t* cr = cairo_create(surface.get());
         cairo_scale(cr, scale, scale);
-        drawInsertArt(cr, elements, InsertInks::resolve(scheme));
+        drawInsertArt(cr, elements, {InsertInks::resolve(scheme), quorin::testing::bundledFontSource()});
         cairo_destroy(cr);
         cairo_surface_flush(surface.get());
     }
@@ -254,7 +241,7 @@ ui::Picture sheet(ColorScheme scheme) {
                               .padding(gap)
                               .background(ui::ColorView(toUi(QuorinTokens::Chrome::canvas.resolve(scheme))))
                               .colorScheme(scheme);
-    const ui::Placed placed = ui::layout(grid, {});
+    const ui::Placed placed = ui::layout(grid, {}, quorin::testing::bundledFontsEnvironment());
     return ui::Picture::render(ui::draw(placed), placed.frame.size, 2);
 }
 
