@@ -261,6 +261,8 @@ RenderNodePtr lower(const MaskCommand& command) {
         cairo_pop_group_to_source(cr);
         cairo_mask(cr, patternOf(command.paint).get());
     });
+}
+
 RenderNodePtr lower(const TextCommand& command) {
     if (!command.layout) return nullptr;
     const Rect ink = command.layout->inkBounds();
