@@ -47,12 +47,6 @@ double mappedWeight(double weight) {
     return cssWeight(bucketedWeight(weight));
 }
 
-InterfaceFont systemFont(double size, double weight, bool italic, std::optional<AppleTextStyle> style = {}) {
-    FaceRequest face = faceRequest(WebFontFamily::system, mappedWeight(weight), false);
-    face.italic = italic;
-    return {face, size, style};
-}
-
 class BorderlessFaceNode final : public ui::ModifierNode {
   public:
     BorderlessFaceNode(ui::ViewNodePtr child, RGBA hover, bool hovered, bool pressed)
@@ -75,6 +69,21 @@ class BorderlessFaceNode final : public ui::ModifierNode {
 };
 
 } // namespace
+
+InterfaceFont systemFont(double size, double weight, bool italic, std::optional<AppleTextStyle> style) {
+    FaceRequest face = faceRequest(WebFontFamily::system, mappedWeight(weight), false);
+    face.italic = italic;
+    return {face, size, style};
+}
+
+ui::Font uiFont(const InterfaceFont& font) {
+    ui::Font result;
+    result.family = std::string(font.face.family);
+    result.size = font.size;
+    result.weight = font.face.weight;
+    result.italic = font.face.italic;
+    return result;
+}
 
 std::optional<NativeChrome> NativeChrome::forText() const {
     if (brandText) return std::nullopt;

@@ -7,6 +7,7 @@
 #include "design/TokenTypes.hpp"
 #include "design/WebText.hpp"
 #include "ui/Environment.hpp"
+#include "ui/Font.hpp"
 #include "ui/View.hpp"
 
 #include <array>
@@ -53,6 +54,13 @@ struct InterfaceFont {
 
     bool operator==(const InterfaceFont&) const = default;
 };
+
+// The system face at a size, its weight bucketed to regular, medium, semibold or bold.
+InterfaceFont systemFont(double size, double weight, bool italic = false,
+                         std::optional<AppleTextStyle> style = std::nullopt);
+
+// The font a text view sets itself in.
+ui::Font uiFont(const InterfaceFont& font);
 
 struct NativeChrome {
     double title = 0;
