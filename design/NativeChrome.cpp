@@ -1,6 +1,7 @@
 #include "design/NativeChrome.hpp"
 
 #include "design/UiColors.hpp"
+#include "design/WebTextView.hpp"
 #include "ui/ModifierNode.hpp"
 
 #include <algorithm>
@@ -70,19 +71,10 @@ class BorderlessFaceNode final : public ui::ModifierNode {
 
 } // namespace
 
-InterfaceFont systemFont(double size, double weight, bool italic, std::optional<AppleTextStyle> style) {
-    FaceRequest face = faceRequest(WebFontFamily::system, mappedWeight(weight), false);
-    face.italic = italic;
-    return {face, size, style};
-}
-
-ui::Font uiFont(const InterfaceFont& font) {
-    ui::Font result;
-    result.family = std::string(font.face.family);
-    result.size = font.size;
-    result.weight = font.face.weight;
-    result.italic = font.face.italic;
-    return result;
+ui::Font systemFont(double size, double weight, bool italic) {
+    ui::Font font = WebFont::font(WebFontFamily::system, size, mappedWeight(weight), false);
+    font.italic = italic;
+    return font;
 }
 
 std::optional<NativeChrome> NativeChrome::forText() const {
@@ -93,10 +85,10 @@ std::optional<NativeChrome> NativeChrome::forText() const {
 double NativeChrome::appleSize(double size) {
     double best = std::numeric_limits<double>::quiet_NaN();
     double bestDistance = std::numeric_limits<double>::infinity();
-    for (const AppleTextSize& entry : appleTextSizes) {
-        const double distance = std::abs(entry.size - size);
-        if (distance < bestDistance || (distance == bestDistance && entry.size > best)) {
-            best = entry.size;
+    for (const double entry : appleTextSizes) {
+        const double distance = std::abs(entry - size);
+        if (distance < bestDistance || (distance == bestDistance && entry > best)) {
+            best = entry;
             bestDistance = distance;
         }
     }
@@ -165,11 +157,10 @@ WebTextStyle NativeChrome::text(const WebTextStyle& style) const {
     return result;
 }
 
-InterfaceFont NativeChrome::font(const WebTextStyle& style) const {
-    if (dynamicType && style.family == WebFontFamily::system)
-        for (const AppleTextSize& entry : appleTextSizes)
-            if (entry.size == style.size) return systemFont(style.size, style.weight, false, entry.style);
-    return systemFont(style.size, style.weight, false);
+// The platform's text-style font of the same size would follow the user's text size; this
+// system has one text scale for all text, so both cases are the fixed-size font.
+ui::Font NativeChrome::font(const WebTextStyle& style) const {
+    return systemFont(style.size, style.weight);
 }
 
 const NativeChrome* nativeChrome(const ui::Environment& environment) {
@@ -180,19 +171,19 @@ void setNativeChrome(ui::Environment& environment, std::optional<NativeChrome> c
     environment.nativeChrome = chrome ? ui::EnvironmentValue::of(*chrome) : ui::EnvironmentValue();
 }
 
-InterfaceFont WebFont::interface(const NativeChrome* chrome, WebFontFamily family, double size, double weight,
-                                 bool italic) {
-    if (!chrome || chrome->brandText) return {faceRequest(family, weight, italic), size, std::nullopt};
+ui::Font WebFont::interface(const NativeChrome* chrome, WebFontFamily family, double size, double weight,
+                            bool italic) {
+    if (!chrome || chrome->brandText) return WebFont::font(family, size, weight, italic);
     if (family != WebFontFamily::mono && chrome->dynamicType) {
-        InterfaceFont font = chrome->font(
+        ui::Font font = chrome->font(
             {WebFontFamily::system, NativeChrome::fourSize(NativeChrome::appleSize(size)), 0, weight, 0});
-        font.face.italic = italic;
+        font.italic = italic;
         return font;
     }
     if (family == WebFontFamily::mono) {
-        FaceRequest face = faceRequest(WebFontFamily::mono, mappedWeight(weight), false);
-        face.italic = italic;
-        return {face, size, std::nullopt};
+        ui::Font font = WebFont::font(WebFontFamily::mono, size, mappedWeight(weight), false);
+        font.italic = italic;
+        return font;
     }
     return systemFont(size, weight, italic);
 }

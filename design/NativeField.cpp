@@ -72,7 +72,7 @@ ui::View NativeFieldBox::body(const ui::View& content, bool hovered) const {
 
 ui::View NativeFieldLabel(std::string text) {
     return ui::Text(std::move(text)).environment([](ui::Environment& environment) {
-        environment.font = uiFont(systemFont(NativeField::labelSize, 500));
+        environment.font = systemFont(NativeField::labelSize, 500);
         environment.tracking = 0;
         environment.lineHeight = std::nullopt;
         environment.lineLimit = 1;

@@ -140,7 +140,9 @@ TEST(NativeFieldTest, LabelIsOneLineOfMediumSystemTextAtSeventyTwoPercent) {
     const Placed light =
         layout(NativeFieldLabel("Folder name"), ProposedSize::ideal(), schemed(ColorScheme::light));
     const Environment& inner = light.children[0].environment;
-    EXPECT_EQ(inner.font, uiFont(systemFont(12, 500)));
+    EXPECT_EQ(inner.font, systemFont(12, 500));
+    EXPECT_EQ(inner.font.weight, 500);
+    EXPECT_EQ(inner.font.size, 12);
     EXPECT_EQ(inner.font.family, std::string(systemSansFamily));
     EXPECT_EQ(inner.lineLimit, 1);
     EXPECT_EQ(inner.foreground, (Color{0, 0, 0, 0.72}));

@@ -303,6 +303,24 @@ TEST(TextView, DrawsInTheForegroundAtTheInheritedOpacity) {
     EXPECT_EQ(text->origin, (Point{0, 0}));
 }
 
+// Grayscale antialiasing: white on black leaves no coloured fringes.
+TEST(TextView, AntialiasesInGrayscale) {
+    Environment environment = textEnvironment();
+    environment.foreground = {255, 255, 255, 1};
+    const Placed placed = layout(Text("Quorin wavy glyphs").background(ColorView({0, 0, 0, 1})),
+                                 ProposedSize::ideal(), environment);
+    const Picture picture = Picture::render(draw(placed), placed.frame.size, 2);
+    int partial = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y) {
+            const Pixel pixel = picture.pixel(x, y);
+            EXPECT_EQ(pixel.red, pixel.green);
+            EXPECT_EQ(pixel.green, pixel.blue);
+            if (pixel.red > 0 && pixel.red < 255) ++partial;
+        }
+    EXPECT_GT(partial, 0);
+}
+
 struct ClusterCase {
     const char* text;
     std::vector<std::string_view> clusters;
