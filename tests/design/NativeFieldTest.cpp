@@ -166,6 +166,8 @@ View fieldSheet(ColorScheme scheme) {
     fields.push_back(NativeFieldBox{false, NativeField::height, 0}
                          .body(EmptyView().frame(120, 1), true)
                          .environment([](Environment& environment) { environment.isEnabled = false; }));
+    fields[0] = VStack({NativeFieldLabel("Folder name"), fields[0]}, HorizontalAlignment::leading,
+                       NativeField::labelGap);
     return VStack(fields, HorizontalAlignment::leading, NativeField::fieldGap)
         .padding(16)
         .background(ColorView(page))
