@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace quorin {
 
@@ -83,15 +82,11 @@ std::optional<NativeChrome> NativeChrome::forText() const {
 }
 
 double NativeChrome::appleSize(double size) {
-    double best = std::numeric_limits<double>::quiet_NaN();
-    double bestDistance = std::numeric_limits<double>::infinity();
-    for (const double entry : appleTextSizes) {
-        const double distance = std::abs(entry - size);
-        if (distance < bestDistance || (distance == bestDistance && entry > best)) {
-            best = entry;
-            bestDistance = distance;
-        }
-    }
+    // Largest first and only a strictly nearer size replaces it: ties keep the larger, and a
+    // NaN (nearer to nothing) keeps the largest.
+    double best = appleTextSizes.front();
+    for (const double entry : appleTextSizes)
+        if (std::abs(entry - size) < std::abs(best - size)) best = entry;
     return best;
 }
 

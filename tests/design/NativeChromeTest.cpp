@@ -53,8 +53,9 @@ NativeChrome withDynamicType(NativeChrome chrome, bool on) {
 }
 
 TEST(NativeChromeSizesTest, AppleSizeTakesTheNearestAndTiesGoUp) {
-    const std::pair<double, double> cases[] = {{25, 28},  {14, 15}, {24, 22},   {21, 22},   {18.5, 20},
-                                               {100, 34}, {0, 11},  {16.4, 16}, {12.5, 13}, {31, 34}};
+    const std::pair<double, double> cases[] = {{25, 28},   {14, 15},  {24, 22},          {21, 22},
+                                               {18.5, 20}, {100, 34}, {0, 11},           {16.4, 16},
+                                               {12.5, 13}, {31, 34},  {std::nan(""), 34}};
     for (const auto& [size, expected] : cases)
         EXPECT_EQ(NativeChrome::appleSize(size), expected) << size;
 }
