@@ -2,11 +2,10 @@
 
 #include "design/NativeChrome.hpp"
 #include "design/UiColors.hpp"
+#include "ui/Gradient.hpp"
 #include "ui/ModifierNode.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace quorin {
 
@@ -26,17 +25,12 @@ bool keptByNativeLook(const ShadowLayer& layer) {
 
 void addGradient(DisplayList& out, const WebBoxStyle::Gradient& gradient, const Rect& box, double radius) {
     if (gradient.stops.size() < 2) return;
-    const double angle = gradient.angle * std::numbers::pi / 180;
-    const double halfSin = std::sin(angle) / 2;
-    const double halfCos = std::cos(angle) / 2;
-    const auto at = [&](double unitX, double unitY) {
-        return ui::Point{box.minX() + unitX * box.width(), box.minY() + unitY * box.height()};
-    };
+    const ui::LinearGradient direction = ui::LinearGradient::angle(gradient.angle, {});
     std::vector<ui::Color> stops;
     for (const RGBA& stop : gradient.stops)
         stops.push_back(toUi(stop));
-    out.add(ui::LinearGradientCommand{box, radius, at(0.5 - halfSin, 0.5 + halfCos),
-                                      at(0.5 + halfSin, 0.5 - halfCos), std::move(stops)});
+    out.add(ui::LinearGradientCommand{box, radius, direction.startPoint.in(box), direction.endPoint.in(box),
+                                      std::move(stops)});
 }
 
 void addShadows(DisplayList& out, const WebBoxStyle& style, const Rect& box, bool inset) {
