@@ -3,6 +3,9 @@
 // render nodes for the screen or for an offscreen picture, and tests can read it directly.
 #include "ui/Color.hpp"
 #include "ui/Geometry.hpp"
+#include "ui/Gradient.hpp"
+#include "ui/ShapeOutline.hpp"
+#include "ui/StrokeStyle.hpp"
 
 #include <cairo.h>
 
@@ -88,9 +91,50 @@ struct CairoCommand {
     std::function<void(cairo_t*)> draw;
 };
 
+struct ShapeFillCommand {
+    Outline outline;
+    Paint paint;
+    FillRule rule = FillRule::nonZero;
+
+    bool operator==(const ShapeFillCommand&) const = default;
+};
+
+// A centred stroke straddles the outline; an inside one lies wholly within the area the
+// outline fills (non-zero), its outer edge on the outline.
+enum class StrokePlacement { centered, inside };
+
+struct ShapeStrokeCommand {
+    Outline outline;
+    Paint paint;
+    StrokeStyle style;
+    StrokePlacement placement = StrokePlacement::centered;
+
+    bool operator==(const ShapeStrokeCommand&) const = default;
+};
+
+// A Gaussian blur of the flattened content; the radius is the toolkit's blur radius.
+struct BlurCommand {
+    double radius = 0;
+    std::shared_ptr<const DisplayList> content;
+};
+
+// The content inside the outline only (non-zero).
+struct ShapeClipCommand {
+    Outline outline;
+    std::shared_ptr<const DisplayList> content;
+};
+
+// The content inside the rectangle, its alpha multiplied by the paint's.
+struct MaskCommand {
+    Rect rect;
+    Paint paint;
+    std::shared_ptr<const DisplayList> content;
+};
+
 using DrawCommand =
     std::variant<FillCommand, LinearGradientCommand, BorderCommand, ShadowCommand, OpacityCommand,
-                 BrightnessCommand, ClipCommand, TransformCommand, CairoCommand>;
+                 BrightnessCommand, ClipCommand, TransformCommand, CairoCommand, ShapeFillCommand,
+                 ShapeStrokeCommand, BlurCommand, ShapeClipCommand, MaskCommand>;
 
 class DisplayList {
   public:

@@ -1,8 +1,13 @@
 #include "ui/RenderNodes.hpp"
 
+#include "ui/CairoPath.hpp"
 #include "ui/GdkColor.hpp"
+#include "ui/PathGeometry.hpp"
+#include "ui/ShapeCairo.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace quorin::ui {
@@ -127,6 +132,134 @@ RenderNodePtr lower(const CairoCommand& command) {
     command.draw(cr);
     cairo_destroy(cr);
     return node;
+}
+
+// Corners clamped as the path of the same outline clamps them.
+GskRoundedRect roundedRect(const RoundedRectOutline& outline) {
+    const Rect& rect = outline.rect;
+    const Size clamped = clampedCorner(rect, outline.cornerSize);
+    const graphene_size_t corner =
+        GRAPHENE_SIZE_INIT(static_cast<float>(clamped.width), static_cast<float>(clamped.height));
+    GskRoundedRect result;
+    const graphene_rect_t bounds = toGraphene(rect);
+    gsk_rounded_rect_init(&result, &bounds, &corner, &corner, &corner, &corner);
+    return result;
+}
+
+bool hasCorners(const RoundedRectOutline& outline) {
+    return outline.cornerSize.width > 0 && outline.cornerSize.height > 0;
+}
+
+std::vector<GskColorStop> colorStops(const std::vector<GradientStop>& stops) {
+    std::vector<GskColorStop> result;
+    for (const GradientStop& stop : stops)
+        result.push_back({static_cast<float>(stop.location), toGdkRGBA(stop.color)});
+    return result;
+}
+
+// The paint over the rectangle, as a colour or gradient node.
+RenderNodePtr paintNode(const Paint& paint, const Rect& rect) {
+    const graphene_rect_t bounds = toGraphene(rect);
+    if (const auto* color = std::get_if<Color>(&paint)) {
+        const GdkRGBA rgba = toGdkRGBA(*color);
+        return RenderNodePtr(gsk_color_node_new(&rgba, &bounds));
+    }
+    if (const auto* linear = std::get_if<LinearGradientPaint>(&paint)) {
+        const graphene_point_t start = toGraphene(linear->start);
+        const graphene_point_t end = toGraphene(linear->end);
+        const std::vector<GskColorStop> stops = colorStops(linear->stops);
+        return RenderNodePtr(gsk_linear_gradient_node_new(&bounds, &start, &end, stops.data(), stops.size()));
+    }
+    const auto& radial = std::get<RadialGradientPaint>(paint);
+    const graphene_point_t center = toGraphene(radial.center);
+    const std::vector<GskColorStop> stops = colorStops(radial.stops);
+    return RenderNodePtr(gsk_radial_gradient_node_new(
+        &bounds, &center, static_cast<float>(radial.radii.width), static_cast<float>(radial.radii.height), 0,
+        1, stops.data(), stops.size()));
+}
+
+RenderNodePtr cairoNode(const Rect& bounds, const std::function<void(cairo_t*)>& draw) {
+    return lower(CairoCommand{bounds, draw});
+}
+
+RenderNodePtr lower(const ShapeFillCommand& command) {
+    const std::optional<Paint> paint = drawablePaint(command.paint);
+    const Rect bounds = boundsOf(command.outline);
+    if (!paint || bounds.isEmpty()) return nullptr;
+    if (const auto* rounded = std::get_if<RoundedRectOutline>(&command.outline)) {
+        RenderNodePtr node = paintNode(*paint, rounded->rect);
+        if (!hasCorners(*rounded)) return node;
+        const GskRoundedRect shape = roundedRect(*rounded);
+        return RenderNodePtr(gsk_rounded_clip_node_new(node.get(), &shape));
+    }
+    return cairoNode(bounds, [&command](cairo_t* cr) { fillOutline(cr, command); });
+}
+
+RenderNodePtr lower(const ShapeStrokeCommand& command) {
+    const auto* rounded = std::get_if<RoundedRectOutline>(&command.outline);
+    const auto* color = std::get_if<Color>(&command.paint);
+    if (rounded && color && command.placement == StrokePlacement::inside && command.style.dash.empty() &&
+        std::isfinite(command.style.lineWidth) && !rounded->rect.isEmpty()) {
+        if (command.style.lineWidth <= 0) return nullptr;
+        const GskRoundedRect outline = roundedRect(*rounded);
+        const auto width = static_cast<float>(command.style.lineWidth);
+        const float widths[4] = {width, width, width, width};
+        const GdkRGBA rgba = toGdkRGBA(*color);
+        const GdkRGBA colors[4] = {rgba, rgba, rgba, rgba};
+        return RenderNodePtr(gsk_border_node_new(&outline, widths, colors));
+    }
+    return cairoNode(strokeBounds(command), [&command](cairo_t* cr) { strokeOutline(cr, command); });
+}
+
+RenderNodePtr lower(const BlurCommand& command) {
+    RenderNodePtr content = toRenderNode(*command.content);
+    if (!content || !(command.radius > 0) || !std::isfinite(command.radius)) return content;
+    return RenderNodePtr(gsk_blur_node_new(content.get(), static_cast<float>(command.radius)));
+}
+
+Rect boundsOf(GskRenderNode* node) {
+    graphene_rect_t bounds;
+    gsk_render_node_get_bounds(node, &bounds);
+    return makeRect(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const double left = std::max(a.minX(), b.minX());
+    const double top = std::max(a.minY(), b.minY());
+    return makeRect(left, top, std::min(a.maxX(), b.maxX()) - left, std::min(a.maxY(), b.maxY()) - top);
+}
+
+RenderNodePtr lower(const ShapeClipCommand& command) {
+    RenderNodePtr content = toRenderNode(*command.content);
+    const Rect bounds = boundsOf(command.outline);
+    if (!content || bounds.isEmpty()) return nullptr;
+    if (const auto* rounded = std::get_if<RoundedRectOutline>(&command.outline)) {
+        if (!hasCorners(*rounded)) {
+            const graphene_rect_t rect = toGraphene(rounded->rect);
+            return RenderNodePtr(gsk_clip_node_new(content.get(), &rect));
+        }
+        const GskRoundedRect shape = roundedRect(*rounded);
+        return RenderNodePtr(gsk_rounded_clip_node_new(content.get(), &shape));
+    }
+    const PathElements& path = std::get<PathElements>(command.outline);
+    GskRenderNode* child = content.get();
+    return cairoNode(intersection(bounds, boundsOf(child)), [&path, child](cairo_t* cr) {
+        appendPath(cr, path);
+        cairo_clip(cr);
+        gsk_render_node_draw(child, cr);
+    });
+}
+
+RenderNodePtr lower(const MaskCommand& command) {
+    RenderNodePtr content = toRenderNode(*command.content);
+    if (!content || !drawablePaint(command.paint)) return nullptr;
+    GskRenderNode* child = content.get();
+    return cairoNode(intersection(command.rect, boundsOf(child)), [&command, child](cairo_t* cr) {
+        cairo_push_group(cr);
+        gsk_render_node_draw(child, cr);
+        cairo_pop_group_to_source(cr);
+        cairo_mask(cr, patternOf(command.paint).get());
+    });
 }
 
 } // namespace

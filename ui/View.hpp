@@ -1,6 +1,7 @@
 #pragma once
 // A view as a value, and the modifiers that wrap it, in SwiftUI's terms: a view is built
 // anew on every update, and modifiers return new views around the old one.
+#include "ui/Gradient.hpp"
 #include "ui/ViewNode.hpp"
 
 #include <functional>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace quorin::ui {
+
+class Shape;
 
 // The size of a view and its guides, as an alignment guide closure sees it.
 class ViewDimensions {
@@ -86,6 +89,12 @@ class View {
     View brightness(double amount) const;
     // Draws the subtree flat first, so an opacity above it applies to the whole.
     View compositingGroup() const;
+    // A Gaussian blur of the flattened subtree; the drawing spreads past the frame.
+    View blur(double radius) const;
+    // Draws only inside the shape as placed in this view's frame.
+    View clipShape(const Shape& shape) const;
+    // Multiplies the subtree's alpha by the style's over this view's frame; nothing outside it.
+    View mask(const ShapeStyle& style) const;
     View alignmentGuide(VerticalAlignment guide, std::function<double(const ViewDimensions&)> value) const;
     View alignmentGuide(HorizontalAlignment guide, std::function<double(const ViewDimensions&)> value) const;
     // Explicit identity in place of the position among siblings.
