@@ -5,7 +5,6 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
-#include <cmath>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -63,29 +62,38 @@ bool addFontFolder(FcConfig* config, const std::filesystem::path& folder) {
     return true;
 }
 
+std::optional<std::filesystem::path> locateFontFolder(std::span<const std::filesystem::path> candidates) {
+    std::optional<std::filesystem::path> listable;
+    for (const auto& folder : candidates) {
+        const auto files = fontFilesIn(folder);
+        if (!files) continue;
+        if (!files->empty()) return folder;
+        if (!listable) listable = folder;
+    }
+    return listable;
+}
+
+std::filesystem::path installedFontFolder() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return program.parent_path().parent_path() / "share" / "quorin" / "fonts";
+}
+
 PrivateFonts::PrivateFonts(const std::filesystem::path& folder)
     : config_(FcConfigCreate()), fontMap_(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT)) {
     found_ = addFontFolder(config_.get(), folder);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_.get()), config_.get());
 }
 
-PangoContextPtr PrivateFonts::createContext() const {
-    PangoContextPtr context(pango_font_map_create_context(fontMap_.get()));
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context.get(), options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context.get(), FALSE);
-    return context;
-}
-
-bool registerAppFonts(const std::filesystem::path& folder) {
-    static const bool registered = [&folder] {
-        if (!addFontFolder(FcConfigGetCurrent(), folder)) {
-            fontLog().error(
-                {"no bundled fonts at ", Log::Private(folder.string()), "; using the system faces"});
+bool registerAppFonts(std::span<const std::filesystem::path> candidates) {
+    static const bool registered = [candidates] {
+        const auto folder = locateFontFolder(candidates);
+        if (!folder || !addFontFolder(FcConfigGetCurrent(), *folder)) {
+            std::string tried;
+            for (const auto& candidate : candidates)
+                tried += (tried.empty() ? "" : ", ") + candidate.string();
+            fontLog().error({"no bundled fonts in ", Log::Private(tried), "; using the system faces"});
             return false;
         }
         PangoFontMap* fontMap = pango_cairo_font_map_get_default();
@@ -93,20 +101,6 @@ bool registerAppFonts(const std::filesystem::path& folder) {
         return true;
     }();
     return registered;
-}
-
-FontDescriptionPtr faceDescription(std::string_view family, double weight, bool italic, double pixelSize) {
-    FontDescriptionPtr description(pango_font_description_new());
-    const std::string familyName(family);
-    pango_font_description_set_family(description.get(), familyName.c_str());
-    const int wholeWeight = static_cast<int>(std::lround(weight));
-    pango_font_description_set_weight(description.get(), static_cast<PangoWeight>(wholeWeight));
-    // Static faces ignore the axis; variable ones would otherwise snap to a named instance.
-    const std::string variations = "wght=" + std::to_string(wholeWeight);
-    pango_font_description_set_variations(description.get(), variations.c_str());
-    pango_font_description_set_style(description.get(), italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(description.get(), pixelSize * PANGO_SCALE);
-    return description;
 }
 
 } // namespace quorin

@@ -1,13 +1,13 @@
 #pragma once
-// The bundled font files: finding them, adding them to fontconfig, and faces picked by family,
-// weight and slant through Pango.
+// The bundled font files: finding their folder, and adding them to fontconfig, either to the
+// process's configuration or to a private one that holds nothing else.
 #include <fontconfig/fontconfig.h>
 #include <pango/pango.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <string_view>
+#include <span>
 #include <vector>
 
 namespace quorin {
@@ -15,28 +15,30 @@ namespace quorin {
 struct GObjectUnref {
     void operator()(void* object) const { g_object_unref(object); }
 };
-struct FontDescriptionFree {
-    void operator()(PangoFontDescription* description) const { pango_font_description_free(description); }
-};
 struct FcConfigRelease {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
 };
 
 using FontMapPtr = std::unique_ptr<PangoFontMap, GObjectUnref>;
-using PangoContextPtr = std::unique_ptr<PangoContext, GObjectUnref>;
-using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, FontDescriptionFree>;
 using FcConfigPtr = std::unique_ptr<FcConfig, FcConfigRelease>;
 
 // The folder's direct entries with the extension exactly "ttf", in listing order; none when the
 // folder is missing or cannot be listed.
 std::optional<std::vector<std::filesystem::path>> fontFilesIn(const std::filesystem::path& folder);
 
+// The first candidate folder that holds a ttf file, else the first that can be listed (it
+// registers nothing), else none.
+std::optional<std::filesystem::path> locateFontFolder(std::span<const std::filesystem::path> candidates);
+
+// "share/quorin/fonts" beside the folder of the running program, as it is installed.
+std::filesystem::path installedFontFolder();
+
 // Adds the folder's ttf files to `config`; a file fontconfig cannot read is skipped. False when
 // the folder is missing or cannot be listed.
 bool addFontFolder(FcConfig* config, const std::filesystem::path& folder);
 
-// A fontconfig configuration holding only one folder's faces, with a Pango font map on it, so that
-// text measures the same on every machine.
+// A fontconfig configuration holding only one folder's faces, with a Pango Cairo font map on
+// it, so that text measures the same on every machine.
 class PrivateFonts {
   public:
     explicit PrivateFonts(const std::filesystem::path& folder);
@@ -44,8 +46,6 @@ class PrivateFonts {
     bool found() const { return found_; }
     FcConfig* config() const { return config_.get(); }
     PangoFontMap* fontMap() const { return fontMap_.get(); }
-    // Grayscale antialiasing, no hinting, unhinted metrics: measured as the web view measures.
-    PangoContextPtr createContext() const;
 
   private:
     FcConfigPtr config_;
@@ -53,13 +53,9 @@ class PrivateFonts {
     bool found_ = false;
 };
 
-// Adds the bundled faces to the process's fontconfig configuration and tells Pango's default font
-// map, once per process; later calls return the first result. A missing folder is not fatal: it
-// is logged once and the system faces serve.
-bool registerAppFonts(const std::filesystem::path& folder);
-
-// A face by family, CSS weight (variable faces take any weight on their "wght" axis), slant and
-// size in pixels.
-FontDescriptionPtr faceDescription(std::string_view family, double weight, bool italic, double pixelSize);
+// Adds the bundled faces of the first folder `locateFontFolder` picks to the process's
+// fontconfig configuration, once per process; later calls return the first result. No folder is
+// not fatal: it is logged once and the system faces serve.
+bool registerAppFonts(std::span<const std::filesystem::path> candidates);
 
 } // namespace quorin

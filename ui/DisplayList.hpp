@@ -17,6 +17,7 @@
 namespace quorin::ui {
 
 class DisplayList;
+class TextLayout;
 
 // Corners are circular with one radius for all four.
 struct FillCommand {
@@ -131,10 +132,18 @@ struct MaskCommand {
     std::shared_ptr<const DisplayList> content;
 };
 
+// Set text with its top left corner at the origin; runs without a colour of their own take
+// `color`.
+struct TextCommand {
+    Point origin;
+    std::shared_ptr<const TextLayout> layout;
+    Color color;
+};
+
 using DrawCommand =
     std::variant<FillCommand, LinearGradientCommand, BorderCommand, ShadowCommand, OpacityCommand,
                  BrightnessCommand, ClipCommand, TransformCommand, CairoCommand, ShapeFillCommand,
-                 ShapeStrokeCommand, BlurCommand, ShapeClipCommand, MaskCommand>;
+                 ShapeStrokeCommand, BlurCommand, ShapeClipCommand, MaskCommand, TextCommand>;
 
 class DisplayList {
   public:

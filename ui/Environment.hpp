@@ -4,12 +4,16 @@
 #include "ui/Color.hpp"
 #include "ui/ColorScheme.hpp"
 #include "ui/EnvironmentValue.hpp"
+#include "ui/Font.hpp"
 
+#include <memory>
 #include <optional>
 
 namespace quorin::ui {
 
 enum class Axis { horizontal, vertical };
+
+class FontSource;
 
 struct Environment {
     ColorScheme colorScheme = ColorScheme::light;
@@ -29,6 +33,16 @@ struct Environment {
     Color foreground{0, 0, 0, 1};
     // Set by a stack for its children: spacers stretch along it, or both ways when absent.
     std::optional<Axis> stackAxis;
+    // Text: the font, letter spacing in points, and the line box. An absent line height sets
+    // lines as tall as the face's rounded ascent and descent, lineSpacing apart.
+    Font font;
+    double tracking = 0;
+    std::optional<double> lineHeight;
+    double lineSpacing = 0;
+    TruncationMode truncationMode = TruncationMode::tail;
+    bool upperCase = false;
+    // The faces text is set in; absent: the process's own (FontSource::shared()).
+    std::shared_ptr<FontSource> fontSource;
 
     bool operator==(const Environment&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "ui/GdkColor.hpp"
 #include "ui/PathGeometry.hpp"
 #include "ui/ShapeCairo.hpp"
+#include "ui/TextLayout.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -260,6 +261,20 @@ RenderNodePtr lower(const MaskCommand& command) {
         cairo_pop_group_to_source(cr);
         cairo_mask(cr, patternOf(command.paint).get());
     });
+}
+
+RenderNodePtr lower(const TextCommand& command) {
+    if (!command.layout) return nullptr;
+    const Rect ink = command.layout->inkBounds();
+    if (ink.isEmpty()) return nullptr;
+    // A point of room for antialiasing at the glyph edges.
+    const Rect bounds = ink.offsetBy(command.origin.x, command.origin.y).outsetBy(1);
+    const graphene_rect_t area = toGraphene(bounds);
+    RenderNodePtr node(gsk_cairo_node_new(&area));
+    cairo_t* cr = gsk_cairo_node_get_draw_context(node.get());
+    command.layout->draw(cr, command.origin, command.color);
+    cairo_destroy(cr);
+    return node;
 }
 
 } // namespace

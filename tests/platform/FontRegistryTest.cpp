@@ -4,11 +4,12 @@
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
-#include <pango/pangofc-font.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace quorin;
 namespace fs = std::filesystem;
@@ -79,73 +80,43 @@ TEST(PrivateFonts, EmptyFolderIsFoundAndMissingFolderIsNot) {
     EXPECT_TRUE(applicationFontFiles(missing.config()).empty());
 }
 
-struct Selection {
-    const char* family;
-    double weight;
-    bool italic;
-    const char* expectedFile;
-    int expectedWeight;
-};
+TEST(LocateFontFolder, PrefersAFolderWithFacesThenOneThatLists) {
+    quorin::testing::TempFolder root;
+    const fs::path installed = root.path / "installed";
+    const fs::path development = root.path / "development";
+    const fs::path missing = root.path / "missing";
+    fs::create_directory(installed);
+    fs::create_directory(development);
+    writeText(installed / "OFL.txt", "x");
+    writeText(development / "face.ttf", "x");
+    const fs::path empty = root.path / "empty";
+    fs::create_directory(empty);
 
-TEST(FaceSelection, PicksTheFaceByFamilyWeightAndSlant) {
-    PrivateFonts fonts(bundled);
-    ASSERT_TRUE(fonts.found());
-    const auto context = fonts.createContext();
-    const Selection cases[] = {
-        {"Spectral", 400, false, "spectral-latin-400-normal.ttf", 400},
-        {"Spectral", 600, true, "spectral-latin-600-italic.ttf", 600},
-        {"Spectral", 700, true, "spectral-latin-700-italic.ttf", 700},
-        {"Spectral", 500, false, "spectral-latin-500-normal.ttf", 500},
-        {"Instrument Sans", 550, false, "instrument-sans-latin-wght-normal.ttf", 550},
-        {"Instrument Sans", 400, true, "instrument-sans-latin-wght-italic.ttf", 400},
-        {"JetBrains Mono", 700, false, "jetbrains-mono-latin-wght-normal.ttf", 700},
-        {"Inter", 600, false, "Inter-roman.var.ttf", 600},
+    struct Case {
+        std::vector<fs::path> candidates;
+        std::optional<fs::path> expected;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.weight));
-        const auto description = faceDescription(c.family, c.weight, c.italic, 16);
-        PangoFont* font = pango_font_map_load_font(fonts.fontMap(), context.get(), description.get());
-        ASSERT_NE(font, nullptr);
-        ASSERT_TRUE(PANGO_IS_FC_FONT(font));
-        FcChar8* file = nullptr;
-        ASSERT_EQ(FcPatternGetString(pango_fc_font_get_pattern(PANGO_FC_FONT(font)), FC_FILE, 0, &file),
-                  FcResultMatch);
-        EXPECT_EQ(fs::path(reinterpret_cast<const char*>(file)).filename(), c.expectedFile);
-        FontDescriptionPtr described(pango_font_describe(font));
-        EXPECT_STREQ(pango_font_description_get_family(described.get()), c.family);
-        EXPECT_EQ(pango_font_description_get_weight(described.get()), c.expectedWeight);
-        EXPECT_EQ(pango_font_description_get_style(described.get()),
-                  c.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-        g_object_unref(font);
-    }
-}
-
-int measuredWidth(PangoContext* context, double weight) {
-    std::unique_ptr<PangoLayout, GObjectUnref> layout(pango_layout_new(context));
-    pango_layout_set_text(layout.get(), "Quorin keeps every note close at hand", -1);
-    const auto description = faceDescription("Instrument Sans", weight, false, 16);
-    pango_layout_set_font_description(layout.get(), description.get());
-    PangoRectangle logical;
-    pango_layout_get_extents(layout.get(), nullptr, &logical);
-    return logical.width;
-}
-
-TEST(FaceSelection, VariableWeightsMeasureOnTheirOwnAxisPoint) {
-    PrivateFonts fonts(bundled);
-    const auto context = fonts.createContext();
-    const int regular = measuredWidth(context.get(), 400);
-    const int between = measuredWidth(context.get(), 450);
-    const int semibold = measuredWidth(context.get(), 600);
-    EXPECT_LT(regular, between);
-    EXPECT_LT(between, semibold);
-    EXPECT_EQ(measuredWidth(context.get(), 450), between);
+    const Case cases[] = {
+        {{development, installed}, development},
+        {{missing, development}, development},
+        // The installed folder without faces (here: licences only) gives way to the build's.
+        {{installed, development}, development},
+        {{empty, missing}, empty},
+        {{missing, root.path / "plain"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    writeText(root.path / "plain", "x");
+    for (const auto& c : cases)
+        EXPECT_EQ(locateFontFolder(c.candidates), c.expected);
 }
 
 TEST(RegisterAppFonts, MissingFolderIsLoggedOnceAndTheResultHolds) {
     quorin::testing::TempFolder folder;
     quorin::testing::LogCapture log;
-    EXPECT_FALSE(registerAppFonts(folder.path / "Fonts"));
-    EXPECT_FALSE(registerAppFonts(bundled));
+    const std::vector<fs::path> none{folder.path / "Fonts", folder.path / "fonts"};
+    EXPECT_FALSE(registerAppFonts(none));
+    const std::vector<fs::path> found{bundled};
+    EXPECT_FALSE(registerAppFonts(found));
     const auto entries = log.entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].category, "fonts");

@@ -1,0 +1,96 @@
+#include "ui/FontSource.hpp"
+
+#include <hb-ot.h>
+#include <hb.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorin::ui {
+
+namespace {
+
+PangoFontDescription* describe(const Font& font) {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, font.family.c_str());
+    const int weight = static_cast<int>(std::lround(std::clamp(font.weight, 1.0, 1000.0)));
+    pango_font_description_set_weight(description, static_cast<PangoWeight>(weight));
+    // Static faces ignore the axis; variable ones would otherwise snap to a named instance.
+    gchar number[G_ASCII_DTOSTR_BUF_SIZE];
+    const std::string variations =
+        std::string("wght=") + g_ascii_dtostr(number, sizeof number, std::clamp(font.weight, 1.0, 1000.0));
+    pango_font_description_set_variations(description, variations.c_str());
+    pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description, std::max(font.size, 0.0) * PANGO_SCALE);
+    return description;
+}
+
+// The face's own extents in font units, scaled exactly: Pango's metrics are rounded to 1/1024.
+FontMetrics metricsOf(PangoFont* font, double size) {
+    hb_font_t* shaped = pango_font_get_hb_font(font);
+    hb_face_t* face = hb_font_get_face(shaped);
+    const double unitsPerEm = hb_face_get_upem(face);
+    hb_font_t* unscaled = hb_font_create(face);
+    unsigned int count = 0;
+    const int* coordinates = hb_font_get_var_coords_normalized(shaped, &count);
+    hb_font_set_var_coords_normalized(unscaled, coordinates, count);
+    hb_font_extents_t extents{};
+    hb_font_get_h_extents(unscaled, &extents);
+    hb_font_destroy(unscaled);
+    const double scale = size / unitsPerEm;
+    return {extents.ascender * scale, -extents.descender * scale, extents.line_gap * scale};
+}
+
+} // namespace
+
+FontSource::FontSource(PangoFontMap* fontMap)
+    : map(PANGO_FONT_MAP(g_object_ref(fontMap))), context(pango_font_map_create_context(fontMap)) {
+    // Measured as the web view measures: grayscale, unhinted outlines and unhinted advances.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+}
+
+FontSource::~FontSource() {
+    for (auto& [key, cached] : fonts) {
+        if (cached->font) g_object_unref(cached->font);
+        pango_font_description_free(cached->description);
+    }
+    g_object_unref(context);
+    g_object_unref(map);
+}
+
+const std::shared_ptr<FontSource>& FontSource::shared() {
+    static const auto* source = [] {
+        PangoFontMap* fontMap = pango_cairo_font_map_new();
+        auto* made = new std::shared_ptr<FontSource>(std::make_shared<FontSource>(fontMap));
+        g_object_unref(fontMap);
+        return made;
+    }();
+    return *source;
+}
+
+const CachedFont& FontSource::font(const Font& font) const {
+    std::lock_guard lock(mutex);
+    const Key key{font.family, font.size, font.weight, font.italic};
+    if (const auto found = fonts.find(key); found != fonts.end()) return *found->second;
+    auto made = std::make_unique<CachedFont>();
+    made->description = describe(font);
+    made->font = pango_font_map_load_font(map, context, made->description);
+    if (made->font) {
+        made->metrics = metricsOf(made->font, std::max(font.size, 0.0));
+    } else {
+        PangoFontMetrics* metrics = pango_context_get_metrics(context, made->description, nullptr);
+        made->metrics = {static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE,
+                         static_cast<double>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE, 0};
+        pango_font_metrics_unref(metrics);
+    }
+    return *fonts.emplace(key, std::move(made)).first->second;
+}
+
+} // namespace quorin::ui
