@@ -20,6 +20,10 @@ struct Environment {
     ColorSchemeContrast colorSchemeContrast = ColorSchemeContrast::standard;
     // Animations tied to value changes are skipped when set.
     bool reduceMotion = false;
+    // The user's text size as a factor of the standard one.
+    double textScale = 1;
+    // False while the window is not the active one: its controls draw as inactive.
+    bool controlActive = true;
     // Offscreen stills: views draw what a live platform widget would show.
     bool webSnapshot = false;
     // The design system's native chrome record; empty: the web look.

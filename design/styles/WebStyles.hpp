@@ -2,6 +2,7 @@
 // The web style table: the computed style of every element of the web interface, measured in
 // the light and in the dark appearance, under a dotted key. The rows are generated from the
 // rows-*.json files beside this header.
+#include "design/FontFaces.hpp"
 #include "design/TokenTypes.hpp"
 #include "design/styles/WebStyleKeys.hpp"
 
@@ -31,8 +32,6 @@ struct WebGradient {
         return angle == other.angle && std::ranges::equal(stops, other.stops);
     }
 };
-
-enum class WebFontFamily { sans, display, mono, system };
 
 struct WebComputedStyle {
     double x = 0;

@@ -1,0 +1,69 @@
+#pragma once
+// How a change of a view animates: a duration and an easing. Views record which value's
+// changes they animate and with what; the animator that plays them reads the record.
+#include "ui/Environment.hpp"
+#include "ui/EnvironmentValue.hpp"
+#include "ui/ModifierNode.hpp"
+#include "ui/View.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorin::ui {
+
+class Animation {
+  public:
+    // From the fraction of the duration gone (0-1) to the fraction of the change shown.
+    using Easing = std::function<double(double)>;
+
+    // A duration below zero or not a number counts as zero: the change shows at once.
+    Animation(Easing easing, double duration);
+
+    static Animation linear(double duration);
+
+    double duration() const { return length; }
+    // The fraction of the change shown at that many seconds after the start: 0 before the
+    // start, 1 from the end on (at once for a zero-length animation).
+    double progress(double seconds) const;
+
+  private:
+    Easing easing;
+    double length;
+};
+
+// A view that ties an animation to changes of one value.
+class AnimationNode : public ModifierNode {
+  public:
+    AnimationNode(ViewNodePtr child, EnvironmentValue value)
+        : ModifierNode(std::move(child)), tied(std::move(value)) {}
+
+    const EnvironmentValue& value() const { return tied; }
+    // The animation for a change of the value in that environment; absent: apply at once.
+    virtual std::optional<Animation> animation(const Environment& environment) const = 0;
+    // Absent when the value did not change (other changes are not this view's to animate),
+    // or when the change is to show at once.
+    std::optional<Animation> animationForChange(const EnvironmentValue& previous,
+                                                const Environment& environment) const;
+
+  private:
+    EnvironmentValue tied;
+};
+
+// The view with changes of the value animated as given (absent: not animated).
+template <std::equality_comparable T>
+View animation(const View& view, std::optional<Animation> animation, T value);
+
+// The record a placed view carries, or nullptr when it ties no animation.
+const AnimationNode* animationOf(const Placed& placed);
+
+namespace detail {
+View fixedAnimation(const View& view, std::optional<Animation> animation, EnvironmentValue value);
+} // namespace detail
+
+template <std::equality_comparable T>
+View animation(const View& view, std::optional<Animation> animation, T value) {
+    return detail::fixedAnimation(view, std::move(animation), EnvironmentValue::of(std::move(value)));
+}
+
+} // namespace quorin::ui
