@@ -8,8 +8,8 @@
 #include "design/ColorRamps.hpp"
 #include "design/UiColors.hpp"
 #include "tests/support/GoldenImage.hpp"
-#include "ui/ModifierNode.hpp"
 #include "ui/Picture.hpp"
+#include "ui/Shape.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,29 +22,13 @@ constexpr std::array allLevels{QuorinShadow::hairline, QuorinShadow::control, Qu
                                QuorinShadow::raised,   QuorinShadow::resting, QuorinShadow::lifted,
                                QuorinShadow::floating, QuorinShadow::overlay};
 
-// A rounded fill of the whole frame, standing in for a card's own background.
-class RoundedFillNode final : public ViewNode {
-  public:
-    RoundedFillNode(Color color, double radius) : color(color), radius(radius) {}
-    Size sizeThatFits(ProposedSize proposal, const Environment&) const override {
-        return {proposal.width.value_or(0), proposal.height.value_or(0)};
-    }
-    void draw(const Placed& self, const DrawContext& context, DisplayList& out) const override {
-        out.fill(self.frame, color.opacity(context.opacity), radius);
-    }
-
-  private:
-    Color color;
-    double radius;
-};
-
 View roundedFill(Color color, double radius) {
-    return View(std::make_shared<RoundedFillNode>(color, radius));
+    return RoundedRectangle(radius).fill(color);
 }
 
 const Rect cardFrame = makeRect(0, 0, 100, 60);
 
-DisplayList drawn(QuorinShadow level, ShadowOutline shape, ColorScheme scheme,
+DisplayList drawn(QuorinShadow level, const Shape& shape, ColorScheme scheme,
                   ColorSchemeContrast contrast = ColorSchemeContrast::standard) {
     Environment environment;
     environment.colorScheme = scheme;
@@ -60,11 +44,29 @@ template <class Command> std::vector<Command> only(const DisplayList& list) {
     return found;
 }
 
-std::size_t highlights(const DisplayList& list) {
-    std::size_t count = 0;
-    for (const DrawCommand& command : list.commands())
-        count += std::holds_alternative<CairoCommand>(command) ? 1 : 0;
-    return count;
+std::vector<ShapeStrokeCommand> strokes(const DisplayList& list, StrokePlacement placement) {
+    std::vector<ShapeStrokeCommand> found;
+    for (const ShapeStrokeCommand& stroke : only<ShapeStrokeCommand>(list))
+        if (stroke.placement == placement) found.push_back(stroke);
+    return found;
+}
+
+std::vector<ShapeStrokeCommand> rings(const DisplayList& list) {
+    return strokes(list, StrokePlacement::inside);
+}
+
+std::vector<ShapeStrokeCommand> highlights(const DisplayList& list) {
+    return strokes(list, StrokePlacement::centered);
+}
+
+ShapeStrokeCommand ring(const Rect& rect, double radius, double width, Color color) {
+    StrokeStyle style;
+    style.lineWidth = width;
+    return {RoundedRectOutline{rect, {radius, radius}}, color, style, StrokePlacement::inside};
+}
+
+ShapeFillCommand filled(const Rect& rect, double radius, Color color) {
+    return {RoundedRectOutline{rect, {radius, radius}}, color};
 }
 
 TEST(QuorinShadowTest, LevelsSplitIntoDropsRingsAndInsets) {
@@ -119,60 +121,90 @@ TEST(QuorinShadowTest, HairlineIsOneRingInsideTheEdge) {
     };
     for (const Case& test : cases) {
         const DisplayList list =
-            drawn(QuorinShadow::hairline, ShadowOutline::roundedRectangle(10), test.scheme, test.contrast);
+            drawn(QuorinShadow::hairline, RoundedRectangle(10), test.scheme, test.contrast);
         ASSERT_EQ(list.commands().size(), 1u);
-        EXPECT_EQ(std::get<BorderCommand>(list.commands()[0]), (BorderCommand{cardFrame, 10, 1, test.color}));
+        EXPECT_EQ(std::get<ShapeStrokeCommand>(list.commands()[0]), ring(cardFrame, 10, 1, test.color));
     }
 }
 
 TEST(QuorinShadowTest, IncreasedContrastChangesOnlyTheRings) {
     for (const QuorinShadow level : allLevels)
         for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-            const ShadowOutline shape = ShadowOutline::roundedRectangle(8);
+            const Shape shape = RoundedRectangle(8);
             const DisplayList standard = drawn(level, shape, scheme);
             const DisplayList increased = drawn(level, shape, scheme, ColorSchemeContrast::increased);
             EXPECT_EQ(only<ShadowCommand>(standard), only<ShadowCommand>(increased));
-            EXPECT_EQ(only<FillCommand>(standard), only<FillCommand>(increased));
+            EXPECT_EQ(only<ShapeFillCommand>(standard), only<ShapeFillCommand>(increased));
             EXPECT_EQ(highlights(standard), highlights(increased));
-            const auto rings = only<BorderCommand>(increased);
-            ASSERT_EQ(rings.size(), only<BorderCommand>(standard).size());
-            for (const BorderCommand& ring : rings)
-                EXPECT_EQ(ring.color, toUi(QuorinTokens::Chrome::lineStrong.resolve(scheme)));
+            const auto strong = rings(increased);
+            ASSERT_EQ(strong.size(), rings(standard).size());
+            for (const ShapeStrokeCommand& ring : strong)
+                EXPECT_EQ(ring.paint, Paint(toUi(QuorinTokens::Chrome::lineStrong.resolve(scheme))));
         }
 }
 
 TEST(QuorinShadowTest, ElevationsAddTheEdgeLayersAndDropsFollowSpread) {
-    const DisplayList list =
-        drawn(QuorinShadow::resting, ShadowOutline::roundedRectangle(10), ColorScheme::light);
+    const DisplayList list = drawn(QuorinShadow::resting, RoundedRectangle(10), ColorScheme::light);
     const Color black4{0, 0, 0, 0.04};
     const Color black8{0, 0, 0, 0.08};
     const Rect shrunk = cardFrame.outsetBy(-6);
     EXPECT_EQ(only<ShadowCommand>(list), (std::vector<ShadowCommand>{{cardFrame, 10, {0, 1, 2, 0, black4}},
                                                                      {shrunk, 10, {0, 4, 12, 0, black8}}}));
-    EXPECT_EQ(only<FillCommand>(list),
-              (std::vector<FillCommand>{{cardFrame, 10, black4}, {shrunk, 10, black8}}));
-    EXPECT_EQ(only<BorderCommand>(list), (std::vector<BorderCommand>{{cardFrame, 10, 1, {0, 0, 0, 0.06}}}));
-    EXPECT_EQ(highlights(list), 1u);
+    EXPECT_EQ(only<ShapeFillCommand>(list),
+              (std::vector{filled(cardFrame, 10, black4), filled(shrunk, 10, black8)}));
+    EXPECT_EQ(rings(list), (std::vector{ring(cardFrame, 10, 1, {0, 0, 0, 0.06})}));
+    EXPECT_EQ(highlights(list).size(), 1u);
     // Drops under the content, rings and highlights over it: the first command is a drop.
     EXPECT_TRUE(std::holds_alternative<ShadowCommand>(list.commands().front()));
-    EXPECT_TRUE(std::holds_alternative<CairoCommand>(list.commands().back()));
+    EXPECT_EQ(std::get<ShapeStrokeCommand>(list.commands().back()).placement, StrokePlacement::centered);
 }
 
 TEST(QuorinShadowTest, CapsuleRadiusFollowsEachDropsFrame) {
-    const DisplayList list = drawn(QuorinShadow::floating, ShadowOutline::capsuleShape(), ColorScheme::dark);
+    const DisplayList list = drawn(QuorinShadow::floating, Capsule(), ColorScheme::dark);
     const auto drops = only<ShadowCommand>(list);
     ASSERT_EQ(drops.size(), 2u);
     EXPECT_EQ(drops[0].rect, cardFrame.outsetBy(-2));
     EXPECT_EQ(drops[0].radius, 28);
     EXPECT_EQ(drops[1].radius, 22);
-    EXPECT_EQ(only<BorderCommand>(list)[0].radius, 30);
+    EXPECT_EQ(rings(list)[0].outline, (Outline{RoundedRectOutline{cardFrame, {30, 30}}}));
+}
+
+TEST(QuorinShadowTest, ContinuousCornersBlurTheirOwnOutline) {
+    const Shape shape = RoundedRectangle(10, RoundedCornerStyle::continuous);
+    const DisplayList list = drawn(QuorinShadow::raised, shape, ColorScheme::light);
+    EXPECT_TRUE(only<ShadowCommand>(list).empty());
+    const auto blurs = only<BlurCommand>(list);
+    ASSERT_EQ(blurs.size(), 2u);
+    EXPECT_EQ(blurs[1].radius, 3);
+    // The blurred copy is the outline moved by the offset (0, 1).
+    EXPECT_EQ(std::get<ShapeFillCommand>(blurs[1].content->commands()[0]).outline,
+              shape.outline(cardFrame.offsetBy(0, 1)));
+    EXPECT_EQ(only<ShapeFillCommand>(list)[0].outline, shape.outline(cardFrame));
+}
+
+TEST(QuorinShadowTest, HighlightGradientRunsFromTheTopToMidHeight) {
+    // raised: the edge's highlight (y = 1); primary: a highlight and a bottom shade (y = -1).
+    const auto raised = highlights(drawn(QuorinShadow::raised, RoundedRectangle(10), ColorScheme::light));
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].outline, RoundedRectangle(10).inset(0.25).outline(cardFrame));
+    EXPECT_EQ(raised[0].style.lineWidth, 1);
+    const Color white{255, 255, 255, 0.9};
+    EXPECT_EQ(raised[0].paint,
+              Paint(LinearGradientPaint{{50, 0}, {50, 30}, {{white, 0}, {white.opacity(0), 1}}}));
+
+    const auto primary = highlights(drawn(QuorinShadow::primary, RoundedRectangle(10), ColorScheme::dark));
+    ASSERT_EQ(primary.size(), 2u);
+    const Color shade{42, 23, 20, 0.075};
+    EXPECT_EQ(primary[1].paint,
+              Paint(LinearGradientPaint{{50, 0}, {50, 30}, {{shade.opacity(0), 0}, {shade, 1}}}));
+    EXPECT_EQ(primary[1].style.lineWidth, 1);
 }
 
 // The content is opaque white; the highlight and shade are read off its inner rows.
 Picture renderedCard(QuorinShadow level, ColorScheme scheme, Color fill) {
     Environment environment;
     environment.colorScheme = scheme;
-    const View card = quorinShadow(roundedFill(fill, 0).frame(100, 60), level, ShadowOutline::rectangle())
+    const View card = quorinShadow(roundedFill(fill, 0).frame(100, 60), level, Rectangle())
                           .padding(20)
                           .background(ColorView(fill));
     return Picture::render(draw(layout(card, ProposedSize::ideal(), environment)), {140, 100}, 2);
@@ -195,8 +227,7 @@ View levelSheet(ColorScheme scheme) {
     std::vector<View> cards;
     const Color surface = toUi(QuorinTokens::Chrome::surface.resolve(scheme));
     for (const QuorinShadow level : allLevels)
-        cards.push_back(
-            quorinShadow(roundedFill(surface, 10).frame(72, 48), level, ShadowOutline::roundedRectangle(10)));
+        cards.push_back(quorinShadow(roundedFill(surface, 10).frame(72, 48), level, RoundedRectangle(10)));
     const RGBA page = scheme == ColorScheme::dark ? RGBA{16, 16, 17, 1} : RGBA{244, 244, 246, 1};
     return VStack({HStack(std::vector(cards.begin(), cards.begin() + 4), VerticalAlignment::center, 48),
                    HStack(std::vector(cards.begin() + 4, cards.end()), VerticalAlignment::center, 48)},
