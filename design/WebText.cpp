@@ -92,15 +92,7 @@ double webLeading(double fontSize, std::optional<double> lineHeight) {
 }
 
 WebLineBox webLineBox(double ascent, double descent, double leading) {
-    WebLineBox box;
-    box.halfLeading = (leading - ascent - descent) * 0.5;
-    box.roundedAscent = std::round(ascent);
-    box.roundedDescent = std::round(descent);
-    box.lineGap = std::max(leading - (box.roundedAscent + box.roundedDescent), 0.0);
-    box.baseline = ascent + box.halfLeading;
-    box.topPadding = box.baseline - box.roundedAscent;
-    box.bottomPadding = box.lineGap - box.topPadding;
-    return box;
+    return ui::cssLineBox(ascent, descent, leading);
 }
 
 } // namespace quorin

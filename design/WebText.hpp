@@ -2,6 +2,7 @@
 // The web-matched text vocabulary: type roles, their size tables and the text style record.
 #include "design/FontFaces.hpp"
 #include "design/TokenTypes.hpp"
+#include "ui/TextLineBox.hpp"
 
 #include <array>
 #include <optional>
@@ -59,23 +60,8 @@ struct WebTextStyle {
 // A CSS line height, or 1.55 times the font size rounded (halves away from zero) without one.
 double webLeading(double fontSize, std::optional<double> lineHeight);
 
-// A CSS line box around a face's ascent and descent: the first baseline sits half the extra
-// leading below the top, and lines stack at the line height.
-struct WebLineBox {
-    double halfLeading = 0;
-    double roundedAscent = 0;
-    double roundedDescent = 0;
-    // Extra space between lines, never negative.
-    double lineGap = 0;
-    // From the top of the line box to the first baseline.
-    double baseline = 0;
-    double topPadding = 0;
-    // Negative when the line height is below the rounded ascent plus descent.
-    double bottomPadding = 0;
-
-    bool operator==(const WebLineBox&) const = default;
-};
-
+// The CSS line box of the text views, under the name the web text uses.
+using WebLineBox = ui::LineBox;
 WebLineBox webLineBox(double ascent, double descent, double leading);
 
 } // namespace quorin
