@@ -1,5 +1,14 @@
 #include "design/WebButton.hpp"
 
+#include "design/NativeChrome.hpp"
+#include "design/WebBox.hpp"
+#include "design/WebButtonNativeLook.hpp"
+#include "design/WebElement.hpp"
+#include "design/WebIconView.hpp"
+#include "design/WebTextView.hpp"
+#include "ui/EnvironmentReader.hpp"
+#include "ui/Text.hpp"
+
 #include <algorithm>
 
 namespace quorin {
@@ -52,6 +61,29 @@ WebStylePair webButtonStyle(std::string_view key, std::optional<double> height) 
         pair.dark.height = *height;
     }
     return pair;
+}
+
+ui::View webButtonLabel(const std::string& title, std::optional<WebIcon> icon, const WebStylePair& pair,
+                        double iconSize, double iconOpacity) {
+    const ui::View stack = ui::EnvironmentReader([=](const ui::Environment& values) {
+        const WebComputedStyle& style = resolve(pair, values.colorScheme);
+        std::vector<ui::View> children;
+        if (icon) children.push_back(ui::View(WebIconView(*icon, iconSize, 2, false)).opacity(iconOpacity));
+        children.push_back(webText(ui::Text(title), textStyle(style)).lineLimit(1).fixedSize());
+        return ui::HStack(std::move(children), ui::VerticalAlignment::center, style.gap);
+    });
+    return webElement(stack, pair, true, false);
+}
+
+ui::View WebButton::body() const {
+    return ui::EnvironmentReader([button = *this](const ui::Environment& values) {
+        if (const NativeChrome* chrome = nativeChrome(values)) return nativeButton(button, *chrome);
+        const WebStylePair pair =
+            webButtonStyle(webButtonStyleKey(button.variant, button.size, button.styleName), button.height);
+        return webButtonLabel(button.title, button.icon, pair, button.iconSize, button.iconOpacity)
+            .compositingGroup()
+            .opacity(webButtonOpacity(values.isEnabled));
+    });
 }
 
 } // namespace quorin

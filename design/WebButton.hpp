@@ -42,20 +42,25 @@ constexpr double webButtonOpacity(bool enabled) {
     return enabled ? 1.0 : 0.4;
 }
 
+// The measured face: the icon and the title on one line at its ideal size, inside the element
+// of the pair (padding, height, text colour, box, opacity).
+ui::View webButtonLabel(const std::string& title, std::optional<WebIcon> icon, const WebStylePair& pair,
+                        double iconSize, double iconOpacity);
+
 // Members in the order the screens pass them; designated initialisers keep call sites short:
 // WebButton{.title = "Save", .variant = WebButtonVariant::primary}.
 struct WebButton {
-    std::string title;
-    std::optional<WebIcon> icon;
+    std::string title = {};
+    std::optional<WebIcon> icon = std::nullopt;
     double iconSize = 15;
     double iconOpacity = 1;
     // Replaces the key made of variant and size.
-    std::optional<std::string> styleName;
+    std::optional<std::string> styleName = std::nullopt;
     WebButtonVariant variant = WebButtonVariant::primary;
     WebButtonSize size = WebButtonSize::md;
     // Replaces the measured height of both records.
-    std::optional<double> height;
-    std::function<void()> action;
+    std::optional<double> height = std::nullopt;
+    std::function<void()> action = {};
 
     ui::View body() const;
     operator ui::View() const { return body(); }
