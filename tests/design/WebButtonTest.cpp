@@ -1,8 +1,11 @@
 // The push button: variant and size names, the style key and its failure path, and the
 // measured face.
 #include "design/WebButton.hpp"
+#include "design/ColorRamps.hpp"
+#include "design/NativeLook.hpp"
 #include "design/UiColors.hpp"
 #include "design/WebBox.hpp"
+#include "design/WebButtonNativeLook.hpp"
 #include "design/WebTextView.hpp"
 #include "tests/design/DrawnCommands.hpp"
 #include "tests/support/LogCapture.hpp"
@@ -226,6 +229,102 @@ TEST(WebButtonFaceTest, AnUnknownStyleNameDrawsTheNeutralFaceAndLogsOnce) {
     EXPECT_EQ(first.texts().at(0).color, toUi(WebStyles::named("button.ghost.md").light.color));
     EXPECT_EQ(second.texts().at(0).color, toUi(WebStyles::named("button.ghost.md").dark.color));
     EXPECT_EQ(log.entries().size(), 1u);
+}
+
+} // namespace
+} // namespace quorin
+
+namespace quorin {
+namespace {
+
+using facetest::drawFace;
+using facetest::DrawnFace;
+using ui::ColorScheme;
+
+const NativeChrome macChrome{22,    15,   13, 11, {0, 122, 255, 1}, {255, 255, 255, 1}, {0, 0, 0, 0.08},
+                             false, false};
+
+ui::Environment nativeEnvironment(ColorScheme scheme = ColorScheme::light, bool enabled = true) {
+    ui::Environment environment = facetest::faceEnvironment(scheme);
+    setNativeChrome(environment, macChrome);
+    environment.isEnabled = enabled;
+    return environment;
+}
+
+double systemTitleWidth(const std::string& title) {
+    return facetest::lineWidth(NativeLook::systemText(title, macChrome.body, 400));
+}
+
+TEST(WebButtonNativeTest, BorderedVariantsAreCapsulesInThePlatformColours) {
+    struct Case {
+        WebButtonVariant variant;
+        ui::Color fill;
+        ui::Color ink;
+    };
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const ui::Color bordered = toUi(NativeLook::borderedFill.resolve(scheme));
+        const Case cases[] = {
+            {WebButtonVariant::primary, toUi(macChrome.accent), toUi(macChrome.onAccent)},
+            {WebButtonVariant::secondary, bordered, toUi(NativeLook::primary.resolve(scheme))},
+            {WebButtonVariant::danger, bordered, toUi(QuorinTokens::Chrome::destructive.resolve(scheme))},
+        };
+        for (const Case& c : cases) {
+            const DrawnFace face =
+                drawFace(WebButton{.title = "Continue", .variant = c.variant}, nativeEnvironment(scheme));
+            const double width = nativeButtonPadding + systemTitleWidth("Continue") + nativeButtonPadding;
+            EXPECT_EQ(face.placed.frame, ui::makeRect(0, 0, width, nativeButtonHeight))
+                << rawValue(c.variant);
+            const auto fills = face.all<ui::ShapeFillCommand>();
+            ASSERT_EQ(fills.size(), 1u) << rawValue(c.variant);
+            EXPECT_EQ(std::get<ui::Color>(fills[0].first.paint), c.fill) << rawValue(c.variant);
+            const auto& outline = std::get<ui::RoundedRectOutline>(fills[0].first.outline);
+            EXPECT_EQ(outline.rect, face.placed.frame);
+            EXPECT_EQ(outline.cornerSize, (ui::Size{nativeButtonHeight / 2, nativeButtonHeight / 2}));
+            EXPECT_EQ(face.texts().at(0).color, c.ink) << rawValue(c.variant);
+            EXPECT_TRUE(face.all<ui::ShadowCommand>().empty());
+        }
+    }
+}
+
+TEST(WebButtonNativeTest, GhostAndQuietAreBorderlessInPrimaryAndSecondaryInk) {
+    for (const auto& [variant, ink] : {std::pair{WebButtonVariant::ghost, NativeLook::primary},
+                                       std::pair{WebButtonVariant::quiet, NativeLook::secondary}}) {
+        const DrawnFace face = drawFace(WebButton{.title = "Later", .variant = variant}, nativeEnvironment());
+        EXPECT_EQ(face.placed.frame, ui::makeRect(0, 0, 8 + systemTitleWidth("Later") + 8, 24))
+            << rawValue(variant);
+        EXPECT_TRUE(face.all<ui::ShapeFillCommand>().empty());
+        EXPECT_TRUE(face.all<ui::FillCommand>().empty());
+        EXPECT_EQ(face.texts().at(0).color, toUi(ink.light));
+    }
+}
+
+TEST(WebButtonNativeTest, TheMeasuredStyleIconSizeAndHeightPlayNoPart) {
+    const WebButton button{.title = "Copy",
+                           .icon = WebIcon::copy,
+                           .iconSize = 22,
+                           .iconOpacity = 0.5,
+                           .styleName = "button.danger.md",
+                           .variant = WebButtonVariant::secondary,
+                           .size = WebButtonSize::sm,
+                           .height = 44};
+    const DrawnFace face = drawFace(button, nativeEnvironment());
+    EXPECT_EQ(face.placed.frame.height(), nativeButtonHeight);
+    EXPECT_NEAR(face.placed.frame.width(), 12 + 14 + 6 + systemTitleWidth("Copy") + 12, 1e-9);
+    const auto icons = face.all<ui::CairoCommand>();
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].first.bounds, ui::makeRect(12, 7, 14, 14).outsetBy(2));
+    EXPECT_DOUBLE_EQ(icons[0].second, 0.5);
+    EXPECT_TRUE(face.all<ui::LinearGradientCommand>().empty());
+}
+
+TEST(WebButtonNativeTest, DisabledTakesThePlatformsDimming) {
+    for (const WebButtonVariant variant : allWebButtonVariants) {
+        const DrawnFace face = drawFace(WebButton{.title = "Send", .variant = variant},
+                                        nativeEnvironment(ColorScheme::light, false));
+        const bool borderless = variant == WebButtonVariant::ghost || variant == WebButtonVariant::quiet;
+        for (const auto& [text, opacity] : face.all<ui::TextCommand>())
+            EXPECT_DOUBLE_EQ(opacity, borderless ? 0.4 : nativeDisabledOpacity) << rawValue(variant);
+    }
 }
 
 } // namespace
