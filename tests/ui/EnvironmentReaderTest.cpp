@@ -34,5 +34,23 @@ TEST(EnvironmentReaderTest, GuidesComeFromTheBody) {
     EXPECT_EQ(root.frame.size, (Size{30, 14}));
 }
 
+TEST(EnvironmentReaderTest, BuildsTheBodyOncePerEnvironment) {
+    int built = 0;
+    const View reader = EnvironmentReader([&built](const Environment&) {
+        ++built;
+        return EmptyView().frame(20, 10);
+    });
+    const View tree = VStack({HStack({reader, Spacer()}), EmptyView().frame(40, 10)});
+    layout(tree, ProposedSize::of({100, 100}));
+    layout(tree, ProposedSize::of({60, 100}));
+    EXPECT_EQ(built, 1);
+    Environment dark;
+    dark.colorScheme = ColorScheme::dark;
+    layout(tree, ProposedSize::of({100, 100}), dark);
+    EXPECT_EQ(built, 2);
+    layout(tree, ProposedSize::of({100, 100}));
+    EXPECT_EQ(built, 2);
+}
+
 } // namespace
 } // namespace quorin::ui
