@@ -19,8 +19,7 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-// The one width the web interface's dialogs were measured at is drawn at the width the
-// design chose for them.
+// Exactly 512 is drawn 480 wide; every other width stands.
 std::optional<double> storedWidth(std::optional<double> width) {
     if (width == 512.0) return 480.0;
     return width;
