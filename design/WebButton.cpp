@@ -63,16 +63,17 @@ WebStylePair webButtonStyle(std::string_view key, std::optional<double> height) 
     return pair;
 }
 
-ui::View webButtonLabel(const std::string& title, std::optional<WebIcon> icon, const WebStylePair& pair,
-                        double iconSize, double iconOpacity) {
-    const ui::View stack = ui::EnvironmentReader([=](const ui::Environment& values) {
-        const WebComputedStyle& style = resolve(pair, values.colorScheme);
+ui::View WebButtonLabel::body() const {
+    const ui::View stack = ui::EnvironmentReader([label = *this](const ui::Environment& values) {
+        const WebComputedStyle& style = resolve(label.style, values.colorScheme);
         std::vector<ui::View> children;
-        if (icon) children.push_back(ui::View(WebIconView(*icon, iconSize, 2, false)).opacity(iconOpacity));
-        children.push_back(webText(ui::Text(title), textStyle(style)).lineLimit(1).fixedSize());
+        if (label.icon)
+            children.push_back(
+                ui::View(WebIconView(*label.icon, label.iconSize, 2, false)).opacity(label.iconOpacity));
+        children.push_back(webText(ui::Text(label.title), textStyle(style)).lineLimit(1).fixedSize());
         return ui::HStack(std::move(children), ui::VerticalAlignment::center, style.gap);
     });
-    return webElement(stack, pair, true, false);
+    return webElement(stack, style, true, false);
 }
 
 ui::View WebButton::body() const {
@@ -80,7 +81,7 @@ ui::View WebButton::body() const {
         if (const NativeChrome* chrome = nativeChrome(values)) return nativeButton(button, *chrome);
         const WebStylePair pair =
             webButtonStyle(webButtonStyleKey(button.variant, button.size, button.styleName), button.height);
-        return webButtonLabel(button.title, button.icon, pair, button.iconSize, button.iconOpacity)
+        return ui::View(WebButtonLabel{button.title, button.icon, pair, button.iconSize, button.iconOpacity})
             .compositingGroup()
             .opacity(webButtonOpacity(values.isEnabled));
     });

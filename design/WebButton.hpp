@@ -43,9 +43,17 @@ constexpr double webButtonOpacity(bool enabled) {
 }
 
 // The measured face: the icon and the title on one line at its ideal size, inside the element
-// of the pair (padding, height, text colour, box, opacity).
-ui::View webButtonLabel(const std::string& title, std::optional<WebIcon> icon, const WebStylePair& pair,
-                        double iconSize, double iconOpacity);
+// of the style (padding, height, text colour, box, opacity).
+struct WebButtonLabel {
+    std::string title = {};
+    std::optional<WebIcon> icon = std::nullopt;
+    WebStylePair style = {};
+    double iconSize = 15;
+    double iconOpacity = 1;
+
+    ui::View body() const;
+    operator ui::View() const { return body(); }
+};
 
 // Members in the order the screens pass them; designated initialisers keep call sites short:
 // WebButton{.title = "Save", .variant = WebButtonVariant::primary}.
