@@ -10,6 +10,8 @@ namespace quorin {
 namespace Animation {
 // The house curve over that many seconds: a fast start that eases out slowly.
 ui::Animation quorin(double duration);
+// The platform's ease-out curve (0, 0, 0.58, 1) over that many seconds.
+ui::Animation easeOut(double duration);
 } // namespace Animation
 
 // Changes of the value animate with the house curve of that duration, or show at once under

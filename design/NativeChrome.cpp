@@ -1,11 +1,11 @@
 #include "design/NativeChrome.hpp"
 
 #include "design/UiColors.hpp"
+#include "design/WebTextView.hpp"
 #include "ui/ModifierNode.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace quorin {
 
@@ -47,12 +47,6 @@ double mappedWeight(double weight) {
     return cssWeight(bucketedWeight(weight));
 }
 
-InterfaceFont systemFont(double size, double weight, bool italic, std::optional<AppleTextStyle> style = {}) {
-    FaceRequest face = faceRequest(WebFontFamily::system, mappedWeight(weight), false);
-    face.italic = italic;
-    return {face, size, style};
-}
-
 class BorderlessFaceNode final : public ui::ModifierNode {
   public:
     BorderlessFaceNode(ui::ViewNodePtr child, RGBA hover, bool hovered, bool pressed)
@@ -76,21 +70,23 @@ class BorderlessFaceNode final : public ui::ModifierNode {
 
 } // namespace
 
+ui::Font systemFont(double size, double weight, bool italic) {
+    ui::Font font = WebFont::font(WebFontFamily::system, size, mappedWeight(weight), false);
+    font.italic = italic;
+    return font;
+}
+
 std::optional<NativeChrome> NativeChrome::forText() const {
     if (brandText) return std::nullopt;
     return *this;
 }
 
 double NativeChrome::appleSize(double size) {
-    double best = std::numeric_limits<double>::quiet_NaN();
-    double bestDistance = std::numeric_limits<double>::infinity();
-    for (const AppleTextSize& entry : appleTextSizes) {
-        const double distance = std::abs(entry.size - size);
-        if (distance < bestDistance || (distance == bestDistance && entry.size > best)) {
-            best = entry.size;
-            bestDistance = distance;
-        }
-    }
+    // Largest first and only a strictly nearer size replaces it: ties keep the larger, and a
+    // NaN (nearer to nothing) keeps the largest.
+    double best = appleTextSizes.front();
+    for (const double entry : appleTextSizes)
+        if (std::abs(entry - size) < std::abs(best - size)) best = entry;
     return best;
 }
 
@@ -156,11 +152,10 @@ WebTextStyle NativeChrome::text(const WebTextStyle& style) const {
     return result;
 }
 
-InterfaceFont NativeChrome::font(const WebTextStyle& style) const {
-    if (dynamicType && style.family == WebFontFamily::system)
-        for (const AppleTextSize& entry : appleTextSizes)
-            if (entry.size == style.size) return systemFont(style.size, style.weight, false, entry.style);
-    return systemFont(style.size, style.weight, false);
+// The platform's text-style font of the same size would follow the user's text size; this
+// system has one text scale for all text, so both cases are the fixed-size font.
+ui::Font NativeChrome::font(const WebTextStyle& style) const {
+    return systemFont(style.size, style.weight);
 }
 
 const NativeChrome* nativeChrome(const ui::Environment& environment) {
@@ -171,19 +166,19 @@ void setNativeChrome(ui::Environment& environment, std::optional<NativeChrome> c
     environment.nativeChrome = chrome ? ui::EnvironmentValue::of(*chrome) : ui::EnvironmentValue();
 }
 
-InterfaceFont WebFont::interface(const NativeChrome* chrome, WebFontFamily family, double size, double weight,
-                                 bool italic) {
-    if (!chrome || chrome->brandText) return {faceRequest(family, weight, italic), size, std::nullopt};
+ui::Font WebFont::interface(const NativeChrome* chrome, WebFontFamily family, double size, double weight,
+                            bool italic) {
+    if (!chrome || chrome->brandText) return WebFont::font(family, size, weight, italic);
     if (family != WebFontFamily::mono && chrome->dynamicType) {
-        InterfaceFont font = chrome->font(
+        ui::Font font = chrome->font(
             {WebFontFamily::system, NativeChrome::fourSize(NativeChrome::appleSize(size)), 0, weight, 0});
-        font.face.italic = italic;
+        font.italic = italic;
         return font;
     }
     if (family == WebFontFamily::mono) {
-        FaceRequest face = faceRequest(WebFontFamily::mono, mappedWeight(weight), false);
-        face.italic = italic;
-        return {face, size, std::nullopt};
+        ui::Font font = WebFont::font(WebFontFamily::mono, size, mappedWeight(weight), false);
+        font.italic = italic;
+        return font;
     }
     return systemFont(size, weight, italic);
 }

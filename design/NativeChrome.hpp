@@ -7,6 +7,7 @@
 #include "design/TokenTypes.hpp"
 #include "design/WebText.hpp"
 #include "ui/Environment.hpp"
+#include "ui/Font.hpp"
 #include "ui/View.hpp"
 
 #include <array>
@@ -14,45 +15,11 @@
 
 namespace quorin {
 
-// The platform's text styles that follow the user's text size, largest first.
-enum class AppleTextStyle {
-    largeTitle,
-    title,
-    title2,
-    title3,
-    body,
-    callout,
-    subheadline,
-    footnote,
-    caption,
-    caption2
-};
+// The platform's text sizes, largest first.
+inline constexpr std::array<double, 10> appleTextSizes{34, 28, 22, 20, 17, 16, 15, 13, 12, 11};
 
-struct AppleTextSize {
-    double size;
-    AppleTextStyle style;
-};
-
-inline constexpr std::array<AppleTextSize, 10> appleTextSizes{{{34, AppleTextStyle::largeTitle},
-                                                               {28, AppleTextStyle::title},
-                                                               {22, AppleTextStyle::title2},
-                                                               {20, AppleTextStyle::title3},
-                                                               {17, AppleTextStyle::body},
-                                                               {16, AppleTextStyle::callout},
-                                                               {15, AppleTextStyle::subheadline},
-                                                               {13, AppleTextStyle::footnote},
-                                                               {12, AppleTextStyle::caption},
-                                                               {11, AppleTextStyle::caption2}}};
-
-// A font as text views ask for it: the face, the point size, and for a font that follows the
-// user's text size, the text style it scales with.
-struct InterfaceFont {
-    FaceRequest face;
-    double size = 0;
-    std::optional<AppleTextStyle> textStyle;
-
-    bool operator==(const InterfaceFont&) const = default;
-};
+// The system face at a size, its weight bucketed to regular, medium, semibold or bold.
+ui::Font systemFont(double size, double weight, bool italic = false);
 
 struct NativeChrome {
     double title = 0;
@@ -75,7 +42,7 @@ struct NativeChrome {
     WebTextStyle text(const WebTextStyle& style) const;
     // The system face at the style's size and bucketed weight; leading and spacing are the
     // text view's.
-    InterfaceFont font(const WebTextStyle& style) const;
+    ui::Font font(const WebTextStyle& style) const;
     // The chrome size that stands for a web point size.
     double size(double webSize) const;
 
@@ -95,8 +62,7 @@ void setNativeChrome(ui::Environment& environment, std::optional<NativeChrome> c
 namespace WebFont {
 // The one font for text that must follow the current look: the web face without a chrome or
 // under brand text, otherwise the system face (monospaced for mono).
-InterfaceFont interface(const NativeChrome* chrome, WebFontFamily family, double size, double weight,
-                        bool italic);
+ui::Font interface(const NativeChrome* chrome, WebFontFamily family, double size, double weight, bool italic);
 } // namespace WebFont
 
 // When on, the style in the system family without letter spacing.

@@ -3,7 +3,10 @@
 #include "design/NativeChrome.hpp"
 #include "design/WebTextView.hpp"
 #include "platform/FontRegistry.hpp"
+#include "ui/FontSource.hpp"
 #include "ui/ModifierNode.hpp"
+
+#include <pango/pangofc-fontmap.h>
 
 #include <array>
 

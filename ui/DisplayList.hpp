@@ -140,10 +140,26 @@ struct TextCommand {
     Color color;
 };
 
-using DrawCommand =
-    std::variant<FillCommand, LinearGradientCommand, BorderCommand, ShadowCommand, OpacityCommand,
-                 BrightnessCommand, ClipCommand, TransformCommand, CairoCommand, ShapeFillCommand,
-                 ShapeStrokeCommand, BlurCommand, ShapeClipCommand, MaskCommand, TextCommand>;
+// Shadows of the content's own alpha behind it, applied in order: each one also shadows the
+// shadows before it. The blur is as in CSS: the Gaussian's deviation is half of it.
+struct DropShadowCommand {
+    struct Layer {
+        Color color;
+        double x = 0;
+        double y = 0;
+        double blur = 0;
+
+        bool operator==(const Layer&) const = default;
+    };
+
+    std::vector<Layer> layers;
+    std::shared_ptr<const DisplayList> content;
+};
+
+using DrawCommand = std::variant<FillCommand, LinearGradientCommand, BorderCommand, ShadowCommand,
+                                 OpacityCommand, BrightnessCommand, ClipCommand, TransformCommand,
+                                 CairoCommand, ShapeFillCommand, ShapeStrokeCommand, BlurCommand,
+                                 ShapeClipCommand, MaskCommand, TextCommand, DropShadowCommand>;
 
 class DisplayList {
   public:

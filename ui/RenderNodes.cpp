@@ -277,6 +277,18 @@ RenderNodePtr lower(const TextCommand& command) {
     return node;
 }
 
+RenderNodePtr lower(const DropShadowCommand& command) {
+    RenderNodePtr node = toRenderNode(*command.content);
+    for (const DropShadowCommand::Layer& layer : command.layers) {
+        if (!node) return node;
+        if (!(layer.color.alpha > 0) || !std::isfinite(layer.blur + layer.x + layer.y)) continue;
+        const GskShadow shadow{toGdkRGBA(layer.color), static_cast<float>(layer.x),
+                               static_cast<float>(layer.y), static_cast<float>(std::max(layer.blur, 0.0))};
+        node = RenderNodePtr(gsk_shadow_node_new(node.get(), &shadow, 1));
+    }
+    return node;
+}
+
 } // namespace
 
 void registerRenderNodeTypes() {

@@ -13,7 +13,7 @@ namespace {
 struct GFreeString {
     void operator()(gchar* text) const { g_free(text); }
 };
-using GString_ = std::unique_ptr<gchar, GFreeString>;
+using OwnedChars = std::unique_ptr<gchar, GFreeString>;
 
 struct AttrListUnref {
     void operator()(PangoAttrList* list) const { pango_attr_list_unref(list); }
@@ -23,12 +23,12 @@ using AttrListPtr = std::unique_ptr<PangoAttrList, AttrListUnref>;
 // Text from outside may carry broken UTF-8, which Pango would cut off at the first fault.
 std::string validText(std::string_view text) {
     if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::string(text);
-    const GString_ mended(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    const OwnedChars mended(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
     return mended.get();
 }
 
 std::string upperCased(const std::string& text) {
-    const GString_ upper(g_utf8_strup(text.c_str(), static_cast<gssize>(text.size())));
+    const OwnedChars upper(g_utf8_strup(text.c_str(), static_cast<gssize>(text.size())));
     return upper.get();
 }
 
@@ -97,14 +97,15 @@ PangoLayout* newLayout(PangoContext* context, const std::string& text, const Cac
     return layout;
 }
 
-// Fits when it measures at most the width plus 0.01, as the web's own layout allows.
 // Pango spaces letters only between them; CSS and CoreText also after the last one.
 double trackedWidth(int logicalWidth, std::size_t length, double tracking) {
     return points(logicalWidth) + (length > 0 ? tracking : 0);
 }
 
+// A line fits when it measures at most the width plus 0.01, as the web's own layout allows.
+// Pango's line breaking counts the spacing after the last letter too, as CSS does.
 int wrapWidth(double width) {
-    return static_cast<int>(std::floor((std::max(width, 0.0) + 0.01) * PANGO_SCALE));
+    return static_cast<int>(std::floor(std::max(width + 0.01, 0.0) * PANGO_SCALE));
 }
 
 } // namespace
@@ -118,7 +119,6 @@ std::shared_ptr<const TextLayout> TextLayout::make(std::shared_ptr<FontSource> f
     const int limit = settings.lineLimit ? std::max(*settings.lineLimit, 1) : std::numeric_limits<int>::max();
     fontSource->withContext([&](PangoContext* context) {
         const CachedFont& base = fontSource->font(settings.font);
-        result->faceMetrics = base.metrics;
 
         std::string text;
         AttrListPtr attributes(pango_attr_list_new());
@@ -195,7 +195,6 @@ std::shared_ptr<const TextLayout> TextLayout::make(std::shared_ptr<FontSource> f
             set.text.assign(own + line->start_index, static_cast<std::size_t>(line->length));
             set.baseline = first + static_cast<double>(i) * pitch;
             set.width = trackedWidth(logical.width, set.text.size(), settings.tracking);
-            set.x = 0;
             set.truncated = where.layout != whole && pango_layout_is_ellipsized(where.layout);
             widest = std::max(widest, set.width);
             if (inkRect.width > 0 && inkRect.height > 0) {
@@ -231,7 +230,7 @@ void TextLayout::draw(cairo_t* cr, Point origin, const Color& color) const {
         cairo_save(cr);
         cairo_set_source_rgba(cr, color.red / 255, color.green / 255, color.blue / 255, color.alpha);
         for (std::size_t i = 0; i < placed.size(); ++i) {
-            cairo_move_to(cr, origin.x + set[i].x + drawOffsets[i], origin.y + set[i].baseline);
+            cairo_move_to(cr, origin.x + drawOffsets[i], origin.y + set[i].baseline);
             pango_cairo_show_layout_line(cr,
                                          pango_layout_get_line_readonly(placed[i].layout, placed[i].line));
         }

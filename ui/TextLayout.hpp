@@ -48,7 +48,6 @@ struct TextSettings {
 struct TextLine {
     // The part of the text the line shows (before any ellipsis).
     std::string text;
-    double x = 0;
     double baseline = 0;
     double width = 0;
     bool truncated = false;
@@ -70,7 +69,6 @@ class TextLayout {
     const std::vector<TextLine>& lines() const { return set; }
     double firstBaseline() const { return set.front().baseline; }
     double lastBaseline() const { return set.back().baseline; }
-    const FontMetrics& metrics() const { return faceMetrics; }
     // Everything the glyphs cover, which may pass the size: ascenders above a tight line box.
     Rect inkBounds() const { return ink; }
 
@@ -90,7 +88,6 @@ class TextLayout {
     std::vector<Placed> placed;
     std::vector<double> drawOffsets;
     std::vector<TextLine> set;
-    FontMetrics faceMetrics;
     Size extent;
     Rect ink;
 };

@@ -1,5 +1,6 @@
 // The native chrome record in the view environment: absent means the web look.
 #include "design/NativeChrome.hpp"
+#include "design/WebTextView.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,9 @@ NativeChrome withDynamicType(NativeChrome chrome, bool on) {
 }
 
 TEST(NativeChromeSizesTest, AppleSizeTakesTheNearestAndTiesGoUp) {
-    const std::pair<double, double> cases[] = {{25, 28},  {14, 15}, {24, 22},   {21, 22},   {18.5, 20},
-                                               {100, 34}, {0, 11},  {16.4, 16}, {12.5, 13}, {31, 34}};
+    const std::pair<double, double> cases[] = {{25, 28},   {14, 15},  {24, 22},          {21, 22},
+                                               {18.5, 20}, {100, 34}, {0, 11},           {16.4, 16},
+                                               {12.5, 13}, {31, 34},  {std::nan(""), 34}};
     for (const auto& [size, expected] : cases)
         EXPECT_EQ(NativeChrome::appleSize(size), expected) << size;
 }
@@ -130,50 +132,53 @@ TEST(NativeChromeTextTest, MonoAndSystemStylesPassUnchanged) {
         }
 }
 
-TEST(NativeChromeFontTest, DynamicTypeFontsFollowAPlatformTextStyle) {
-    const NativeChrome chrome = withDynamicType(macChrome, true);
-    const std::pair<double, AppleTextStyle> sizes[] = {{28, AppleTextStyle::title},
-                                                       {20, AppleTextStyle::title3},
-                                                       {17, AppleTextStyle::body},
-                                                       {15, AppleTextStyle::subheadline}};
-    for (const auto& [size, style] : sizes)
-        EXPECT_EQ(chrome.font({WebFontFamily::system, size, 0, 400, 0}).textStyle, style);
-    EXPECT_EQ(chrome.font({WebFontFamily::system, 18, 0, 400, 0}).textStyle, std::nullopt);
-    EXPECT_EQ(chrome.font({WebFontFamily::sans, 17, 0, 400, 0}).textStyle, std::nullopt);
-    EXPECT_EQ(macChrome.font({WebFontFamily::system, 17, 0, 400, 0}).textStyle, std::nullopt);
+ui::Font fontOf(std::string_view family, double size, double weight, bool italic = false) {
+    ui::Font font;
+    font.family = std::string(family);
+    font.size = size;
+    font.weight = weight;
+    font.italic = italic;
+    return font;
 }
 
-TEST(NativeChromeFontTest, WeightsBucketToTheSystemFacesWeights) {
+TEST(NativeChromeFontTest, SystemFaceAtTheStyleSizeAndBucketedWeight) {
     const std::pair<double, double> weights[] = {{300, 400}, {449, 400}, {450, 500}, {549, 500},
                                                  {550, 600}, {649, 600}, {650, 700}, {900, 700}};
-    for (const auto& [weight, face] : weights) {
-        const InterfaceFont font = macChrome.font({WebFontFamily::system, 13, 16, weight, 0});
-        EXPECT_EQ(font.face, (FaceRequest{systemSansFamily, face, false})) << weight;
-        EXPECT_EQ(font.size, 13);
-    }
+    for (const NativeChrome& chrome : {macChrome, withDynamicType(macChrome, true)})
+        for (const auto& [weight, face] : weights)
+            for (const WebFontFamily family :
+                 {WebFontFamily::system, WebFontFamily::sans, WebFontFamily::mono})
+                EXPECT_EQ(chrome.font({family, 13, 16, weight, -0.1}), fontOf(systemSansFamily, 13, face))
+                    << weight;
 }
 
 TEST(NativeChromeFontTest, InterfaceKeepsTheWebFontWithoutChromeOrUnderBrandText) {
     for (const NativeChrome* chrome : {static_cast<const NativeChrome*>(nullptr), &phoneChrome}) {
         EXPECT_EQ(WebFont::interface(chrome, WebFontFamily::sans, 14, 550, false),
-                  (InterfaceFont{faceRequest(WebFontFamily::sans, 550, false), 14, std::nullopt}));
+                  WebFont::font(WebFontFamily::sans, 14, 550, false));
         EXPECT_EQ(WebFont::interface(chrome, WebFontFamily::display, 25, 600, true),
-                  (InterfaceFont{faceRequest(WebFontFamily::display, 600, true), 25, std::nullopt}));
+                  WebFont::font(WebFontFamily::display, 25, 600, true));
     }
+    // The web sans keeps its own features; the native faces take none.
+    EXPECT_FALSE(WebFont::interface(nullptr, WebFontFamily::sans, 14, 400, false).features.empty());
     EXPECT_EQ(phoneChrome.forText(), std::nullopt);
     EXPECT_EQ(macChrome.forText(), macChrome);
 }
 
 TEST(NativeChromeFontTest, InterfaceUnderANativeChrome) {
     const NativeChrome dynamic = withDynamicType(phoneChrome, true);
-    // Dynamic type: the four bands, as a text-style font.
+    // Dynamic type: the four bands of the nearest platform size (24 is nearest 22: 20).
     EXPECT_EQ(WebFont::interface(&dynamic, WebFontFamily::sans, 24, 600, true),
-              (InterfaceFont{{systemSansFamily, 600, true}, 20, AppleTextStyle::title3}));
+              fontOf(systemSansFamily, 20, 600, true));
+    EXPECT_EQ(WebFont::interface(&dynamic, WebFontFamily::display, 13, 400, false),
+              fontOf(systemSansFamily, 15, 400));
     // Mono never takes the dynamic-type path and keeps the monospaced face.
-    EXPECT_EQ(WebFont::interface(&dynamic, WebFontFamily::mono, 13, 500, false),
-              (InterfaceFont{faceRequest(WebFontFamily::mono, 500, false), 13, std::nullopt}));
+    EXPECT_EQ(WebFont::interface(&dynamic, WebFontFamily::mono, 13, 450, false),
+              fontOf(faceFamilyName(WebFontFamily::mono), 13, 500));
     EXPECT_EQ(WebFont::interface(&macChrome, WebFontFamily::display, 24, 560, true),
-              (InterfaceFont{{systemSansFamily, 600, true}, 24, std::nullopt}));
+              fontOf(systemSansFamily, 24, 600, true));
+    EXPECT_EQ(WebFont::interface(&macChrome, WebFontFamily::mono, 12, 700, true),
+              fontOf(faceFamilyName(WebFontFamily::mono), 12, 700, true));
 }
 
 TEST(NativeChromeTextTest, CardInterface) {

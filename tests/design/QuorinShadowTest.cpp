@@ -127,6 +127,18 @@ TEST(QuorinShadowTest, HairlineIsOneRingInsideTheEdge) {
     }
 }
 
+TEST(QuorinShadowTest, SchemeChangeRedrawsTheSameViewWithTheOtherList) {
+    const View view = quorinShadow(EmptyView().frame(100, 60), QuorinShadow::control, RoundedRectangle(8));
+    Environment environment;
+    environment.colorScheme = ColorScheme::dark;
+    const Placed dark = layout(view, ProposedSize::ideal(), environment);
+    EXPECT_EQ(only<ShadowCommand>(draw(dark)).size(), 1u);
+    environment.colorScheme = ColorScheme::light;
+    const DisplayList light = draw(layout(view, ProposedSize::ideal(), environment));
+    EXPECT_EQ(only<ShadowCommand>(light).size(), 2u);
+    EXPECT_EQ(rings(light)[0].paint, Paint(Color{74, 47, 44, 0.075}));
+}
+
 TEST(QuorinShadowTest, IncreasedContrastChangesOnlyTheRings) {
     for (const QuorinShadow level : allLevels)
         for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {

@@ -6,6 +6,7 @@
 #include "tests/support/BundledFonts.hpp"
 
 #include <gtest/gtest.h>
+#include <pango/pangofc-font.h>
 
 namespace quorin {
 namespace {
@@ -207,9 +208,18 @@ TEST(QuorinFontTest, FamiliesWeightsAndItalics) {
         EXPECT_EQ(QuorinFonts::font(c.family, 20, c.weight, c.italic), c.expected) << c.expected.family;
 }
 
-TEST(QuorinFontTest, RegistrationFindsTheBuildsFontsOnce) {
+TEST(QuorinFontTest, RegistrationReachesTheProcessFontsEvenAfterEarlierText) {
+    const auto& shared = *ui::FontSource::shared();
+    EXPECT_NE(shared.font(ui::Font{}).font, nullptr);
     EXPECT_TRUE(QuorinFonts::registerFonts());
     EXPECT_TRUE(QuorinFonts::registerFonts());
+    const ui::CachedFont& sans = shared.font(WebFont::font(WebFontFamily::sans, 14, 400, false));
+    ASSERT_NE(sans.font, nullptr);
+    FcChar8* file = nullptr;
+    ASSERT_EQ(FcPatternGetString(pango_fc_font_get_pattern(PANGO_FC_FONT(sans.font)), FC_FILE, 0, &file),
+              FcResultMatch);
+    EXPECT_EQ(std::filesystem::path(reinterpret_cast<const char*>(file)).filename(),
+              "instrument-sans-latin-wght-normal.ttf");
 }
 
 struct ChromeTextCase {

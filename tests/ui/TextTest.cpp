@@ -91,28 +91,37 @@ TEST(TextLineBox, TightLineHeightKeepsOneLineExactlyAsTallAndStacksLinesWithoutG
 }
 
 TEST(TextWrapping, WrapsAtWordsToTheOfferedWidth) {
-    const Environment environment = textEnvironment();
-    const auto wrapped = setText(sentence, environment, 120);
-    ASSERT_GT(wrapped->lines().size(), 2u);
-    std::string joined;
-    double widest = 0;
-    for (const TextLine& line : wrapped->lines()) {
-        EXPECT_LE(line.width, 120.01) << line.text;
-        EXPECT_FALSE(line.truncated);
-        widest = std::max(widest, line.width);
-        joined += line.text;
+    for (const double tracking : {0.0, -0.096, 0.66}) {
+        SCOPED_TRACE(tracking);
+        Environment environment = textEnvironment();
+        environment.tracking = tracking;
+        const auto wrapped = setText(sentence, environment, 120);
+        ASSERT_GT(wrapped->lines().size(), 2u);
+        std::string joined;
+        double widest = 0;
+        for (const TextLine& line : wrapped->lines()) {
+            EXPECT_LE(line.width, 120.01) << line.text;
+            EXPECT_FALSE(line.truncated);
+            widest = std::max(widest, line.width);
+            joined += line.text;
+        }
+        EXPECT_EQ(joined, sentence);
+        EXPECT_EQ(wrapped->size().width, widest);
+        EXPECT_EQ(wrapped->size().height, static_cast<double>(wrapped->lines().size()) * 18);
+
+        // Set again at its own width, the text keeps its lines.
+        const auto again = setText(sentence, environment, wrapped->size().width);
+        EXPECT_EQ(again->lines().size(), wrapped->lines().size());
+
+        // One line fits at its own width, but not in a hair less.
+        environment.lineLimit = 1;
+        const auto unwrapped = setText(sentence, environment);
+        EXPECT_FALSE(setText(sentence, environment, unwrapped->size().width)->lines()[0].truncated);
+        EXPECT_TRUE(setText(sentence, environment, unwrapped->size().width - 0.02)->lines()[0].truncated);
+        EXPECT_EQ(unwrapped->lines().size(), 1u);
+        EXPECT_NEAR(unwrapped->size().width,
+                    measureWidth(*fontSource(environment), sans14, tracking, sentence), 1e-9);
     }
-    EXPECT_EQ(joined, sentence);
-    EXPECT_EQ(wrapped->size().width, widest);
-    EXPECT_EQ(wrapped->size().height, static_cast<double>(wrapped->lines().size()) * 18);
-
-    // Set again at its own width, the text keeps its lines.
-    const auto again = setText(sentence, environment, wrapped->size().width);
-    EXPECT_EQ(again->lines().size(), wrapped->lines().size());
-
-    const auto unwrapped = setText(sentence, environment);
-    EXPECT_EQ(unwrapped->lines().size(), 1u);
-    EXPECT_DOUBLE_EQ(unwrapped->size().width, measureWidth(*fontSource(environment), sans14, 0, sentence));
 }
 
 TEST(TextWrapping, AWordWiderThanTheWidthBreaksInside) {
@@ -301,6 +310,24 @@ TEST(TextView, DrawsInTheForegroundAtTheInheritedOpacity) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->color, environment.foreground);
     EXPECT_EQ(text->origin, (Point{0, 0}));
+}
+
+// Grayscale antialiasing: white on black leaves no coloured fringes.
+TEST(TextView, AntialiasesInGrayscale) {
+    Environment environment = textEnvironment();
+    environment.foreground = {255, 255, 255, 1};
+    const Placed placed = layout(Text("Quorin wavy glyphs").background(ColorView({0, 0, 0, 1})),
+                                 ProposedSize::ideal(), environment);
+    const Picture picture = Picture::render(draw(placed), placed.frame.size, 2);
+    int partial = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y) {
+            const Pixel pixel = picture.pixel(x, y);
+            EXPECT_EQ(pixel.red, pixel.green);
+            EXPECT_EQ(pixel.green, pixel.blue);
+            if (pixel.red > 0 && pixel.red < 255) ++partial;
+        }
+    EXPECT_GT(partial, 0);
 }
 
 struct ClusterCase {

@@ -1,0 +1,6 @@
+// Fontconfig keeps its patterns behind offset-encoded pointers, which the leak checker cannot
+// follow, and Pango's fontconfig font maps keep their match caches for the process: the faces
+// the tests register stay reachable until exit, so these reports are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpangoft2\n";
+}
