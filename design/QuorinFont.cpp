@@ -46,7 +46,16 @@ bool QuorinFonts::registerFonts() {
     static const bool registered = [] {
         const std::array<std::filesystem::path, 2> candidates{installedFontFolder(),
                                                               QUORIN_DEVELOPMENT_FONTS};
-        return registerAppFonts(candidates);
+        if (!registerAppFonts(candidates)) return false;
+        // Text set before the registration left the process's font map with the old list. Tied to
+        // the configuration that now holds the bundled faces, the map also keeps them should
+        // fontconfig reload its default configuration later.
+        ui::FontSource::shared()->withContext([](PangoContext* context) {
+            PangoFontMap* map = pango_context_get_font_map(context);
+            if (PANGO_IS_FC_FONT_MAP(map))
+                pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), FcConfigGetCurrent());
+        });
+        return true;
     }();
     return registered;
 }

@@ -28,8 +28,9 @@ ui::Font font(const WebTextStyle& style);
 WebTextStyle textStyle(const WebComputedStyle& style);
 
 // Sets text in the style: lines L high with the first baseline half the extra leading below the
-// top, a single line (line limit 1) exactly L high. Under a native chrome without brand text,
-// the chrome's text style; a system-family style gets its font and nothing else.
+// top, a single line (line limit 1) exactly L high. Each text inside the view gets its own line
+// box. Under a native chrome without brand text, the chrome's text style; a system-family style
+// gets its font and nothing else.
 ui::View webText(const ui::View& view, const WebTextStyle& style);
 
 // The opposite colour scheme for the subtree.

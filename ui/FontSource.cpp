@@ -11,18 +11,26 @@ namespace quorin::ui {
 
 namespace {
 
-PangoFontDescription* describe(const Font& font) {
+// Sizes below zero or not numbers become 0, weights outside 1-1000 are clamped and a weight
+// that is not a number is 400: the cache's keys must order, and Pango refuses such values.
+double sanitizedSize(double size) {
+    return size > 0 && std::isfinite(size) ? size : 0;
+}
+
+double sanitizedWeight(double weight) {
+    return std::isnan(weight) ? 400 : std::clamp(weight, 1.0, 1000.0);
+}
+
+PangoFontDescription* describe(const std::string& family, double size, double weight, bool italic) {
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, font.family.c_str());
-    const int weight = static_cast<int>(std::lround(std::clamp(font.weight, 1.0, 1000.0)));
-    pango_font_description_set_weight(description, static_cast<PangoWeight>(weight));
+    pango_font_description_set_family(description, family.c_str());
+    pango_font_description_set_weight(description, static_cast<PangoWeight>(std::lround(weight)));
     // Static faces ignore the axis; variable ones would otherwise snap to a named instance.
     gchar number[G_ASCII_DTOSTR_BUF_SIZE];
-    const std::string variations =
-        std::string("wght=") + g_ascii_dtostr(number, sizeof number, std::clamp(font.weight, 1.0, 1000.0));
+    const std::string variations = std::string("wght=") + g_ascii_dtostr(number, sizeof number, weight);
     pango_font_description_set_variations(description, variations.c_str());
-    pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(description, std::max(font.size, 0.0) * PANGO_SCALE);
+    pango_font_description_set_style(description, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
     return description;
 }
 
@@ -77,13 +85,15 @@ const std::shared_ptr<FontSource>& FontSource::shared() {
 
 const CachedFont& FontSource::font(const Font& font) const {
     std::lock_guard lock(mutex);
-    const Key key{font.family, font.size, font.weight, font.italic};
+    const double size = sanitizedSize(font.size);
+    const double weight = sanitizedWeight(font.weight);
+    const Key key{font.family, size, weight, font.italic};
     if (const auto found = fonts.find(key); found != fonts.end()) return *found->second;
     auto made = std::make_unique<CachedFont>();
-    made->description = describe(font);
+    made->description = describe(font.family, size, weight, font.italic);
     made->font = pango_font_map_load_font(map, context, made->description);
     if (made->font) {
-        made->metrics = metricsOf(made->font, std::max(font.size, 0.0));
+        made->metrics = metricsOf(made->font, size);
     } else {
         PangoFontMetrics* metrics = pango_context_get_metrics(context, made->description, nullptr);
         made->metrics = {static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE,

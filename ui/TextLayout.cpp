@@ -42,11 +42,25 @@ double points(int units) {
 
 std::string weightVariation(double weight) {
     gchar number[G_ASCII_DTOSTR_BUF_SIZE];
-    return std::string("wght=") + g_ascii_dtostr(number, sizeof number, std::clamp(weight, 1.0, 1000.0));
+    return std::string("wght=") + g_ascii_dtostr(number, sizeof number, weight);
 }
 
 guint16 channel(double value, double scale) {
-    return static_cast<guint16>(std::clamp(std::lround(value * scale), 0L, 65535L));
+    if (!(value > 0)) return 0;
+    return static_cast<guint16>(std::min(std::lround(std::min(value, 255.0) * scale), 65535L));
+}
+
+double finiteOr(double value, double fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+// Lengths that are not numbers would spread through every line position.
+TextSettings sanitized(TextSettings settings) {
+    settings.tracking = finiteOr(settings.tracking, 0);
+    settings.lineSpacing = finiteOr(settings.lineSpacing, 0);
+    if (settings.lineHeight && !(std::isfinite(*settings.lineHeight) && *settings.lineHeight >= 0))
+        settings.lineHeight.reset();
+    return settings;
 }
 
 void insert(PangoAttrList* list, PangoAttribute* attribute, std::size_t start, std::size_t end) {
@@ -57,7 +71,8 @@ void insert(PangoAttrList* list, PangoAttribute* attribute, std::size_t start, s
 
 // Letter spacing and features over the whole text.
 void addTextAttributes(PangoAttrList* list, const Font& font, double tracking) {
-    if (tracking != 0) pango_attr_list_insert(list, pango_attr_letter_spacing_new(pangoUnits(tracking)));
+    if (tracking != 0 && std::isfinite(tracking))
+        pango_attr_list_insert(list, pango_attr_letter_spacing_new(pangoUnits(tracking)));
     if (!font.features.empty()) {
         std::string features;
         for (const std::string& tag : font.features)
@@ -70,9 +85,10 @@ void addRunAttributes(PangoAttrList* list, const TextRun& run, std::size_t start
     if (start == end) return;
     if (run.weight) {
         PangoFontDescription* description = pango_font_description_new();
-        const int weight = static_cast<int>(std::lround(std::clamp(*run.weight, 1.0, 1000.0)));
+        const double clamped = std::isnan(*run.weight) ? 400 : std::clamp(*run.weight, 1.0, 1000.0);
+        const int weight = static_cast<int>(std::lround(clamped));
         pango_font_description_set_weight(description, static_cast<PangoWeight>(weight));
-        pango_font_description_set_variations(description, weightVariation(*run.weight).c_str());
+        pango_font_description_set_variations(description, weightVariation(clamped).c_str());
         insert(list, pango_attr_font_desc_new(description), start, end);
         pango_font_description_free(description);
     }
@@ -105,15 +121,17 @@ double trackedWidth(int logicalWidth, std::size_t length, double tracking) {
 // A line fits when it measures at most the width plus 0.01, as the web's own layout allows.
 // Pango's line breaking counts the spacing after the last letter too, as CSS does.
 int wrapWidth(double width) {
-    return static_cast<int>(std::floor(std::max(width + 0.01, 0.0) * PANGO_SCALE));
+    return static_cast<int>(std::floor((width + 0.01) * PANGO_SCALE));
 }
 
 } // namespace
 
 std::shared_ptr<const TextLayout> TextLayout::make(std::shared_ptr<FontSource> fontSource,
                                                    const std::vector<TextRun>& runs,
-                                                   const TextSettings& settings,
-                                                   std::optional<double> width) {
+                                                   const TextSettings& asked, std::optional<double> width) {
+    const TextSettings settings = sanitized(asked);
+    // Negative: no wrapping. Pango's widths are ints of 1/1024 point, so wider offers are capped.
+    const double wrapAt = width && std::isfinite(*width) ? std::clamp(*width, 0.0, 1e6) : -1;
     std::shared_ptr<TextLayout> result(new TextLayout());
     result->source = fontSource;
     const int limit = settings.lineLimit ? std::max(*settings.lineLimit, 1) : std::numeric_limits<int>::max();
@@ -133,8 +151,8 @@ std::shared_ptr<const TextLayout> TextLayout::make(std::shared_ptr<FontSource> f
 
         PangoLayout* whole = newLayout(context, text, base, attributes.get());
         result->layouts.push_back(whole);
-        if (width) {
-            pango_layout_set_width(whole, wrapWidth(*width));
+        if (wrapAt >= 0) {
+            pango_layout_set_width(whole, wrapWidth(wrapAt));
             pango_layout_set_wrap(whole, PANGO_WRAP_WORD_CHAR);
         }
         const int count = pango_layout_get_line_count(whole);
@@ -154,8 +172,8 @@ std::shared_ptr<const TextLayout> TextLayout::make(std::shared_ptr<FontSource> f
             pango_attr_list_update(shifted.get(), 0, static_cast<int>(from), 0);
             PangoLayout* last = newLayout(context, rest, base, shifted.get());
             pango_layout_set_single_paragraph_mode(last, TRUE);
-            if (width) {
-                pango_layout_set_width(last, wrapWidth(*width));
+            if (wrapAt >= 0) {
+                pango_layout_set_width(last, wrapWidth(wrapAt));
                 pango_layout_set_ellipsize(last, settings.truncation == TruncationMode::middle
                                                      ? PANGO_ELLIPSIZE_MIDDLE
                                                      : PANGO_ELLIPSIZE_END);
@@ -238,7 +256,8 @@ void TextLayout::draw(cairo_t* cr, Point origin, const Color& color) const {
     });
 }
 
-double measureWidth(const FontSource& source, const Font& font, double tracking, std::string_view text) {
+double measureWidth(const FontSource& source, const Font& font, double asked, std::string_view text) {
+    const double tracking = finiteOr(asked, 0);
     return source.withContext([&](PangoContext* context) {
         const CachedFont& base = source.font(font);
         AttrListPtr attributes(pango_attr_list_new());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace quorin::ui {
@@ -328,6 +330,26 @@ TEST(TextView, AntialiasesInGrayscale) {
             if (pixel.red > 0 && pixel.red < 255) ++partial;
         }
     EXPECT_GT(partial, 0);
+}
+
+TEST(TextInput, LengthsThatAreNotNumbersAreLeftOut) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const FontSource& source = *quorin::testing::bundledFontSource();
+    const CachedFont& odd = source.font(Font{"Instrument Sans", nan, nan, false, {}});
+    EXPECT_EQ(&source.font(Font{"Instrument Sans", -3, nan, false, {}}), &odd);
+    EXPECT_EQ(odd.metrics.ascent, 0);
+
+    Environment environment = textEnvironment();
+    environment.tracking = nan;
+    environment.lineSpacing = infinity;
+    environment.lineHeight = nan;
+    const auto layout =
+        setText(std::vector<TextRun>{{"Quorin\nnotes", nan, Color{nan, 0, 0, nan}}}, environment, infinity);
+    EXPECT_EQ(layout->lines().size(), 2u);
+    EXPECT_EQ(layout->size().height, 2 * 18);
+    EXPECT_TRUE(std::isfinite(layout->size().width));
+    EXPECT_EQ(measureWidth(source, sans14, nan, "Quorin"), measureWidth(source, sans14, 0, "Quorin"));
+    EXPECT_EQ(setText(sentence, textEnvironment(), 1e300)->lines().size(), 1u);
 }
 
 struct ClusterCase {
