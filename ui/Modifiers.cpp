@@ -199,4 +199,12 @@ View View::colorScheme(ColorScheme scheme) const {
     return environment([scheme](Environment& values) { values.colorScheme = scheme; });
 }
 
+View View::lineLimit(std::optional<int> lines) const {
+    return environment([lines](Environment& values) { values.lineLimit = lines; });
+}
+
+View View::truncationMode(TruncationMode mode) const {
+    return environment([mode](Environment& values) { values.truncationMode = mode; });
+}
+
 } // namespace quorin::ui

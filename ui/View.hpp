@@ -103,6 +103,9 @@ class View {
     View identifier(std::string name) const;
     View environment(std::function<void(Environment&)> change) const;
     View colorScheme(ColorScheme scheme) const;
+    // Text below sets at most this many lines; absent: as many as it needs.
+    View lineLimit(std::optional<int> lines) const;
+    View truncationMode(TruncationMode mode) const;
 
   private:
     ViewNodePtr content;
