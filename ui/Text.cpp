@@ -39,7 +39,8 @@ class TextNode final : public ViewNode {
         std::optional<double> width;
         std::shared_ptr<const TextLayout> layout;
     };
-    static constexpr std::size_t memoSize = 4;
+    // A wrapping text inside stacks and flexible frames is asked at several widths per pass.
+    static constexpr std::size_t memoSize = 8;
 
     std::shared_ptr<const TextLayout> layoutFor(const Environment& environment,
                                                 std::optional<double> offered) const {

@@ -173,7 +173,10 @@ std::shared_ptr<const TextLayout> TextLayout::make(std::shared_ptr<FontSource> f
             PangoLayout* last = newLayout(context, rest, base, shifted.get());
             pango_layout_set_single_paragraph_mode(last, TRUE);
             if (wrapAt >= 0) {
-                pango_layout_set_width(last, wrapWidth(wrapAt));
+                // The ellipsized line, with the spacing after its last letter, stays inside the
+                // offer: a cut line is never wider than what it was given.
+                const double room = std::max(wrapAt - std::max(settings.tracking, 0.0), 0.0);
+                pango_layout_set_width(last, static_cast<int>(std::floor(room * PANGO_SCALE)));
                 pango_layout_set_ellipsize(last, settings.truncation == TruncationMode::middle
                                                      ? PANGO_ELLIPSIZE_MIDDLE
                                                      : PANGO_ELLIPSIZE_END);

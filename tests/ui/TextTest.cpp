@@ -209,6 +209,22 @@ TEST(TextTruncation, TailKeepsTheStartAndMiddleKeepsBothEnds) {
               inkedColumns(middle).end());
 }
 
+TEST(TextTruncation, ATruncatedLineIsNeverWiderThanItsOffer) {
+    for (const double tracking : {0.0, -0.096, 0.66}) {
+        for (const TruncationMode mode : {TruncationMode::tail, TruncationMode::middle}) {
+            Environment environment = textEnvironment();
+            environment.lineLimit = 1;
+            environment.tracking = tracking;
+            environment.truncationMode = mode;
+            for (double width = 40; width < 300; width += 7.3) {
+                const auto layout = setText(sentence, environment, width);
+                ASSERT_TRUE(layout->lines()[0].truncated) << width;
+                EXPECT_LE(layout->size().width, width) << "tracking " << tracking << " width " << width;
+            }
+        }
+    }
+}
+
 TEST(TextCase, UpperCaseSetsTheUpperCasedText) {
     Environment environment = textEnvironment();
     environment.upperCase = true;
