@@ -1,6 +1,7 @@
 #include "app/QuorinApplication.hpp"
 
 #include "app/WebViewNavigation.hpp"
+#include "design/QuorinFont.hpp"
 #include "platform/Clock.hpp"
 #include "platform/GtkAppActivity.hpp"
 #include "platform/GtkAppWindow.hpp"
@@ -205,6 +206,8 @@ void QuorinApplication::startup() {
     g_unix_signal_add(SIGTERM, onSignal, this);
     g_unix_signal_add(SIGINT, onSignal, this);
 
+    // Native views drawn from here on find the bundled faces; without them the system's serve.
+    QuorinFonts::registerFonts();
     host->delegate->willFinishLaunching();
     host->delegate->didFinishLaunching();
 }
