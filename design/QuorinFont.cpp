@@ -16,8 +16,7 @@ namespace {
 
 class QuorinFontNode final : public ui::ModifierNode {
   public:
-    QuorinFontNode(ui::ViewNodePtr child, TextStyle style, double scale)
-        : ModifierNode(std::move(child)), style(style), scale(scale) {}
+    QuorinFontNode(ui::ViewNodePtr child, TextStyle style) : ModifierNode(std::move(child)), style(style) {}
 
     ui::Environment childEnvironment(const ui::Environment& environment) const override {
         ui::Environment inner = environment;
@@ -29,15 +28,16 @@ class QuorinFontNode final : public ui::ModifierNode {
             inner.font = WebFont::font(native.family, native.size, native.weight, false);
             return inner;
         }
+        // The desktop's one text-size factor stands in for each style's own scaling.
         inner.font = font(style);
-        inner.tracking = trackingPoints(style, scale);
+        inner.font.size *= environment.textScale;
+        inner.tracking = trackingPoints(style, environment.textScale);
         inner.upperCase = spec(style).upperCase;
         return inner;
     }
 
   private:
     TextStyle style;
-    double scale;
 };
 
 } // namespace
@@ -71,8 +71,8 @@ ui::Font font(TextStyle style) {
     return QuorinFonts::font(entry.family, entry.size, entry.weight, false);
 }
 
-ui::View quorinFont(const ui::View& view, TextStyle style, double scale) {
-    return ui::View(std::make_shared<QuorinFontNode>(view.node(), style, scale));
+ui::View quorinFont(const ui::View& view, TextStyle style) {
+    return ui::View(std::make_shared<QuorinFontNode>(view.node(), style));
 }
 
 } // namespace quorin

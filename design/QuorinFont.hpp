@@ -24,8 +24,9 @@ ui::Font font(FontFamily family, double size, FontWeight weight, bool italic);
 ui::Font font(TextStyle style);
 
 // Under a native chrome without brand text (mono excepted) the chrome's font for the style and
-// nothing else; otherwise the style's font, its tracking times `scale`, and its case: upper for
-// caps, none for every other style (which lifts an upper case set further out).
-ui::View quorinFont(const ui::View& view, TextStyle style, double scale = 1);
+// nothing else; otherwise the style's font scaled by the environment's text scale, its tracking
+// times that scale, and its case: upper for caps, none for every other style (which lifts an
+// upper case set further out).
+ui::View quorinFont(const ui::View& view, TextStyle style);
 
 } // namespace quorin

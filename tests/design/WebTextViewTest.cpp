@@ -161,8 +161,13 @@ TEST(QuorinFontTest, CapsIsUpperCasedAndTrackedAndAnInnerBodyLiftsTheCase) {
         textEnvironmentOf(quorinFont(quorinFont(label(), TextStyle::body), TextStyle::caps), outer);
     EXPECT_FALSE(body.upperCase);
     EXPECT_DOUBLE_EQ(body.tracking, -0.096);
-    EXPECT_DOUBLE_EQ(textEnvironmentOf(quorinFont(label(), TextStyle::largeTitle, 2), outer).tracking,
-                     -1.496);
+
+    // The desktop's text scale sizes the face and its tracking together.
+    ui::Environment larger = outer;
+    larger.textScale = 2;
+    const ui::Environment scaled = textEnvironmentOf(quorinFont(label(), TextStyle::largeTitle), larger);
+    EXPECT_DOUBLE_EQ(scaled.tracking, -1.496);
+    EXPECT_DOUBLE_EQ(scaled.font.size, 68);
 
     const ui::Placed placed =
         ui::layout(quorinFont(label("Quorin"), TextStyle::caps), ui::ProposedSize::ideal(), outer);
