@@ -175,15 +175,20 @@ void applyDecodedUpserts(benchmark::State& state) {
 }
 BENCHMARK(applyDecodedUpserts)->Arg(220)->Arg(1000);
 
-// The decode thread's share alone: one batch holding one update that upserts one row.
+// One batch holding one update that upserts one row of a 1,000-row list.
+std::string oneRowUpdateBatch() {
+    return "[" +
+           listUpdate("l1", 2,
+                      R"({"total":1000,"complete":true,"start":0,"upsert":{"n7":)" + rowJson("n7", 1) +
+                          "}}") +
+           "]";
+}
+
+// The decode thread's share alone.
 void decodeOneRowUpdate(benchmark::State& state) {
     SubscriptionDecoders decoders;
     decoders.bySub.emplace("l1", PayloadDecoder::diff<contract::NoteRow>());
-    const auto batch =
-        "[" +
-        listUpdate("l1", 2,
-                   R"({"total":1000,"complete":true,"start":0,"upsert":{"n7":)" + rowJson("n7", 1) + "}}") +
-        "]";
+    const std::string batch = oneRowUpdateBatch();
     for (auto _ : state)
         benchmark::DoNotOptimize(decodeBatch(batch, decoders, engineBridgeLog()));
     state.SetItemsProcessed(state.iterations());
@@ -193,11 +198,7 @@ BENCHMARK(decodeOneRowUpdate);
 // The floor under decodeOneRowUpdate: parsing the same batch into a JSON tree and freeing it,
 // with no contract decoding.
 void parseOneRowUpdate(benchmark::State& state) {
-    const auto batch =
-        "[" +
-        listUpdate("l1", 2,
-                   R"({"total":1000,"complete":true,"start":0,"upsert":{"n7":)" + rowJson("n7", 1) + "}}") +
-        "]";
+    const std::string batch = oneRowUpdateBatch();
     for (auto _ : state)
         benchmark::DoNotOptimize(contract::parseJSON(batch));
     state.SetItemsProcessed(state.iterations());

@@ -31,6 +31,18 @@ class SpacerNode final : public ViewNode {
     double minLength;
 };
 
+// Where a stack puts its children, relative to its own origin, and the size it takes.
+struct Arrangement {
+    std::vector<Rect> frames;
+    Size size;
+};
+
+// Places each child at its frame, given relative to the stack's origin.
+void placeArranged(Placed& self, const std::vector<ViewNodePtr>& children, const std::vector<Rect>& frames) {
+    for (std::size_t i = 0; i < children.size(); ++i)
+        placeChild(self, children[i], frames[i].offsetBy(self.frame.minX(), self.frame.minY()));
+}
+
 // Both linear stacks: Main is the axis the children follow, Guide the cross-axis alignment.
 template <Axis MainAxis, typename Guide> class LinearStackNode final : public ViewNode {
   public:
@@ -42,11 +54,8 @@ template <Axis MainAxis, typename Guide> class LinearStackNode final : public Vi
     }
 
     void placeChildren(Placed& self) const override {
-        const Arrangement arrangement =
-            arrange(ProposedSize::of(self.frame.size), childEnvironment(self.environment));
-        for (std::size_t i = 0; i < children.size(); ++i)
-            placeChild(self, children[i],
-                       arrangement.frames[i].offsetBy(self.frame.minX(), self.frame.minY()));
+        placeArranged(self, children,
+                      arrange(ProposedSize::of(self.frame.size), childEnvironment(self.environment)).frames);
     }
 
     Environment childEnvironment(const Environment& environment) const override {
@@ -65,11 +74,6 @@ template <Axis MainAxis, typename Guide> class LinearStackNode final : public Vi
     }
 
   private:
-    struct Arrangement {
-        std::vector<Rect> frames; // relative to the stack's origin
-        Size size;
-    };
-
     static constexpr bool horizontal = MainAxis == Axis::horizontal;
     static double mainOf(Size size) { return horizontal ? size.width : size.height; }
     static double crossOf(Size size) { return horizontal ? size.height : size.width; }
@@ -179,11 +183,8 @@ class ZStackNode final : public ViewNode {
     }
 
     void placeChildren(Placed& self) const override {
-        const Arrangement arrangement =
-            arrange(ProposedSize::of(self.frame.size), childEnvironment(self.environment));
-        for (std::size_t i = 0; i < children.size(); ++i)
-            placeChild(self, children[i],
-                       arrangement.frames[i].offsetBy(self.frame.minX(), self.frame.minY()));
+        placeArranged(self, children,
+                      arrange(ProposedSize::of(self.frame.size), childEnvironment(self.environment)).frames);
     }
 
     Environment childEnvironment(const Environment& environment) const override {
@@ -193,11 +194,6 @@ class ZStackNode final : public ViewNode {
     }
 
   private:
-    struct Arrangement {
-        std::vector<Rect> frames;
-        Size size;
-    };
-
     Arrangement arrange(ProposedSize proposal, const Environment& environment) const {
         Arrangement result;
         if (children.empty()) return result;

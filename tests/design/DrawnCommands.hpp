@@ -6,6 +6,9 @@
 #include "ui/TextLayout.hpp"
 #include "ui/View.hpp"
 
+#include <gtest/gtest.h>
+
+#include <string>
 #include <vector>
 
 namespace quorin::facetest {
@@ -49,6 +52,18 @@ struct DrawnFace {
         for (const auto& [text, opacity] : all<ui::TextCommand>())
             found.push_back(text);
         return found;
+    }
+
+    // One text, set on one line that shows all of `expected`: neither wrapped nor cut.
+    ::testing::AssertionResult showsOneWholeLine(const std::string& expected) const {
+        const auto found = texts();
+        if (found.size() != 1) return ::testing::AssertionFailure() << found.size() << " texts";
+        const auto& lines = found[0].layout->lines();
+        if (lines.size() != 1) return ::testing::AssertionFailure() << lines.size() << " lines";
+        if (lines[0].truncated) return ::testing::AssertionFailure() << "truncated";
+        if (lines[0].text != expected)
+            return ::testing::AssertionFailure() << "shows \"" << lines[0].text << '"';
+        return ::testing::AssertionSuccess();
     }
 };
 

@@ -16,6 +16,11 @@
 namespace quorin {
 namespace {
 
+using facetest::drawFace;
+using facetest::DrawnFace;
+using facetest::faceEnvironment;
+using ui::ColorScheme;
+
 TEST(WebButtonNamesTest, RawValuesRoundTripExactly) {
     const std::array<std::string_view, 5> variants{"primary", "secondary", "ghost", "quiet", "danger"};
     for (std::size_t i = 0; i < variants.size(); ++i) {
@@ -79,17 +84,6 @@ TEST(WebButtonStyleTest, AnUnknownKeyDrawsTheNeutralFaceAndIsLoggedOnce) {
     EXPECT_EQ(entries[0].level, LogLevel::error);
     EXPECT_NE(entries[0].message.find("button.primary.xl"), std::string::npos);
 }
-
-} // namespace
-} // namespace quorin
-
-namespace quorin {
-namespace {
-
-using facetest::drawFace;
-using facetest::DrawnFace;
-using facetest::faceEnvironment;
-using ui::ColorScheme;
 
 // The title's single line as the button's record sets it.
 double titleWidth(const std::string& title, std::string_view key, ColorScheme scheme = ColorScheme::light) {
@@ -168,11 +162,7 @@ TEST(WebButtonFaceTest, ALongTitleIsNeverCutOrWrapped) {
         drawFace(WebButton{.title = title}, faceEnvironment(), ui::ProposedSize::of({120, 28}));
     EXPECT_NEAR(face.placed.frame.width(), titleWidth(title, "button.primary.md") + 24, 1e-9);
     EXPECT_GT(face.placed.frame.width(), 120);
-    const auto texts = face.texts();
-    ASSERT_EQ(texts.size(), 1u);
-    ASSERT_EQ(texts[0].layout->lines().size(), 1u);
-    EXPECT_FALSE(texts[0].layout->lines()[0].truncated);
-    EXPECT_EQ(texts[0].layout->lines()[0].text, title);
+    EXPECT_TRUE(face.showsOneWholeLine(title));
 }
 
 TEST(WebButtonFaceTest, TheSchemePicksTheRecordOfTheFace) {
@@ -230,16 +220,6 @@ TEST(WebButtonFaceTest, AnUnknownStyleNameDrawsTheNeutralFaceAndLogsOnce) {
     EXPECT_EQ(second.texts().at(0).color, toUi(WebStyles::named("button.ghost.md").dark.color));
     EXPECT_EQ(log.entries().size(), 1u);
 }
-
-} // namespace
-} // namespace quorin
-
-namespace quorin {
-namespace {
-
-using facetest::drawFace;
-using facetest::DrawnFace;
-using ui::ColorScheme;
 
 const NativeChrome macChrome{22,    15,   13, 11, {0, 122, 255, 1}, {255, 255, 255, 1}, {0, 0, 0, 0.08},
                              false, false};

@@ -58,11 +58,7 @@ TEST(WebChipTest, ALongShortcutGrowsAndIsNeverTruncated) {
         const DrawnFace face = drawFace(c.make(keys), faceEnvironment(), ui::ProposedSize::of({40, 20}));
         EXPECT_GT(face.placed.frame.width(), 100) << c.key;
         EXPECT_EQ(face.placed.frame.height(), WebStyles::find(c.key)->light.height) << c.key;
-        const auto texts = face.texts();
-        ASSERT_EQ(texts.size(), 1u);
-        ASSERT_EQ(texts[0].layout->lines().size(), 1u);
-        EXPECT_FALSE(texts[0].layout->lines()[0].truncated);
-        EXPECT_EQ(texts[0].layout->lines()[0].text, keys);
+        EXPECT_TRUE(face.showsOneWholeLine(keys)) << c.key;
     }
 }
 

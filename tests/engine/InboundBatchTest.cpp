@@ -3,15 +3,13 @@
 #include "engine/EngineLog.hpp"
 #include "engine/InboundItem.hpp"
 #include "engine/InboundPipeline.hpp"
+#include "tests/engine/SettleLoop.hpp"
 #include "tests/support/LogCapture.hpp"
 
 #include "platform/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
 
 #include <gtest/gtest.h>
-
-#include <future>
-#include <mutex>
 
 using namespace quorin;
 using contract::SyncStatusValue;
@@ -134,14 +132,7 @@ class Pipeline : public ::testing::Test {
                 if (const auto* update = std::get_if<UpdateItem>(&item)) revisions.push_back(update->rev);
         });
     }
-    void settle() {
-        do {
-            std::promise<void> reached;
-            auto marker = reached.get_future();
-            queue.post([&reached] { reached.set_value(); });
-            marker.wait();
-        } while (loop.runUntilIdle() > 0);
-    }
+    void settle() { quorin::testing::settle(loop, queue); }
     void push(const std::string& batch) { pipeline->push(batch, all); }
     static std::string update(int rev) {
         return R"({"kind":"update","sub":"v1","rev":)" + std::to_string(rev) + "}";
