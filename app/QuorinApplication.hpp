@@ -3,7 +3,7 @@
 // window manager, navigation policy, lifecycle) at start-up and drives the lifecycle from the
 // application's signals. One instance per application id: a second launch hands its links to
 // the first over D-Bus.
-#include "platform/GLibRunLoop.hpp"
+#include "app/Host.hpp"
 
 #include <gtk/gtk.h>
 
@@ -21,8 +21,6 @@ class QuorinApplication {
     int run(int argc, char** argv);
 
   private:
-    struct Host;
-
     static void onStartup(GApplication*, gpointer self);
     static void onActivate(GApplication*, gpointer self);
     static void onOpen(GApplication*, GFile** files, int count, char* hint, gpointer self);

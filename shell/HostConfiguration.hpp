@@ -93,6 +93,8 @@ class HostConfiguration {
     std::string appVersion() const;
     std::string appBuild() const;
     std::optional<std::string> keychainAccessGroup() const;
+    // The program's installed resources (the web bundle, the bridge scripts), when it has them.
+    const std::optional<std::filesystem::path>& resourcesFolder() const { return env.resourcesFolder; }
 
   private:
     std::optional<std::string> variable(std::string_view name) const;

@@ -1,22 +1,9 @@
 #pragma once
-// A window on the stand-in web bundle, made by the web view factory on WebKitGTK, with a real
-// library service over a temporary folder behind the shell bridge. The GLib main context
-// runs while a test waits for the page.
-#include "platform/ActivityGuard.hpp"
-#include "platform/Clock.hpp"
-#include "platform/GLibRunLoop.hpp"
-#include "platform/LocalCloudItems.hpp"
-#include "platform/ManualRunLoop.hpp"
+// A window on the stand-in web bundle, made by the program's own host over a temporary data
+// folder: the same object graph as the program, with an in-memory keychain. The GLib main
+// context runs while a test waits for the page.
+#include "app/Host.hpp"
 #include "platform/MemoryKeychain.hpp"
-#include "platform/ScriptedAppActivity.hpp"
-#include "platform/ScriptedDirWatch.hpp"
-#include "platform/SerialQueue.hpp"
-#include "platform/Sleeper.hpp"
-#include "platform/WebKitEngine.hpp"
-#include "platform/WorkQueue.hpp"
-#include "shell/AppScheme.hpp"
-#include "shell/WebViewFactory.hpp"
-#include "shell/library/LibraryService.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -48,55 +35,50 @@ class BrowserTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check()) << "web view tests need a display"; }
 
     BrowserTest() {
-        std::filesystem::create_directories(temp / "home" / "Documents");
-        queue.sync([this] { libraryLoop = std::make_unique<ManualRunLoop>(clock); });
-        library = LibraryService::make({
-            .dataFolder = temp / "data",
-            .documentsFolder = temp / "home" / "Documents",
-            .homeFolder = temp / "home",
-            .customDataFolder = std::nullopt,
-            .keychain = keychain,
-            .cloud = std::make_shared<LocalCloudItems>(),
-            .clock = clock,
-            .sleeper = sleeper,
-            .activity = activity,
-            .queue = queue,
-            .watching = {*libraryLoop, folders, app},
+        application = gtk_application_new("com.quorin.BrowserTests", G_APPLICATION_NON_UNIQUE);
+        g_application_register(G_APPLICATION(application), nullptr, nullptr);
+        host = std::make_unique<Host>(HostOptions{
+            .config = config,
+            .application = application,
+            .keychain = &keychain,
+            .staging = staging,
+            .pagePolicy = [](const PagePolicyInputs&) { return std::string(pagePolicy); },
+            .deviceName = "test-machine",
         });
-        library->iterations = 1000;
-        WebBundle bundle{QUORIN_RESOURCES "/web", "https://app.quorin.com", {}, [](const PagePolicyInputs&) {
-                             return std::string(pagePolicy);
-                         }};
-        scheme = AppScheme::make({bundle, bodies, staging}, loop, work);
-        factory = std::make_unique<WebViewFactory>(WebViewFactory::Parts{
-            loop,
-            engine,
-            scheme,
-            bodies,
-            ShellServices{loop, library, nullptr, nullptr},
-            BootFacts{"0.0.0", "", "test-machine", {"print", "clipboard"}, nullptr},
-            QUORIN_RESOURCES "/bridge",
-            nullptr,
-        });
+        host->library->iterations = 1000;
     }
 
     ~BrowserTest() override {
         if (window) gtk_window_destroy(GTK_WINDOW(window));
         view.reset();
-        factory.reset();
         spinFor(std::chrono::milliseconds(50));
-        queue.sync([this] {
-            library.reset();
-            libraryLoop.reset();
-        });
+        host.reset();
+        g_object_unref(application);
     }
+
+    // A custom data folder in the temporary folder, the repository's stand-in bundle and
+    // resources, under the test harness.
+    static HostEnvironment environment(const std::filesystem::path& temp) {
+        HostEnvironment made;
+        made.variables = {{"QUORIN_USER_DATA", (temp / "data").string()},
+                          {"QUORIN_SHELL_DIR", QUORIN_RESOURCES "/web"},
+                          {std::string(testHarnessSwitch), "1"}};
+        made.home = temp / "home";
+        made.workingFolder = temp;
+        made.userDataFolder = temp / "home" / ".local" / "share";
+        made.resourcesFolder = QUORIN_RESOURCES;
+        return made;
+    }
+
+    // Where the library of the device lives under the custom data folder.
+    std::filesystem::path deviceLibrary() const { return temp / "data" / "Documents" / "Quorin Library"; }
 
     // A main window of the local library showing the stand-in page.
     void openWindow(const std::string& address = "app://quorin/") {
         Bootstrap boot;
         boot.mode = "local";
         boot.place = "library";
-        view = factory->makeWebView("library", ViewRole::main, boot, nullptr, {0, 0, 800, 600});
+        view = host->factory->makeWebView("library", ViewRole::main, boot, nullptr, {0, 0, 800, 600});
         window = gtk_window_new();
         gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
         gtk_window_set_child(GTK_WINDOW(window), platformView().widget());
@@ -143,22 +125,11 @@ class BrowserTest : public ::testing::Test {
 
     TempFolder tempFolder;
     const std::filesystem::path& temp = tempFolder.path;
-    GLibRunLoop loop;
-    WorkQueue work{"com.quorin.mac.app-scheme", 2};
-    ManualClock clock;
+    HostConfiguration config{environment(temp)};
     MemoryKeychain keychain;
-    RecordingSleeper sleeper;
-    ScriptedActivityGuard activity;
-    ScriptedDirWatch folders;
-    ScriptedAppActivity app;
-    SerialQueue queue{"com.quorin.library"};
-    std::unique_ptr<ManualRunLoop> libraryLoop;
-    std::shared_ptr<LibraryService> library;
-    std::shared_ptr<BridgeBodies> bodies = std::make_shared<BridgeBodies>();
     std::shared_ptr<StagingTable> staging = std::make_shared<StagingTable>();
-    WebKitEngine engine{{temp / "web" / "data", temp / "web" / "cache", temp / "rules"}};
-    std::shared_ptr<AppScheme> scheme;
-    std::unique_ptr<WebViewFactory> factory;
+    GtkApplication* application = nullptr;
+    std::unique_ptr<Host> host;
     std::shared_ptr<QuorinWebView> view;
     GtkWidget* window = nullptr;
 };

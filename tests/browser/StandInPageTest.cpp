@@ -17,7 +17,7 @@ TEST_F(StandInPage, BootsWithItsBootObjectAndPingsTheHost) {
     EXPECT_EQ(value("return await quorinHost.ping();")["echo"], nullptr);
 
     const auto boot = value("return quorinHost.boot;");
-    EXPECT_EQ(boot["desktop"], (Json{"clipboard", "print"}));
+    EXPECT_EQ(boot["desktop"], Json::array());
     EXPECT_EQ(boot["debug"], false);
     EXPECT_EQ(boot["shell"]["places"],
               (Json{{"current", "library"}, {"background", false}, {"server", nullptr}}));
@@ -37,7 +37,7 @@ TEST_F(StandInPage, ANoteWrittenThroughTheShellIsReadBackFromTheLibraryFolder) {
     const auto read = value("return await quorinShell.call('libRead', {path: 'notes/First.qnote'});");
     EXPECT_EQ(read,
               (Json{{"bytes", base64::encode(asBytes("Hello from the page"))}, {"etag", written["etag"]}}));
-    const auto file = temp / "home" / "Documents" / "Quorin Library" / "notes" / "First.qnote";
+    const auto file = deviceLibrary() / "notes" / "First.qnote";
     EXPECT_EQ(toString(files::readAll(file)), "Hello from the page");
 
     // The page's own list and editor show the note.
@@ -63,9 +63,7 @@ TEST_F(StandInPage, LargeOptionsAndResultsTravelThroughTheScheme) {
         const read = await quorinShell.call("libRead", {path: "notes/Big.qnote"});
         return atob(read.bytes).length;)");
     EXPECT_EQ(size, 300000);
-    EXPECT_EQ(
-        std::filesystem::file_size(temp / "home" / "Documents" / "Quorin Library" / "notes" / "Big.qnote"),
-        300000u);
+    EXPECT_EQ(std::filesystem::file_size(deviceLibrary() / "notes" / "Big.qnote"), 300000u);
 }
 
 TEST_F(StandInPage, AnEventFromTheHostReachesThePage) {

@@ -53,15 +53,15 @@ TEST_F(WebKitView, AWorldOfOurOwnIsApartFromThePage) {
 }
 
 TEST_F(WebKitView, RuleListsAreCompiledOnceAndOldVersionsCleared) {
-    auto* store = engine.ruleStore();
+    auto* store = host->engine.ruleStore();
     ASSERT_NE(store, nullptr);
     auto compile = [&](const std::string& base, const std::string& rules) {
         std::optional<std::shared_ptr<ContentRuleList>> made;
-        spawn(loop,
+        spawn(host->loop,
               [](RunLoop& loop, std::string base, std::string rules, ContentRuleStore* store,
                  std::optional<std::shared_ptr<ContentRuleList>>& made) -> Task<void> {
                   made = co_await compileContentRuleList(loop, std::move(base), std::move(rules), store);
-              }(loop, base, rules, store, made));
+              }(host->loop, base, rules, store, made));
         EXPECT_TRUE(spinUntil([&] { return made.has_value(); }));
         return made.value_or(nullptr);
     };
@@ -111,10 +111,10 @@ TEST_F(WebKitView, OfflineRulesKeepThePageOffTheNetwork) {
     EXPECT_EQ(hits, 1);
 
     std::optional<bool> installed;
-    spawn(loop, [](WebViewFactory& factory, std::optional<bool>& installed) -> Task<void> {
+    spawn(host->loop, [](WebViewFactory& factory, std::optional<bool>& installed) -> Task<void> {
         co_await factory.installOfflineRules(true);
         installed = true;
-    }(*factory, installed));
+    }(*host->factory, installed));
     ASSERT_TRUE(spinUntil([&] { return installed.has_value(); }));
     gtk_window_destroy(GTK_WINDOW(window));
     window = nullptr;

@@ -1,0 +1,97 @@
+#pragma once
+// The program's object graph, made in one place: the program, the browser tests and the
+// process tests build it the same way. It is built in dependency order (loops and queues
+// before the services that post to them); stop() ends the services' work (windows, the
+// library's watcher and jobs, keychain calls) and the destructor then takes the objects down
+// in the reverse order.
+#include "platform/Clock.hpp"
+#include "platform/GLibRunLoop.hpp"
+#include "platform/GtkAppActivity.hpp"
+#include "platform/InotifyDirWatch.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/LogindActivityGuard.hpp"
+#include "platform/SerialQueue.hpp"
+#include "platform/Sleeper.hpp"
+#include "platform/WebKitEngine.hpp"
+#include "platform/WorkQueue.hpp"
+#include "shell/AppDelegate.hpp"
+#include "shell/AppScheme.hpp"
+#include "shell/HostConfiguration.hpp"
+#include "shell/Navigation.hpp"
+#include "shell/PagePolicy.hpp"
+#include "shell/ShellPlaces.hpp"
+#include "shell/WebViewFactory.hpp"
+#include "shell/WindowManager.hpp"
+#include "shell/library/LibraryService.hpp"
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quorin {
+
+struct HostOptions {
+    // Data folder, web bundle, origins: everything that derives from the environment.
+    HostConfiguration& config;
+    // The application the main windows belong to.
+    GtkApplication* application;
+    // None: the Secret Service.
+    Keychain* keychain = nullptr;
+    // None: nothing is staged for "/_import/" addresses.
+    std::shared_ptr<StagedFiles> staging = {};
+    // None: the application's own policy.
+    PagePolicy pagePolicy = {};
+    // None: this computer's name.
+    std::optional<std::string> deviceName = {};
+};
+
+class Host {
+  public:
+    // How long stopping waits for the library's queue before it gives up on an orderly end.
+    static constexpr std::chrono::milliseconds stopBound{1500};
+
+    explicit Host(HostOptions options);
+    // Stops first when stop() was not called.
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Cancels keychain calls, detaches the windows, closes the library on its queue and waits
+    // for the queue within stopBound. False when the queue is still busy: the objects cannot
+    // be torn down safely then, and the caller should end the process instead.
+    bool stop();
+
+    HostConfiguration& config;
+    GLibRunLoop loop;
+    WorkQueue work{"com.quorin.mac.app-scheme", 4};
+    SerialQueue libraryQueue{"com.quorin.library"};
+    // The library watcher's timers run on the library queue.
+    std::unique_ptr<GLibRunLoop> libraryLoop;
+    InotifyDirWatch folders{libraryQueue.context()};
+    std::unique_ptr<Keychain> secretKeychain;
+    Keychain& keychain;
+    SystemClock clock;
+    ThreadSleeper sleeper;
+    LogindActivityGuard activity;
+    GtkAppActivity appActivity;
+    std::shared_ptr<LibraryService> library;
+    std::shared_ptr<BridgeBodies> bodies = std::make_shared<BridgeBodies>();
+    std::shared_ptr<AppScheme> scheme;
+    WebKitEngine engine;
+    std::unique_ptr<WebViewFactory> factory;
+    std::unique_ptr<LocalPlaces> places;
+    std::unique_ptr<WindowManager> windows;
+    std::unique_ptr<Navigation> navigation;
+    std::shared_ptr<AppDelegate> delegate;
+
+  private:
+    void wire(const HostOptions& options);
+
+    bool stopped = false;
+    bool drained = false;
+};
+
+} // namespace quorin
