@@ -17,6 +17,10 @@ class Keychain {
     virtual bool write(const std::string& service, const std::string& account, ByteView data) = 0;
     // Removing a missing item is no failure; a refused removal is ignored.
     virtual void remove(const std::string& service, const std::string& account) = 0;
+    // Answers every call that waits on the store as refused and refuses later calls at once.
+    // Called first on quit, so that no queue that quitting drains waits on a prompt. A store
+    // that never waits ignores it.
+    virtual void stop() {}
 };
 
 } // namespace quorin

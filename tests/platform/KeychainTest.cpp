@@ -6,6 +6,8 @@
 #include <libsecret/secret.h>
 
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -174,6 +176,62 @@ TEST_F(SecretKeychainItems, NamesTheBusCannotCarryNameNoItem) {
         keychain.remove(badService, badAccount);
     }
     EXPECT_EQ(keychain.read(service, "device"), toBytes("kept"));
+}
+
+TEST_F(SecretKeychainItems, AStoppedKeychainRefusesWhileAnotherStillAnswers) {
+    const auto service = this->service("library-key");
+    ASSERT_TRUE(write(service, "lib", asBytes("kept")));
+
+    SecretKeychain stopped;
+    stopped.stop();
+    EXPECT_EQ(stopped.read(service, "lib"), std::nullopt);
+    EXPECT_FALSE(stopped.write(service, "lib", asBytes("replaced")));
+    stopped.remove(service, "lib");
+
+    EXPECT_EQ(keychain.read(service, "lib"), toBytes("kept"));
+}
+
+// Each call waits on a context of its own: calls from several threads at once, one of them
+// from inside a running loop's dispatch, all answer.
+TEST_F(SecretKeychainItems, CallsFromSeveralThreadsAtOnceAllAnswer) {
+    const auto service = this->service("threads");
+    const std::vector<std::string> accounts = {"one", "two", "three", "four"};
+    for (const auto& account : accounts)
+        written.emplace_back(service, account);
+    auto roundTrip = [&](const std::string& account) {
+        return keychain.write(service, account, asBytes(account)) &&
+               keychain.read(service, account) == toBytes(account);
+    };
+    std::vector<std::future<bool>> done;
+    for (std::size_t i = 1; i < accounts.size(); ++i)
+        done.push_back(std::async(std::launch::async, roundTrip, accounts[i]));
+    done.push_back(std::async(std::launch::async, [&] {
+        GMainContext* context = g_main_context_new();
+        GMainLoop* loop = g_main_loop_new(context, FALSE);
+        bool answered = false;
+        std::function<void()> inLoop = [&] {
+            answered = roundTrip(accounts[0]);
+            g_main_loop_quit(loop);
+        };
+        GSource* idle = g_idle_source_new();
+        g_source_set_callback(
+            idle,
+            [](gpointer data) {
+                (*static_cast<std::function<void()>*>(data))();
+                return G_SOURCE_REMOVE;
+            },
+            &inLoop, nullptr);
+        g_source_attach(idle, context);
+        g_source_unref(idle);
+        g_main_context_push_thread_default(context);
+        g_main_loop_run(loop);
+        g_main_context_pop_thread_default(context);
+        g_main_loop_unref(loop);
+        g_main_context_unref(context);
+        return answered;
+    }));
+    for (auto& answer : done)
+        EXPECT_TRUE(answer.get());
 }
 
 // A fresh process without a reachable session bus: nothing to read, writes refused, no throw.
