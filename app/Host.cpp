@@ -116,6 +116,8 @@ void Host::wire(const HostOptions& options) {
 
 bool Host::stop() {
     if (std::exchange(stopped, true)) return drained;
+    // A keychain call waiting on a prompt or a silent service would hold the queue below.
+    keychain.stop();
     for (const auto& controller : windows->mains())
         controller->window()->setHandlers({});
     // The watcher and the library's state go on the queue; a job still running there (a long
