@@ -28,6 +28,9 @@ std::string_view rawValue(NoteName::Provider provider);
 namespace LibraryPaths {
 
 inline constexpr std::string_view noteSuffix = ".qnote";
+// The folder into which removing a passphrase opens sealed files whose plain names can't be
+// learnt, each under its stored path.
+inline constexpr std::string_view recoveredFolder = "recovered";
 
 bool isValid(std::string_view path);
 // A request value that must be a valid path; otherwise "invalid_path" "Invalid library path." with no path.

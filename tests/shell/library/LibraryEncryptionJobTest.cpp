@@ -1,27 +1,10 @@
-#include "LibraryServiceFixture.hpp"
-
-#include "platform/Crypto.hpp"
-#include "shell/library/EncryptedFS.hpp"
-
-#include <sys/stat.h>
+#include "LibraryEncryptionJobFixture.hpp"
 
 using namespace quorin;
 using namespace quorin::testing;
 using Code = LibraryError::Code;
 
 namespace {
-
-using Files = std::map<std::string, std::string>;
-
-const std::string noteId = "01HK153X000000000000000001";
-const std::string notePath = "notes/" + noteId + ".qnote";
-const std::string versionPath = "history/" + noteId + "/1704067200000.qver";
-const std::string otherNote = "notes/01HK153X000000000000000002.qnote";
-
-std::string contentPath(const std::string& content) {
-    auto hash = crypto::hex(crypto::sha256(asBytes(content)));
-    return "files/" + hash.substr(0, 2) + "/" + hash;
-}
 
 // A library's files by plain path. Two begin with the envelope's magic while plain: the
 // attachment, plain by its name, and the folder file, which must not pass for sealed.
@@ -37,63 +20,6 @@ const Files libraryContent = [] {
     files[contentPath(attachment)] = attachment;
     return files;
 }();
-
-class LibraryEncryptionJobTest : public LibraryServiceTest {
-  protected:
-    void putPlain(const Files& content) const {
-        for (const auto& [path, text] : content) {
-            fs::create_directories((deviceFolder / path).parent_path());
-            std::ofstream(deviceFolder / path, std::ios::binary) << text;
-        }
-    }
-    void putSealed(const Files& content, ByteView key) const {
-        EncryptedFS sealed(std::make_shared<FolderFS>(deviceFolder, cloud), key);
-        for (const auto& [path, text] : content)
-            sealed.write(path, asBytes(text), IfMatch::none());
-    }
-    std::string storedPathOf(const std::string& plainPath, ByteView key) const {
-        return EncryptedFS(std::make_shared<FolderFS>(deviceFolder, cloud), key).storedPath(plainPath);
-    }
-    // A protected library, unlocked, with the given job recorded.
-    Protected protectedWithJob(const std::string& job) {
-        auto library = protectedDeviceLibrary("secret", true);
-        putStored({{"v", 1}, {"kind", "device"}, {"libraryId", library.id}, {"encryptionJob", job}});
-        return library;
-    }
-    // Every file of the folder by path, without the manifest and the host's temporary files.
-    Files filesOnDisk() const {
-        Files found;
-        for (const auto& item : fs::recursive_directory_iterator(deviceFolder)) {
-            auto relative = fs::relative(item.path(), deviceFolder).string();
-            if (item.is_regular_file() && !relative.starts_with(".quorin") &&
-                relative != "quorin-library.json")
-                found[relative] = contents(item.path());
-        }
-        return found;
-    }
-    void expectReadable(const Files& content) {
-        for (const auto& [path, text] : content) {
-            auto read = on([&] { return service->readFile(path); });
-            ASSERT_TRUE(read) << path;
-            EXPECT_EQ(toString(read->data), text) << path;
-        }
-    }
-    void recordJob(const std::string& job) {
-        on([&] {
-            auto next = *service->stored();
-            next.encryptionJob = job;
-            service->saveStored(next);
-        });
-    }
-    json::Json encryptionOnDisk() const {
-        return json::parse(files::readAll(deviceFolder / "quorin-library.json"))["encryption"];
-    }
-    static ino_t inode(const fs::path& path) {
-        struct stat st {};
-        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-        return st.st_ino;
-    }
-};
 
 TEST_F(LibraryEncryptionJobTest, SettingAPassphraseSealsEveryFileUnderItsStoredName) {
     auto id = plainDeviceLibrary();
@@ -213,23 +139,32 @@ TEST_F(LibraryEncryptionJobTest, AChangeMadeBetweenReadAndRewriteIsKept) {
     struct Case {
         std::string name;
         std::string path;
+        bool storedName; // the change lands on the name the job writes, not on the one it read
     };
-    for (const auto& c :
-         {Case{"rewritten in place", "folders.qcat"}, Case{"rewritten under a new name", notePath}}) {
+    const std::vector<Case> cases = {
+        {"rewritten in place", "folders.qcat", false},
+        {"rewritten under a new name", notePath, false},
+        {"its new name written by another device", notePath, true},
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(deviceFolder);
         relaunch();
-        protectedDeviceLibrary("secret", true);
+        auto library = protectedDeviceLibrary("secret", true);
         putPlain({{c.path, "as read"}});
         on([&] { service->start(); });
         recordJob("encrypt");
+        auto changedPath = c.storedName ? storedPathOf(c.path, library.key) : c.path;
+        auto changedBytes = c.storedName ? sealedFor(changedPath, "changed by another device", library.key)
+                                         : "changed by another device";
         bool read = false;
         bool changed = false;
         service->base()->setHook([&](FolderFS::Moment moment) {
             if (moment == FolderFS::Moment::betweenReads) read = true;
             if (moment != FolderFS::Moment::resolved || !read || changed) return;
             changed = true;
-            std::ofstream(deviceFolder / c.path, std::ios::binary) << "changed by another device";
+            fs::create_directories((deviceFolder / changedPath).parent_path());
+            std::ofstream(deviceFolder / changedPath, std::ios::binary) << changedBytes;
         });
 
         on([&] { service->runEncryptionJob(); });
@@ -237,6 +172,47 @@ TEST_F(LibraryEncryptionJobTest, AChangeMadeBetweenReadAndRewriteIsKept) {
         EXPECT_FALSE(storedJson().contains("encryptionJob"));
         EXPECT_EQ(filesOnDisk().size(), 1u);
         expectReadable({{c.path, "changed by another device"}});
+    }
+}
+
+// While a job is pending every write goes through the encrypted view, to the stored name;
+// only the job writes plain names. So where both names hold a file, the stored one is newer.
+TEST_F(LibraryEncryptionJobTest, ANoteWrittenWhileItWasStillInTheCloudKeepsTheNewerWrite) {
+    plainDeviceLibrary();
+    putPlain({{notePath, "older"}, {otherNote, "another note"}});
+    setDownloaded(notePath, false);
+    on([&] { service->start(); });
+    EXPECT_EQ(
+        thrownBy([&] { on([&] { service->setPassphrase("secret"); }); }),
+        LibraryError(Code::notDownloaded, "1 files couldn't be rewritten yet; Quorin will finish later."));
+
+    auto written = on([&] { return service->writeFile(notePath, asBytes("newer"), IfMatch::absent()); });
+    EXPECT_FALSE(written.mismatch);
+    setDownloaded(notePath, true);
+    relaunch();
+    on([&] { service->start(); });
+
+    EXPECT_FALSE(storedJson().contains("encryptionJob"));
+    EXPECT_FALSE(fs::exists(deviceFolder / notePath));
+    EXPECT_EQ(filesOnDisk().size(), 2u);
+    expectReadable({{notePath, "newer"}, {otherNote, "another note"}});
+}
+
+TEST_F(LibraryEncryptionJobTest, WhereBothNamesHoldAFileTheStoredOneWins) {
+    for (const std::string job : {"encrypt", "decrypt"}) {
+        SCOPED_TRACE(job);
+        fs::remove_all(deviceFolder);
+        relaunch();
+        auto library = protectedWithJob(job);
+        putPlain({{notePath, "older"}});
+        putSealed({{notePath, "newer"}}, library.key);
+
+        on([&] { service->start(); });
+        EXPECT_FALSE(storedJson().contains("encryptionJob"));
+        auto onDisk = filesOnDisk();
+        ASSERT_EQ(onDisk.size(), 1u);
+        EXPECT_EQ(onDisk.begin()->first, job == "decrypt" ? notePath : storedPathOf(notePath, library.key));
+        expectReadable({{notePath, "newer"}});
     }
 }
 
