@@ -3,6 +3,7 @@
 #include "platform/Crypto.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -24,6 +25,16 @@ Fd::~Fd() {
 
 void throwErrno(const std::string& what, int error) {
     throw std::system_error(error, std::generic_category(), what);
+}
+
+void ignoreFileSizeSignal() {
+    // A handler that does nothing rather than SIG_IGN: exec puts a caught signal back
+    // to its default action, while an ignored one would stay ignored in child programs.
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 void writeAllAt(int fd, std::uint64_t offset, ByteView bytes) {

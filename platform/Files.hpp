@@ -54,4 +54,9 @@ class Fd {
 
 [[noreturn]] void throwErrno(const std::string& what, int error = errno);
 
+// A write past the process's file size limit (RLIMIT_FSIZE) then fails with EFBIG, so
+// the writer can clean up and report it, instead of SIGXFSZ ending the process. Call
+// once at start-up; programs started later get the default action back.
+void ignoreFileSizeSignal();
+
 } // namespace quorin::files

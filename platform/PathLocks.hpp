@@ -1,6 +1,9 @@
 #pragma once
-// In-process locks keyed by path: threads that check and then change the same file
-// take turns. The table is shared by the whole process and keeps only paths in use.
+// Locks keyed by path. PathLock holds threads of this process apart: those that check
+// and then change the same file take turns. FileLock holds processes apart as well, by
+// an advisory lock (flock) on a file that all of them open.
+#include "platform/Files.hpp"
+
 #include <string>
 
 namespace quorin {
@@ -15,6 +18,22 @@ class PathLock {
 
   private:
     std::string path;
+};
+
+class FileLock {
+  public:
+    // Blocks until this holder alone has the lock on the file named name in folder
+    // (a descriptor), which is created when missing; a link there is refused. Every
+    // holder opens the file anew, so threads take turns too. Failures throw
+    // std::system_error.
+    FileLock(int folder, const std::string& name);
+    // Closing the file gives the lock up.
+    ~FileLock() = default;
+    FileLock(FileLock&&) noexcept = default;
+    FileLock& operator=(FileLock&&) noexcept = default;
+
+  private:
+    files::Fd fd;
 };
 
 } // namespace quorin

@@ -77,6 +77,36 @@ std::string uuidText() {
            "-" + hex.substr(20);
 }
 
+// Calls visit(folder descriptor, entry) for each name in the folder but "." and "..".
+template <class Visit> void eachName(files::Fd folder, Visit&& visit) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(folder.get()), ::closedir);
+    if (!dir) return;
+    folder.release();
+    while (auto* item = ::readdir(dir.get())) {
+        std::string_view name = item->d_name;
+        if (name != "." && name != "..") visit(::dirfd(dir.get()), *item);
+    }
+}
+
+// Walks the library's folders, not through links nor into the bookkeeping folders, and
+// hands each name of a write's temporary file to removeIfStale. Only those names are
+// looked at closer: the walk costs one listing per folder.
+template <class RemoveIfStale>
+void removeStaleWriteTemps(files::Fd folder, std::size_t pathSize, RemoveIfStale& removeIfStale) {
+    eachName(std::move(folder), [&](int fd, const dirent& item) {
+        std::string_view name = item.d_name;
+        if (FolderFS::isTempFileName(name)) {
+            removeIfStale(fd, item.d_name);
+            return;
+        }
+        bool maybeFolder = item.d_type == DT_DIR || item.d_type == DT_UNKNOWN;
+        std::size_t below = pathSize == 0 ? name.size() : pathSize + 1 + name.size();
+        if (!maybeFolder || FolderFS::isIgnoredName(name) || below >= deepestUsefulFolder) return;
+        files::Fd sub(::openat(fd, item.d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (sub) removeStaleWriteTemps(std::move(sub), below, removeIfStale);
+    });
+}
+
 std::string joined(const std::string& folder, std::string_view name) {
     return folder.empty() ? std::string(name) : folder + "/" + std::string(name);
 }
@@ -117,6 +147,20 @@ FolderFS::Current FolderFS::currentEtag(int folder, const std::string& name) {
 
 bool FolderFS::isIgnoredName(std::string_view name) {
     return std::ranges::find(ignoredNames, name) != ignoredNames.end();
+}
+
+std::string FolderFS::tempFileName() {
+    return ".quorin-" + crypto::hex(crypto::randomBytes(8)) + ".tmp";
+}
+
+bool FolderFS::isTempFileName(std::string_view name) {
+    constexpr std::string_view head = ".quorin-";
+    constexpr std::string_view tail = ".tmp";
+    constexpr std::size_t digits = 16;
+    if (name.size() != head.size() + digits + tail.size() || !name.starts_with(head) || !name.ends_with(tail))
+        return false;
+    return std::ranges::all_of(name.substr(head.size(), digits),
+                               [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string FolderFS::versionId(std::string_view versionPath) {
@@ -392,17 +436,19 @@ void FolderFS::cleanTemp(std::chrono::system_clock::time_point now) {
     try {
         files::Fd root = openRoot(resolvedRoot());
         if (!root) return;
-        files::Fd folder = files::openBeneath(root.get(), tempFolderName, O_RDONLY | O_DIRECTORY);
-        if (!folder) return;
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(folder.get()), ::closedir);
-        if (!dir) return;
-        folder.release();
         double nowMs = std::chrono::duration<double, std::milli>(now.time_since_epoch()).count();
-        while (auto* item = ::readdir(dir.get())) {
-            auto stat = fileStatAt(::dirfd(dir.get()), item->d_name);
-            if (stat && nowMs - mtimeMs(*stat) > tempAgeLimitMs)
-                ::unlinkat(::dirfd(dir.get()), item->d_name, 0);
-        }
+        auto removeIfStale = [&](int folder, const char* name) {
+            auto stat = fileStatAt(folder, name);
+            if (stat && nowMs - mtimeMs(*stat) > tempAgeLimitMs) ::unlinkat(folder, name, 0);
+        };
+        if (auto folder = files::openBeneath(root.get(), tempFolderName, O_RDONLY | O_DIRECTORY))
+            eachName(std::move(folder), [&](int fd, const dirent& item) {
+                // Other processes lock the library on this file: it stays however old.
+                if (item.d_name != lockFileName) removeIfStale(fd, item.d_name);
+            });
+        // A process that ended mid-write left its temporary file beside the target.
+        if (auto top = files::openBeneath(root.get(), "", O_RDONLY | O_DIRECTORY))
+            removeStaleWriteTemps(std::move(top), 0, removeIfStale);
     } catch (...) {
         // Stale temporary files wait for the next clean.
     }

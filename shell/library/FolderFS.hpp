@@ -20,6 +20,9 @@ namespace quorin {
 class FolderFS : public LibraryFS {
   public:
     static constexpr std::string_view tempFolderName = ".quorin-tmp";
+    // In the temporary folder: processes that change the library lock it around each
+    // check and change.
+    static constexpr std::string_view lockFileName = "library.lock";
     static constexpr double tempAgeLimitMs = 60'000;
     static constexpr int stableReadAttempts = 3;
 
@@ -37,7 +40,8 @@ class FolderFS : public LibraryFS {
     std::string resolve(const std::string& path) const;
     // One file's entry without a listing; nothing when neither it nor its placeholder exists.
     std::optional<LibraryEntry> entry(const std::string& path);
-    // Removes temporary files older than a minute. Never throws.
+    // Removes files in the temporary folder (but its lock) and writes' temporary files
+    // anywhere in the library, when older than a minute. Never throws.
     void cleanTemp(std::chrono::system_clock::time_point now);
     // Whether files can be created in the folder. Never throws.
     bool probeWritable();
@@ -51,9 +55,14 @@ class FolderFS : public LibraryFS {
     static std::string versionId(std::string_view versionPath);
     // Cloud drives' and the desktop's bookkeeping names, which listings skip at any depth.
     static bool isIgnoredName(std::string_view name);
+    // A fresh name for a write's temporary file beside its target: a dot name, so
+    // listings skip it.
+    static std::string tempFileName();
+    static bool isTempFileName(std::string_view name);
 
-    // Test seam: called at fixed moments so tests can change files in between.
-    enum class Moment { resolved, betweenReads, beforeRemoval };
+    // Test seam: called at fixed moments so tests can change files in between. "checked"
+    // comes after a write's or removal's precondition held, before the file changes.
+    enum class Moment { resolved, betweenReads, beforeRemoval, checked };
     void setHook(std::function<void(Moment)> hook) { hook_ = std::move(hook); }
 
   private:

@@ -1,9 +1,9 @@
 // The operations of FolderFS that read or change files. Each holds the path's lock
 // around its check and change, standing in for the coordination a sync daemon would
-// take part in; the etag preconditions guard against other processes.
+// take part in. Writes and removals also check their precondition and change the file
+// under the library's lock file, so that other processes' changes cannot come between.
 #include "shell/library/FolderFS.hpp"
 
-#include "platform/Crypto.hpp"
 #include "platform/OpenBeneath.hpp"
 #include "platform/PathLocks.hpp"
 #include "shell/library/LibraryPaths.hpp"
@@ -27,27 +27,75 @@ LibraryError pathError(Code code, std::string_view message, const std::string& p
     return {code, std::string(message), path};
 }
 
-// A fresh name in the target's folder; a dot name, so listings never show it.
-std::string tempName() {
-    return ".quorin-" + crypto::hex(crypto::randomBytes(8)) + ".tmp";
+// A file's new bytes, written and flushed under a temporary name in its folder; removed
+// again unless they replace the file.
+class StagedFile {
+  public:
+    StagedFile(int folder, ByteView data, mode_t mode) : folder(folder) {
+        std::string temp = FolderFS::tempFileName();
+        files::Fd fd(
+            ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!fd) files::throwErrno("create " + temp);
+        name = std::move(temp);
+        try {
+            // The creation mode went through the umask; the file gets exactly the mode asked for.
+            if (::fchmod(fd.get(), mode) != 0) files::throwErrno("chmod " + name);
+            files::writeAllAt(fd.get(), 0, data);
+            if (::fsync(fd.get()) != 0) files::throwErrno("fsync " + name);
+        } catch (...) {
+            discard();
+            throw;
+        }
+    }
+    ~StagedFile() { discard(); }
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Renames the bytes over target: readers see the old bytes or the new, never a mix.
+    void replace(const std::string& target) {
+        if (::renameat(folder, name.c_str(), folder, target.c_str()) != 0)
+            files::throwErrno("rename " + target);
+        name.clear();
+    }
+
+  private:
+    void discard() {
+        if (!name.empty()) ::unlinkat(folder, name.c_str(), 0);
+        name.clear();
+    }
+
+    int folder;
+    std::string name;
+};
+
+bool passes(const IfMatch& ifMatch, const std::string& current) {
+    return std::visit(
+        [&](const auto& expected) {
+            using T = std::decay_t<decltype(expected)>;
+            if constexpr (std::is_same_v<T, IfMatch::None>)
+                return true;
+            else if constexpr (std::is_same_v<T, IfMatch::Absent>)
+                return current.empty();
+            else
+                return expected == current;
+        },
+        ifMatch.value);
 }
 
-// Replaces name in the folder as a whole: readers see the old bytes or the new.
-void replaceFile(int folder, const std::string& name, ByteView data, mode_t mode) {
-    std::string temp = tempName();
-    files::Fd fd(::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (!fd) files::throwErrno("create " + temp);
+// The library's lock, held by this process and thread alone until it goes away.
+FileLock lockLibrary(const std::string& root, const std::string& path) {
     try {
-        // The creation mode went through the umask; the file gets exactly the mode asked for.
-        if (::fchmod(fd.get(), mode) != 0) files::throwErrno("chmod " + temp);
-        files::writeAllAt(fd.get(), 0, data);
-        if (::fsync(fd.get()) != 0) files::throwErrno("fsync " + temp);
-        if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) files::throwErrno("rename " + name);
-    } catch (...) {
-        ::unlinkat(folder, temp.c_str(), 0);
-        throw;
+        files::Fd rootFd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!rootFd) files::throwErrno("open " + root);
+        const std::string folderName(FolderFS::tempFolderName);
+        if (::mkdirat(rootFd.get(), folderName.c_str(), files::privateFolderMode) != 0 && errno != EEXIST)
+            files::throwErrno("mkdir " + folderName);
+        files::Fd folder = files::openBeneath(rootFd.get(), folderName, O_PATH | O_DIRECTORY);
+        if (!folder) files::throwErrno("open " + folderName);
+        return FileLock(folder.get(), std::string(FolderFS::lockFileName));
+    } catch (const std::system_error& error) {
+        throw pathError(Code::io, error.code().message(), path);
     }
-    ::fsync(folder);
 }
 
 } // namespace
@@ -109,28 +157,28 @@ WriteResult FolderFS::write(const std::string& path, ByteView data, const IfMatc
         auto folder = openFolder(target);
         if (!folder) throw LibraryError::fromErrno(ENOENT, path);
         int fd = folder->get();
-        auto current = currentEtag(fd, target.name);
-        bool passes = std::visit(
-            [&](const auto& expected) {
-                using T = std::decay_t<decltype(expected)>;
-                if constexpr (std::is_same_v<T, IfMatch::None>)
-                    return true;
-                else if constexpr (std::is_same_v<T, IfMatch::Absent>)
-                    return current.etag.empty();
-                else
-                    return expected == current.etag;
-            },
-            ifMatch.value);
-        if (!passes) return {current.etag, true};
+        if (auto current = currentEtag(fd, target.name); !passes(ifMatch, current.etag))
+            return {current.etag, true};
 
         // A replaced file keeps its permissions; a new one is private.
         struct stat st {};
         mode_t mode = files::privateFileMode;
         if (::fstatat(fd, target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
             mode = st.st_mode & 07777;
-        replaceFile(fd, target.name, data, mode);
-        ::unlinkat(fd, LibraryPaths::placeholderName(target.name).c_str(), 0);
-        auto written = fileStatAt(fd, target.name);
+        // The bytes are written before the library is locked, which then covers only
+        // the check, the rename and the new etag.
+        StagedFile staged(fd, data, mode);
+        std::optional<FileStat> written;
+        {
+            auto locked = lockLibrary(target.root, path);
+            if (auto current = currentEtag(fd, target.name); !passes(ifMatch, current.etag))
+                return {current.etag, true};
+            notify(Moment::checked);
+            staged.replace(target.name);
+            ::unlinkat(fd, LibraryPaths::placeholderName(target.name).c_str(), 0);
+            written = fileStatAt(fd, target.name);
+        }
+        ::fsync(fd);
         if (!written) throw pathError(Code::io, texts::vanishedAfterWriting, path);
         return {makeEtag(*written), false};
     } catch (const LibraryError&) {
@@ -155,11 +203,16 @@ void FolderFS::remove(const std::string& path, const std::optional<std::string>&
         if (ifMatch && *ifMatch != current.etag)
             throw pathError(Code::mismatch, texts::changedSinceRead, path);
         notify(Moment::beforeRemoval);
-        if (ifMatch && !current.placeholder && currentEtag(fd, target.name).etag != current.etag)
-            throw pathError(Code::mismatch, texts::changedSinceRead, path);
-        std::string victim = current.placeholder ? LibraryPaths::placeholderName(target.name) : target.name;
-        if (::unlinkat(fd, victim.c_str(), 0) != 0 && errno != ENOENT)
-            throw pathError(Code::io, std::strerror(errno), path);
+        {
+            auto locked = lockLibrary(target.root, path);
+            if (ifMatch && !current.placeholder && currentEtag(fd, target.name).etag != current.etag)
+                throw pathError(Code::mismatch, texts::changedSinceRead, path);
+            notify(Moment::checked);
+            std::string victim =
+                current.placeholder ? LibraryPaths::placeholderName(target.name) : target.name;
+            if (::unlinkat(fd, victim.c_str(), 0) != 0 && errno != ENOENT)
+                throw pathError(Code::io, std::strerror(errno), path);
+        }
         ::fsync(fd);
     }
     pruneEmptyFolders(target);

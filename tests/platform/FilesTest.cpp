@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace quorin;
@@ -64,4 +65,26 @@ TEST(Files, PositionedReadsAndWrites) {
     EXPECT_EQ(toString(files::readAt(fd.get(), 0, 100)), "hello there");
     EXPECT_EQ(toString(files::readAt(fd.get(), 6, 3)), "the");
     EXPECT_TRUE(files::readAt(fd.get(), 50, 3).empty());
+}
+
+// In a process of its own (the file size limit and the signal's action are the
+// process's): past the limit, the write fails with EFBIG, leaves no temporary file and
+// the process goes on.
+TEST(Files, WriteAtomicPastTheFileSizeLimitFailsOnceTheSignalIsIgnored) {
+    TempFolder temp;
+    auto writePastTheLimit = [&] {
+        files::ignoreFileSizeSignal();
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+        limit.rlim_cur = 4096;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+        try {
+            files::writeAtomic(temp.path / "big", Bytes(65536, 1));
+        } catch (const std::system_error& error) {
+            bool empty = fs::is_empty(temp.path);
+            std::_Exit(error.code().value() == EFBIG && empty ? 0 : 3);
+        }
+        std::_Exit(4);
+    };
+    EXPECT_EXIT(writePastTheLimit(), ::testing::ExitedWithCode(0), "");
 }

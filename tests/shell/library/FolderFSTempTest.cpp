@@ -72,6 +72,66 @@ TEST_F(FolderFSTest, CleanTempRemovesOnlyFilesOlderThanAMinute) {
     EXPECT_TRUE(fs::is_symlink(tempFolder / "link"));
 }
 
+// Writes that a process did not live to finish leave their temporary files beside their
+// targets; those of ours that are older than a minute go, and nothing else does.
+TEST_F(FolderFSTest, CleanTempRemovesStaleWriteTempsAnywhereInTheLibrary) {
+    const auto now = std::chrono::system_clock::now();
+    const std::string ours = ".quorin-0123456789abcdef.tmp";
+    enum class Kind { file, folder, link };
+    struct Case {
+        std::string path;
+        std::chrono::seconds age;
+        bool removed;
+        Kind kind = Kind::file;
+    };
+    const Case cases[] = {
+        {ours, std::chrono::seconds(61), true},
+        {"notes/" + ours, std::chrono::hours(3), true},
+        {"notes/a/b/c/" + ours, std::chrono::seconds(61), true},
+        {".hidden/" + ours, std::chrono::seconds(61), true},
+        {"fresh/" + ours, std::chrono::seconds(59), false},
+        {"future/" + ours, -std::chrono::seconds(3600), false},
+        {"folder/" + ours, std::chrono::hours(3), false, Kind::folder},
+        {"link/" + ours, std::chrono::hours(3), false, Kind::link},
+        {"foreign/.quorin-0123456789abcdeg.tmp", std::chrono::hours(3), false},
+        {"foreign/.quorin-0123456789abcdef.tmp.qnote", std::chrono::hours(3), false},
+        {"foreign/quorin-0123456789abcdef.tmp", std::chrono::hours(3), false},
+        {"foreign/.quorin-.tmp", std::chrono::hours(3), false},
+        {"foreign/.quorin-0123456789ABCDEF.tmp", std::chrono::hours(3), false},
+        {"foreign/.a.qnote.icloud", std::chrono::hours(3), false},
+        {"foreign/a.qnote", std::chrono::hours(3), false},
+        {"foreign/.a.json.0123456789ab.tmp", std::chrono::hours(3), false},
+        {".Trash/" + ours, std::chrono::hours(3), false},
+        {std::string(FolderFS::tempFolderName) + "/" + std::string(FolderFS::lockFileName),
+         std::chrono::hours(3), false},
+        {".quorin-tmp/upload", std::chrono::hours(3), true},
+    };
+    auto age = [&](const fs::path& path, std::chrono::seconds by) {
+        auto time = std::chrono::duration_cast<std::chrono::nanoseconds>((now - by).time_since_epoch());
+        timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = time.count() / 1'000'000'000;
+        times[0].tv_nsec = times[1].tv_nsec = time.count() % 1'000'000'000;
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+    };
+    for (const auto& test : cases) {
+        auto path = root / test.path;
+        fs::create_directories(path.parent_path());
+        if (test.kind == Kind::folder) fs::create_directory(path);
+        if (test.kind == Kind::link) fs::create_symlink(outside / "x", path);
+        if (test.kind == Kind::file) put(path);
+        age(path, test.age);
+    }
+    // A folder reached through a link is not walked.
+    put(outside / "linked" / ours);
+    age(outside / "linked" / ours, std::chrono::hours(3));
+    fs::create_directory_symlink(outside / "linked", root / "linked");
+
+    folder->cleanTemp(now);
+    for (const auto& test : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(root / test.path)), !test.removed) << test.path;
+    EXPECT_TRUE(fs::exists(outside / "linked" / ours));
+}
+
 TEST_F(FolderFSTest, CleanTempWithoutATempFolderDoesNothing) {
     folder->cleanTemp(std::chrono::system_clock::now());
     fs::remove_all(root);

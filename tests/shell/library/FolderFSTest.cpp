@@ -186,7 +186,8 @@ TEST_F(FolderFSTest, WriteReplacesTheWholeFileAndKeepsItsMode) {
     EXPECT_NE(result.etag, before);
     EXPECT_EQ(contents(root / "a.qnote"), "short");
     EXPECT_EQ(modeOf(root / "a.qnote"), 0644u);
-    EXPECT_EQ(namesIn(root), Strings{"a.qnote"});
+    // No temporary file is left; the temporary folder holds the library's lock file.
+    EXPECT_EQ(namesIn(root), (Strings{".quorin-tmp", "a.qnote"}));
 }
 
 TEST_F(FolderFSTest, WriteFailures) {
@@ -200,7 +201,7 @@ TEST_F(FolderFSTest, WriteFailures) {
     EXPECT_EQ(error.code, Code::io);
     EXPECT_EQ(error.path, "folder.qnote");
     EXPECT_TRUE(fs::is_directory(root / "folder.qnote"));
-    EXPECT_EQ(namesIn(root), (Strings{"file", "folder.qnote"}));
+    EXPECT_EQ(namesIn(root), (Strings{".quorin-tmp", "file", "folder.qnote"}));
 }
 
 TEST_F(FolderFSTest, RemoveFollowsItsPrecondition) {

@@ -13,10 +13,14 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// The library's files, without the temporary folder (which keeps the library's lock file).
 Strings namesIn(const fs::path& folder) {
     Strings names;
-    for (const auto& item : fs::recursive_directory_iterator(folder))
-        if (item.is_regular_file()) names.push_back(fs::relative(item.path(), folder).string());
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        auto name = fs::relative(item.path(), folder).string();
+        if (item.is_regular_file() && !name.starts_with(std::string(FolderFS::tempFolderName) + "/"))
+            names.push_back(name);
+    }
     std::ranges::sort(names);
     return names;
 }
