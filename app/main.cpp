@@ -1,7 +1,10 @@
 #include "app/QuorinApplication.hpp"
 #include "design/MacScrollers.hpp"
+#include "platform/Files.hpp"
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails as an error instead of ending the program.
+    quorin::files::ignoreFileSizeSignal();
     quorin::MacScrollers::useOverlay();
     quorin::QuorinApplication application;
     return application.run(argc, argv);
