@@ -1,11 +1,31 @@
 #include "platform/WebKitEngine.hpp"
 
+#include "platform/Files.hpp"
+#include "platform/Log.hpp"
 #include "platform/WebKitContentRules.hpp"
 
 #include <libsoup/soup.h>
+#include <sys/stat.h>
+
+#include <system_error>
 
 namespace quorin {
 namespace {
+
+// WebKit makes its folders, and the files in them, readable by everyone: page storage, cookies
+// and caches. Made private before WebKit first looks (and narrowed when an earlier run let
+// WebKit make them), the folders keep all of it to this user, whatever modes the files get.
+void makePrivateFolder(const std::filesystem::path& folder) {
+    try {
+        files::createFolders(folder);
+        if (::chmod(folder.c_str(), files::privateFolderMode) != 0)
+            throw std::system_error(errno, std::generic_category(), "chmod");
+    } catch (const std::system_error& error) {
+        static const Log log("com.quorin.platform", "web-engine");
+        log.error({"cannot make a private web data folder ", Log::Private(folder.string()), ": ",
+                   Log::Public(error.code().message())});
+    }
+}
 
 // Bodies beyond this are cut off, as the scheme's own body reading does.
 constexpr gsize longestBody = 64u * 1024 * 1024;
@@ -95,6 +115,8 @@ class WebKitSchemeRequest final : public SchemeRequest {
 } // namespace
 
 WebKitEngine::WebKitEngine(const WebEngineFolders& folders) : webContext(webkit_web_context_new()) {
+    for (const auto& folder : {folders.data, folders.cache, folders.contentRules})
+        if (folder) makePrivateFolder(*folder);
     networkSession = folders.data && folders.cache
                          ? webkit_network_session_new(folders.data->c_str(), folders.cache->c_str())
                          : WEBKIT_NETWORK_SESSION(g_object_ref(webkit_network_session_get_default()));

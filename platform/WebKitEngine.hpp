@@ -13,6 +13,7 @@ namespace quorin {
 
 class WebKitEngine final : public WebEngine {
   public:
+    // The folders are made first, private to the user (0700), whatever WebKit would give them.
     explicit WebKitEngine(const WebEngineFolders& folders);
     ~WebKitEngine() override;
     WebKitEngine(const WebKitEngine&) = delete;

@@ -7,6 +7,7 @@
 #include "shell/SchemePaths.hpp"
 #include "shell/Url.hpp"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <future>
 #include <stdexcept>
@@ -45,6 +46,32 @@ bool looksLikeFile(std::string_view segment) {
     return !extension.empty() && extension.size() <= 8 && std::ranges::all_of(extension, [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     });
+}
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The URL parser refuses a "%" that starts no escape. In the path that makes a bad path, not
+// an address of someone else's: each such "%" becomes "%00", the escape of a character no
+// segment may hold, so that the path rules refuse it.
+std::optional<Url> parseRequestUrl(std::string_view text) {
+    if (auto url = parseUrl(text)) return url;
+    const auto authority = text.find("://");
+    if (authority == std::string_view::npos) return std::nullopt;
+    const auto pathStart = text.find_first_of("/?#", authority + 3);
+    if (pathStart == std::string_view::npos || text[pathStart] != '/') return std::nullopt;
+    const auto pathEnd = std::min(text.find_first_of("?#", pathStart), text.size());
+    std::string marked(text.substr(0, pathStart));
+    for (auto i = pathStart; i < pathEnd; ++i) {
+        const bool escape = i + 2 < pathEnd && isHexDigit(text[i + 1]) && isHexDigit(text[i + 2]);
+        if (text[i] == '%' && !escape)
+            marked += "%00";
+        else
+            marked += text[i];
+    }
+    marked += text.substr(pathEnd);
+    return parseUrl(marked);
 }
 
 } // namespace
@@ -191,7 +218,8 @@ void AppScheme::respond(const std::shared_ptr<SchemeTask>& task, const SchemeRes
 
 void AppScheme::streamStagedFile(const std::filesystem::path& file, const std::shared_ptr<SchemeTask>& task) {
     auto self = shared_from_this();
-    files::Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a fifo put in the file's place would hold this worker in open().
+    files::Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
     if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         loop.post([self, task] {
@@ -209,7 +237,7 @@ void AppScheme::streamStagedFile(const std::filesystem::path& file, const std::s
 }
 
 SchemeResponse AppScheme::route(AppRequest request) const {
-    const auto url = parseUrl(request.url);
+    const auto url = parseRequestUrl(request.url);
     if (!url || url->scheme != "app" || url->host != "quorin" || url->port)
         return textResponse(404, bridgeTexts::notFound);
     const auto path = url->path.empty() ? std::string("/") : url->path;

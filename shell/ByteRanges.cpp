@@ -21,9 +21,9 @@ struct Number {
     bool exact = true;
 };
 
-// An optional "+" then one or more ASCII digits, nothing else.
-std::optional<Number> readNumber(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
+// One or more ASCII digits, nothing else; a "+" before them when one is allowed.
+std::optional<Number> readNumber(std::string_view text, bool plusAllowed) {
+    if (plusAllowed && text.starts_with('+')) text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     Number number;
     const auto* end = text.data() + text.size();
@@ -48,22 +48,27 @@ ByteRange parseByteRange(std::optional<std::string_view> header, std::uint64_t l
     value.remove_prefix(unitPrefix.size());
     const auto dash = value.find('-');
     if (dash == std::string_view::npos) return refused;
-    const auto startText = trimSpacesAndTabs(value.substr(0, dash));
-    const auto endText = trimSpacesAndTabs(value.substr(dash + 1));
+    auto startText = value.substr(0, dash);
+    auto endText = value.substr(dash + 1);
+    const bool lenient = unusable == UnusableRange::unsatisfiable;
+    if (lenient) {
+        startText = trimSpacesAndTabs(startText);
+        endText = trimSpacesAndTabs(endText);
+    }
 
     // The whole text is read before the length is looked at, so that a malformed header is
     // never mistaken for an unsatisfiable one.
     if (startText.empty()) {
-        const auto count = readNumber(endText);
+        const auto count = readNumber(endText, lenient);
         if (!count) return refused;
         if (count->value == 0 || length == 0) return ByteRange::unsatisfiable();
         return ByteRange::bytes(length - std::min(count->value, length), length - 1);
     }
-    const auto start = readNumber(startText);
+    const auto start = readNumber(startText, lenient);
     if (!start || !start->exact) return refused;
     std::optional<Number> end;
     if (!endText.empty()) {
-        end = readNumber(endText);
+        end = readNumber(endText, lenient);
         if (!end) return refused;
     }
     if (start->value >= length) return ByteRange::unsatisfiable();

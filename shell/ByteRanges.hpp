@@ -30,13 +30,15 @@ struct ByteRange {
 
 // What a present header that names no single byte range means (another unit, a list of
 // ranges, "bytes=-", a start beyond any integer, garbage): the app scheme ignores it and
-// sends the whole file, the library file handler refuses it.
+// sends the whole file, the library file handler refuses it. The two also read numbers
+// differently: the app scheme takes ASCII digits only, the library file handler also spaces
+// or tabs around a number and a "+" before it.
 enum class UnusableRange { wholeFile, unsatisfiable };
 
 // Understands one range, "bytes=" start "-" [end] or "bytes=-" count, with optional spaces
-// or tabs around the value and the numbers and an optional "+" before a number. An end past
-// the file is cut at its last byte and a count larger than the file means the whole file,
-// however many digits either has. No header at all is always the whole file.
+// or tabs around the whole value. An end past the file is cut at its last byte and a count
+// larger than the file means the whole file, however many digits either has. No header at
+// all is always the whole file.
 ByteRange parseByteRange(std::optional<std::string_view> header, std::uint64_t length,
                          UnusableRange unusable);
 

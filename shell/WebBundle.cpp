@@ -112,13 +112,17 @@ bundleResponse(const WebBundle& bundle, const std::vector<std::string>& segments
         relative += (relative.empty() ? "" : "/") + segment;
     // Most paths hold no link and open as they are. One that does is resolved and must stay
     // inside the bundle; its resolved path holds no link that could be swapped in later.
-    auto file = files::openBeneath(root.get(), relative, O_RDONLY);
+    // O_NONBLOCK: opening a fifo waits for a writer, which would hold the worker for good;
+    // reads of a regular file are not changed by it.
+    constexpr int flags = O_RDONLY | O_NONBLOCK;
+    auto file = files::openBeneath(root.get(), relative, flags);
     if (!file && (errno == ELOOP || errno == EXDEV)) {
         auto resolved = resolveBelow(bundle.root, segments);
         if (!resolved || resolved->empty()) return std::nullopt;
         relative = std::move(*resolved);
-        file = files::openBeneath(root.get(), relative, O_RDONLY);
+        file = files::openBeneath(root.get(), relative, flags);
     }
+    // Only regular files are served: a fifo, socket or device is not part of the bundle.
     struct stat status {};
     if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
 

@@ -1,10 +1,20 @@
 #include "shell/WebHostSetup.hpp"
 
+#include <glib.h>
+
 namespace quorin {
 
-WebEngineFolders webEngineFolders(const HostConfiguration& configuration) {
+WebEngineFolders webEngineFolders(const HostConfiguration& configuration,
+                                  const std::filesystem::path& userCacheFolder) {
+    const auto webKit = configuration.dataFolder() / "WebKit";
     const auto& store = configuration.websiteDataStore();
-    return {store.dataFolder, store.cacheFolder, configuration.dataFolder() / "WebKit" / "ContentRuleLists"};
+    if (store.dataFolder && store.cacheFolder)
+        return {store.dataFolder, store.cacheFolder, webKit / "ContentRuleLists"};
+    return {webKit / "data", userCacheFolder / "Quorin" / "WebKit", webKit / "ContentRuleLists"};
+}
+
+WebEngineFolders webEngineFolders(const HostConfiguration& configuration) {
+    return webEngineFolders(configuration, g_get_user_cache_dir());
 }
 
 BootFacts hostBootFacts(const HostConfiguration& configuration, std::string deviceName) {

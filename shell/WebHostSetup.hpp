@@ -5,10 +5,17 @@
 #include "shell/BootObject.hpp"
 #include "shell/HostConfiguration.hpp"
 
+#include <filesystem>
+
 namespace quorin {
 
-// A custom data folder gets web data of its own under it; otherwise the engine's defaults.
-// Compiled content rule lists live in the data folder either way.
+// Web data under "WebKit" in the data folder and its cache under "Quorin/WebKit" in the user's
+// cache folder; a custom data folder keeps both under it, in a store of its own. Compiled
+// content rule lists live in the data folder either way. Never the engine's default places,
+// which lie outside the private data folder.
+WebEngineFolders webEngineFolders(const HostConfiguration& configuration,
+                                  const std::filesystem::path& userCacheFolder);
+// The same with the user's cache folder as GLib names it ($XDG_CACHE_HOME, or ~/.cache).
 WebEngineFolders webEngineFolders(const HostConfiguration& configuration);
 
 // The version, build and this computer's name; no desktop features yet.

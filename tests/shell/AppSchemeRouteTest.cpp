@@ -183,6 +183,17 @@ TEST_F(AppSchemeRoute, MissingFilesAndRefusedRoutes) {
         {"app://quorin/a%7Fb", 400, "Bad path"},
         {"app://quorin/a//b", 400, "Bad path"},
         {"app://quorin/%ff", 400, "Bad path"},
+        // Escapes that do not decode: a bad path of the own host, someone else's address otherwise.
+        {"app://quorin/%", 400, "Bad path"},
+        {"app://quorin/%zz", 400, "Bad path"},
+        {"app://quorin/a/%4", 400, "Bad path"},
+        {"app://quorin/app.js%", 400, "Bad path"},
+        {"app://quorin/%%41", 400, "Bad path"},
+        {"app://quorin/_bridge/%zz", 400, "Bad path"},
+        {"app://quorin/%zz?type=image%2Fpng#top", 400, "Bad path"},
+        {"app://other/%zz", 404, "Not found"},
+        {"app://quorin:8080/%", 404, "Not found"},
+        {"app://quo%rin/app.js", 404, "Not found"},
     };
     for (const auto& c : cases) {
         const auto response = get(c.url);
@@ -224,11 +235,22 @@ TEST_F(AppSchemeRoute, ByteRangesOfABundleFile) {
         const char* body;
     };
     const Case cases[] = {
-        {"bytes=0-0", 206, "bytes 0-0/10", "0"},  {"bytes=5-100", 206, "bytes 5-9/10", "56789"},
-        {"bytes=10-", 416, "bytes */10", ""},     {"bytes=-3", 206, "bytes 7-9/10", "789"},
-        {"bytes=-0", 416, "bytes */10", ""},      {"bytes=-", 200, "", "0123456789"},
-        {"bytes=0-1,4-5", 200, "", "0123456789"}, {"items=0-1", 200, "", "0123456789"},
-        {"bytes=4-2", 416, "bytes */10", ""},     {"", 200, "", "0123456789"},
+        {"bytes=0-0", 206, "bytes 0-0/10", "0"},
+        {"bytes=5-100", 206, "bytes 5-9/10", "56789"},
+        {"bytes=10-", 416, "bytes */10", ""},
+        {"bytes=-3", 206, "bytes 7-9/10", "789"},
+        {"bytes=-0", 416, "bytes */10", ""},
+        {"bytes=-", 200, "", "0123456789"},
+        {"bytes=0-1,4-5", 200, "", "0123456789"},
+        {"items=0-1", 200, "", "0123456789"},
+        {"bytes=4-2", 416, "bytes */10", ""},
+        {"", 200, "", "0123456789"},
+        // Only digits between "bytes=", "-" and the end name a range.
+        {" bytes=1-2 ", 206, "bytes 1-2/10", "12"},
+        {"bytes= 1 - 2 ", 200, "", "0123456789"},
+        {"bytes=+1-+2", 200, "", "0123456789"},
+        {"bytes=1-+2", 200, "", "0123456789"},
+        {"bytes=\t-3", 200, "", "0123456789"},
     };
     for (const auto& c : cases) {
         const auto response = get("app://quorin/data.bin", {{"range", c.range}});

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace quorin;
@@ -54,6 +59,26 @@ class AppSchemeTask : public ::testing::Test {
         files::writeAtomic(file, content);
         staging->files[path] = file;
         return file;
+    }
+
+    std::filesystem::path makeFifo(const std::filesystem::path& path) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+        return path;
+    }
+
+    // Runs the loop until every task has ended. Were a fifo opened to wait for a writer, the
+    // bound turns that into a failure and a writer opened here then frees the workers, so
+    // that the test ends instead of hanging.
+    void endAll(const std::vector<std::shared_ptr<RecordingTask>>& tasks, const std::filesystem::path& fifo) {
+        const auto allEnded = [&] {
+            return std::ranges::all_of(tasks, [](const auto& t) { return t->ended(); });
+        };
+        pumpUntil(loop, allEnded);
+        while (!allEnded()) {
+            files::Fd writer(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+            loop.runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     quorin::testing::TempFolder folder;
@@ -138,6 +163,27 @@ TEST_F(AppSchemeTask, AStoppedRequestGetsNoAnswerAndIsForgotten) {
     EXPECT_FALSE(task->ended());
 }
 
+// A fifo is no file of the bundle. More requests for it than there are workers, then one for a
+// real file: all are answered, none waits for a writer.
+TEST_F(AppSchemeTask, AFifoInTheBundleIsNotFoundAndHoldsNoWorker) {
+    const auto fifo = makeFifo(folder.path / "web" / "pipe.js");
+    std::vector<std::shared_ptr<RecordingTask>> tasks;
+    for (int i = 0; i < 6; ++i)
+        tasks.push_back(std::make_shared<RecordingTask>("app://quorin/pipe.js"));
+    tasks.push_back(std::make_shared<RecordingTask>("app://quorin/app.js"));
+    for (const auto& task : tasks)
+        scheme->start(task, &view);
+    endAll(tasks, fifo);
+
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(tasks[i]->status, 404) << i;
+        EXPECT_EQ(tasks[i]->received(), toBytes("Not found")) << i;
+    }
+    EXPECT_EQ(tasks[6]->status, 200);
+    EXPECT_EQ(tasks[6]->received(), toBytes("js"));
+    EXPECT_EQ(run(std::make_shared<RecordingTask>("app://quorin/app.js"))->received(), toBytes("js"));
+}
+
 TEST_F(AppSchemeTask, AStopAfterTheAnswerIsNotKept) {
     auto task = run(std::make_shared<RecordingTask>("app://quorin/app.js"));
     scheme->stop(*task);
@@ -197,8 +243,13 @@ TEST_F(AppSchemeTask, AStagedFileCutShortFailsTheRequest) {
 TEST_F(AppSchemeTask, AStagedFileThatCannotBeOpenedFails) {
     staging->files["/_import/gone-file"] = folder.path / "staged" / "missing";
     staging->files["/_import/a-folder"] = folder.path;
-    for (const char* url : {"app://quorin/_import/gone-file", "app://quorin/_import/a-folder"}) {
-        auto task = run(std::make_shared<RecordingTask>(url));
+    const auto fifo = makeFifo(folder.path / "staged" / "fifo");
+    staging->files["/_import/a-fifo"] = fifo;
+    for (const char* url :
+         {"app://quorin/_import/gone-file", "app://quorin/_import/a-folder", "app://quorin/_import/a-fifo"}) {
+        auto task = std::make_shared<RecordingTask>(url);
+        scheme->start(task, &view);
+        endAll({task}, fifo);
         EXPECT_EQ(task->failure, SchemeFailure::fileDoesNotExist) << url;
         EXPECT_EQ(task->status, std::nullopt) << url;
     }

@@ -100,14 +100,22 @@ TEST(ByteRanges, Table) {
         {"bytes=++1-2", 10, W, U},
         {"bytes=+-2", 10, W, U},
         {"bytes=\xD9\xA1-2", 10, W, U}, // a digit, but not an ASCII one
-        // Spaces and tabs around the value and around the numbers.
-        {"bytes= 10 - 20 ", 1000, B(10, 20), B(10, 20)},
+        // Spaces and tabs around the value; around the numbers only the library file
+        // handler takes them, the app scheme reads digits only.
         {" \tbytes=10-20\t ", 1000, B(10, 20), B(10, 20)},
-        {"bytes=\t-\t5", 1000, B(995, 999), B(995, 999)},
-        {"bytes=10 - ", 1000, B(10, 999), B(10, 999)},
-        // A "+" before a number.
-        {"bytes=+10-+20", 1000, B(10, 20), B(10, 20)},
-        {"bytes=-+5", 1000, B(995, 999), B(995, 999)},
+        {"bytes=10- ", 1000, B(10, 999), B(10, 999)},
+        {"bytes= 10 - 20 ", 1000, W, B(10, 20)},
+        {"bytes= 1 - 2 ", 10, W, B(1, 2)},
+        {"bytes=\t-\t5", 1000, W, B(995, 999)},
+        {"bytes=10 - ", 1000, W, B(10, 999)},
+        {"bytes= -5", 1000, W, B(995, 999)},
+        {"bytes= 1 -", 10, W, B(1, 9)},
+        {"bytes= - ", 10, W, U},
+        // A "+" before a number, likewise.
+        {"bytes=+10-+20", 1000, W, B(10, 20)},
+        {"bytes=+1-+2", 10, W, B(1, 2)},
+        {"bytes=1-+2", 10, W, B(1, 2)},
+        {"bytes=-+5", 1000, W, B(995, 999)},
         // Numbers of any size: an end or a count past the file is cut at the file; a start
         // past every integer is no range at all.
         {"bytes=0-99999999999999999999999", 10, B(0, 9), B(0, 9)},

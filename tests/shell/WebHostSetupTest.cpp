@@ -24,19 +24,28 @@ HostEnvironment environment(const TempFolder& folder, std::map<std::string, std:
     return env;
 }
 
+// WebKit's own default places lie outside the private data folder: every folder is one of ours.
+TEST(WebHostSetup, WebDataStaysInOurFolders) {
+    TempFolder folder;
+    const auto cache = folder.path / "cache";
+    HostConfiguration plain(environment(folder, {}));
+    const auto data = folder.path / "share" / "Quorin";
+    EXPECT_EQ(webEngineFolders(plain, cache),
+              (WebEngineFolders{data / "WebKit" / "data", cache / "Quorin" / "WebKit",
+                                data / "WebKit" / "ContentRuleLists"}));
+    EXPECT_EQ(webEngineFolders(plain).cache,
+              std::filesystem::path(g_get_user_cache_dir()) / "Quorin" / "WebKit");
+}
+
 TEST(WebHostSetup, ACustomDataFolderGetsWebDataOfItsOwn) {
     TempFolder folder;
-    HostConfiguration plain(environment(folder, {}));
-    EXPECT_EQ(webEngineFolders(plain),
-              (WebEngineFolders{std::nullopt, std::nullopt,
-                                folder.path / "share" / "Quorin" / "WebKit" / "ContentRuleLists"}));
-
     HostConfiguration custom(environment(folder, {{"QUORIN_USER_DATA", (folder.path / "one").string()}}));
-    const auto folders = webEngineFolders(custom);
+    const auto folders = webEngineFolders(custom, folder.path / "cache");
     const auto id = *custom.websiteDataStore().identifier;
     EXPECT_EQ(folders, (WebEngineFolders{folder.path / "one" / "WebKit" / id / "data",
                                          folder.path / "one" / "WebKit" / id / "cache",
                                          folder.path / "one" / "WebKit" / "ContentRuleLists"}));
+    EXPECT_EQ(webEngineFolders(custom), folders);
     HostConfiguration other(environment(folder, {{"QUORIN_USER_DATA", (folder.path / "two").string()}}));
     EXPECT_NE(webEngineFolders(other).data, folders.data);
 }
