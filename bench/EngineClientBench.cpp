@@ -5,7 +5,7 @@
 #include "engine/EngineLog.hpp"
 #include "engine/ScriptedTransport.hpp"
 
-#include "platform/ManualRunLoop.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // 40-row list snapshot takes, and how many writes a steady 10 Hz stream of sets causes.
 #include "engine/LaunchSnapshotStore.hpp"
 #include "engine/SnapshotSeal.hpp"
-#include "platform/ManualRunLoop.hpp"
-#include "platform/MemoryKeychain.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/MemoryKeychain.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <benchmark/benchmark.h>

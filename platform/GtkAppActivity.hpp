@@ -4,7 +4,7 @@
 // main loop after the window signals, and that brief gap is never reported.
 #include "platform/AppActivity.hpp"
 #include "platform/RunLoop.hpp"
-#include "platform/ScriptedAppActivity.hpp"
+#include "platform/AppActivityState.hpp"
 
 #include <gtk/gtk.h>
 
@@ -34,7 +34,7 @@ class GtkAppActivity final : public AppActivity {
     GtkApplication* application;
     RunLoop& loop;
     // The state and its subscribers; set from the windows' signals.
-    ScriptedAppActivity state{false};
+    AppActivityState state{false};
     bool settling = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

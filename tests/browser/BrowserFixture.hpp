@@ -3,7 +3,7 @@
 // folder: the same object graph as the program, with an in-memory keychain. The GLib main
 // context runs while a test waits for the page.
 #include "app/Host.hpp"
-#include "platform/MemoryKeychain.hpp"
+#include "platform/testing/MemoryKeychain.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,8 @@
 #include "engine/EngineClient.hpp"
 
 #include "platform/CancelToken.hpp"
-#include "platform/ManualRunLoop.hpp"
+#include "platform/testing/ManualClock.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
 #include "tests/engine/SettleLoop.hpp"
 #include "tests/platform/TaskTesting.hpp"

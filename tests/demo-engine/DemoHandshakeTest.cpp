@@ -1,4 +1,5 @@
 // The hello of the demo engine through a real client, and the message loop's own answers.
+#include "platform/testing/ManualClock.hpp"
 #include "tests/demo-engine/DemoFixture.hpp"
 
 using namespace quorin;

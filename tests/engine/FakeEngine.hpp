@@ -8,7 +8,7 @@
 #include "engine/contract/ContractCatalog.hpp"
 
 #include "platform/Awaitables.hpp"
-#include "platform/ManualRunLoop.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
 #include "tests/engine/SettleLoop.hpp"
 #include "tests/platform/TaskTesting.hpp"

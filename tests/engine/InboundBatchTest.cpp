@@ -6,7 +6,7 @@
 #include "tests/engine/SettleLoop.hpp"
 #include "tests/support/LogCapture.hpp"
 
-#include "platform/ManualRunLoop.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "platform/Base64.hpp"
 #include "platform/Files.hpp"
-#include "platform/ManualRunLoop.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>

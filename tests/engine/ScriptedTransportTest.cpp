@@ -5,7 +5,7 @@
 #include "engine/EngineFailure.hpp"
 #include "engine/contract/Coding.hpp"
 #include "platform/Awaitables.hpp"
-#include "platform/ManualRunLoop.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 #include "tests/platform/TaskTesting.hpp"
 
 #include <gtest/gtest.h>

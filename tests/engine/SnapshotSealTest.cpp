@@ -4,8 +4,8 @@
 
 #include "engine/SnapshotKeys.hpp"
 #include "platform/Files.hpp"
-#include "platform/ManualRunLoop.hpp"
-#include "platform/MemoryKeychain.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/MemoryKeychain.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>

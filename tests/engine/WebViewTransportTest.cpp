@@ -4,8 +4,8 @@
 #include "engine/WebViewTransport.hpp"
 
 #include "engine/EngineFailure.hpp"
-#include "platform/ManualRunLoop.hpp"
-#include "platform/ScriptedWebView.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/ScriptedWebView.hpp"
 #include "tests/platform/TaskTesting.hpp"
 
 #include <gtest/gtest.h>

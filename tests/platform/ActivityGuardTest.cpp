@@ -1,5 +1,6 @@
 #include "platform/ActivityGuard.hpp"
 #include "platform/LogindActivityGuard.hpp"
+#include "platform/testing/ScriptedActivityGuard.hpp"
 
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>

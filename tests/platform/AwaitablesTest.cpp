@@ -1,6 +1,6 @@
 #include "platform/Awaitables.hpp"
 
-#include "platform/ManualRunLoop.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 #include "tests/platform/TaskTesting.hpp"
 
 #include <gtest/gtest.h>

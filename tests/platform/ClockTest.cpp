@@ -1,4 +1,5 @@
 #include "platform/Clock.hpp"
+#include "platform/testing/ManualClock.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/Crypto.hpp"
-#include "platform/MemoryKeychain.hpp"
+#include "platform/testing/MemoryKeychain.hpp"
 #include "platform/SecretKeychain.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "platform/Sleeper.hpp"
+#include "platform/testing/RecordingSleeper.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/Awaitables.hpp"
 #include "platform/CancelToken.hpp"
-#include "platform/ManualRunLoop.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 #include "tests/platform/TaskTesting.hpp"
 #include "tests/support/LogCapture.hpp"
 

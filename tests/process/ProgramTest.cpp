@@ -38,7 +38,18 @@ TEST_P(QuitAfterSetUp, EndsWithStatusZeroAndTheNotesReadAtTheNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, QuitAfterSetUp,
-                         ::testing::Values(Quit::terminateSignal, Quit::interruptSignal, Quit::quitAction));
+                         ::testing::Values(Quit::terminateSignal, Quit::interruptSignal, Quit::quitAction),
+                         [](const ::testing::TestParamInfo<Quit>& info) {
+                             switch (info.param) {
+                             case Quit::terminateSignal:
+                                 return "SIGTERM";
+                             case Quit::interruptSignal:
+                                 return "SIGINT";
+                             case Quit::quitAction:
+                                 return "QuitAction";
+                             }
+                             return "Unknown";
+                         });
 
 TEST_F(QuorinProgram, APassphraseProtectedLibraryOpensWithItsRememberedKeyAtTheNextStart) {
     const std::string passphrase = "correct horse battery staple";

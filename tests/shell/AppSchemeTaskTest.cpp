@@ -1,7 +1,7 @@
 #include "shell/AppScheme.hpp"
 
 #include "platform/Files.hpp"
-#include "platform/ScriptedWebView.hpp"
+#include "platform/testing/ScriptedWebView.hpp"
 #include "tests/shell/SchemeTesting.hpp"
 #include "tests/support/TempFolder.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Running the main loop of a test while other threads hop onto it.
-#include "platform/ManualRunLoop.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 
 #include <gtest/gtest.h>
 

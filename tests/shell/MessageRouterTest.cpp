@@ -1,8 +1,8 @@
 #include "shell/MessageRouter.hpp"
 
 #include "platform/Awaitables.hpp"
-#include "platform/ManualRunLoop.hpp"
-#include "platform/ScriptedWebView.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/ScriptedWebView.hpp"
 #include "tests/support/LogCapture.hpp"
 
 #include <gtest/gtest.h>

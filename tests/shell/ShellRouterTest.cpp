@@ -1,7 +1,7 @@
 #include "shell/ShellRouter.hpp"
 
 #include "platform/Awaitables.hpp"
-#include "platform/ManualRunLoop.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 #include "shell/BridgeError.hpp"
 #include "tests/platform/TaskTesting.hpp"
 

@@ -1,7 +1,7 @@
 #include "shell/ViewEvents.hpp"
 
-#include "platform/ManualRunLoop.hpp"
-#include "platform/ScriptedWebView.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/ScriptedWebView.hpp"
 
 #include <gtest/gtest.h>
 

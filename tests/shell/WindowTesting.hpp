@@ -1,9 +1,9 @@
 #pragma once
 // The window manager on scripted windows and web views, over the manual loop.
 #include "platform/Defaults.hpp"
-#include "platform/ManualRunLoop.hpp"
-#include "platform/ScriptedWebView.hpp"
-#include "platform/ScriptedWindow.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/ScriptedWebView.hpp"
+#include "platform/testing/ScriptedWindow.hpp"
 #include "shell/MainWindowController.hpp"
 #include "shell/MessageRouter.hpp"
 #include "shell/ViewEvents.hpp"

@@ -1,7 +1,8 @@
+#include "platform/testing/RecordingSleeper.hpp"
 #include "shell/library/AttachmentReader.hpp"
 
 #include "platform/Files.hpp"
-#include "platform/ScriptedCloudItems.hpp"
+#include "platform/testing/ScriptedCloudItems.hpp"
 #include "shell/library/LibraryCrypto.hpp"
 #include "shell/library/LibraryError.hpp"
 #include "shell/library/LibraryTexts.hpp"

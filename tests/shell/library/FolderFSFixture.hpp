@@ -2,7 +2,7 @@
 // A FolderFS over a fresh library folder, with a scripted cloud drive, and small
 // helpers to lay out files by hand.
 #include "platform/Files.hpp"
-#include "platform/ScriptedCloudItems.hpp"
+#include "platform/testing/ScriptedCloudItems.hpp"
 #include "shell/library/FolderFS.hpp"
 
 #include "tests/support/TempFolder.hpp"

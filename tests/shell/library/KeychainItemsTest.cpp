@@ -1,6 +1,6 @@
 #include "shell/library/KeychainItems.hpp"
 
-#include "platform/MemoryKeychain.hpp"
+#include "platform/testing/MemoryKeychain.hpp"
 
 #include <gtest/gtest.h>
 

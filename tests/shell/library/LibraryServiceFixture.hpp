@@ -8,10 +8,13 @@
 #include "platform/ActivityGuard.hpp"
 #include "platform/Base64.hpp"
 #include "platform/Clock.hpp"
-#include "platform/ManualRunLoop.hpp"
-#include "platform/MemoryKeychain.hpp"
-#include "platform/ScriptedAppActivity.hpp"
-#include "platform/ScriptedDirWatch.hpp"
+#include "platform/testing/ManualClock.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/MemoryKeychain.hpp"
+#include "platform/AppActivityState.hpp"
+#include "platform/testing/RecordingSleeper.hpp"
+#include "platform/testing/ScriptedActivityGuard.hpp"
+#include "platform/testing/ScriptedDirWatch.hpp"
 #include "platform/SerialQueue.hpp"
 #include "platform/Sleeper.hpp"
 #include "shell/library/LibraryCrypto.hpp"
@@ -174,7 +177,7 @@ class LibraryServiceTest : public ::testing::Test {
     RecordingSleeper sleeper;
     ScriptedActivityGuard activity;
     ScriptedDirWatch folders;
-    ScriptedAppActivity app;
+    AppActivityState app;
     std::shared_ptr<ScriptedCloudItems> cloud;
     SerialQueue queue{"com.quorin.library"};
     std::unique_ptr<ManualRunLoop> loop;

@@ -3,9 +3,9 @@
 #include "platform/GLibRunLoop.hpp"
 #include "platform/InotifyDirWatch.hpp"
 #include "platform/LocalCloudItems.hpp"
-#include "platform/ManualRunLoop.hpp"
-#include "platform/ScriptedAppActivity.hpp"
-#include "platform/ScriptedDirWatch.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/AppActivityState.hpp"
+#include "platform/testing/ScriptedDirWatch.hpp"
 #include "platform/SerialQueue.hpp"
 #include "shell/library/FolderFS.hpp"
 
@@ -94,7 +94,7 @@ class LibraryWatcherTest : public ::testing::Test {
     fs::path root;
     ManualRunLoop loop;
     ScriptedDirWatch dirs;
-    ScriptedAppActivity activity{true};
+    AppActivityState activity{true};
     std::vector<LibraryEntry> listing;
     bool failing = false;
     int listings = 0;
@@ -490,7 +490,7 @@ TEST(LibraryWatcherOnTheLibraryQueue, ReportsAFileAnotherProgramCreates) {
     FolderFS folder(root, std::make_shared<LocalCloudItems>());
     // In the background the poll pauses at its first tick without listing, so only the folder
     // event can bring the report.
-    ScriptedAppActivity activity(false);
+    AppActivityState activity(false);
     std::promise<Report> reported;
     auto firstReport = reported.get_future();
     SerialQueue queue("com.quorin.library");

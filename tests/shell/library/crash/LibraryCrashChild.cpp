@@ -36,10 +36,12 @@
 #include "platform/Clock.hpp"
 #include "platform/Files.hpp"
 #include "platform/LocalCloudItems.hpp"
-#include "platform/ManualRunLoop.hpp"
-#include "platform/MemoryKeychain.hpp"
-#include "platform/ScriptedAppActivity.hpp"
-#include "platform/ScriptedDirWatch.hpp"
+#include "platform/testing/ManualClock.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/MemoryKeychain.hpp"
+#include "platform/AppActivityState.hpp"
+#include "platform/testing/ScriptedActivityGuard.hpp"
+#include "platform/testing/ScriptedDirWatch.hpp"
 #include "platform/SerialQueue.hpp"
 #include "platform/Sleeper.hpp"
 #include "shell/library/FolderFS.hpp"
@@ -106,7 +108,7 @@ int runService(int argc, char** argv) {
     ThreadSleeper sleeper;
     ScriptedActivityGuard activity;
     ScriptedDirWatch folders;
-    ScriptedAppActivity app;
+    AppActivityState app;
     SerialQueue queue("com.quorin.library");
     std::unique_ptr<ManualRunLoop> loop;
     queue.sync([&] { loop = std::make_unique<ManualRunLoop>(clock); });

@@ -1,4 +1,4 @@
-#include "platform/ScriptedWindow.hpp"
+#include "platform/testing/ScriptedWindow.hpp"
 
 namespace quorin {
 

@@ -1,4 +1,5 @@
-#include "platform/ManualRunLoop.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/ManualClock.hpp"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/ScriptedAppActivity.hpp"
+#include "platform/AppActivityState.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 using namespace quorin;
 
-TEST(ScriptedAppActivity, NotifiesOnlyChangesToTheMatchingHandlersInOrder) {
-    ScriptedAppActivity activity(true);
+TEST(AppActivityState, NotifiesOnlyChangesToTheMatchingHandlersInOrder) {
+    AppActivityState activity(true);
     std::vector<std::string> seen;
     auto a =
         activity.onDidBecomeActive([&] { seen.push_back(activity.isActive() ? "active a" : "wrong a"); });
@@ -24,8 +24,8 @@ TEST(ScriptedAppActivity, NotifiesOnlyChangesToTheMatchingHandlersInOrder) {
     EXPECT_EQ(seen, (std::vector<std::string>{"resigned b", "active a", "active c"}));
 }
 
-TEST(ScriptedAppActivity, AnEndedSubscriptionHearsNothing) {
-    ScriptedAppActivity activity(false);
+TEST(AppActivityState, AnEndedSubscriptionHearsNothing) {
+    AppActivityState activity(false);
     int resetOne = 0, droppedOne = 0, movedOne = 0, replacedOne = 0;
     auto reset = activity.onDidBecomeActive([&] { ++resetOne; });
     auto moved = activity.onDidBecomeActive([&] { ++movedOne; });
@@ -44,10 +44,10 @@ TEST(ScriptedAppActivity, AnEndedSubscriptionHearsNothing) {
     EXPECT_EQ(movedOne, 1);
 }
 
-TEST(ScriptedAppActivity, ATokenMayOutliveTheActivity) {
+TEST(AppActivityState, ATokenMayOutliveTheActivity) {
     Subscription token;
     {
-        auto activity = std::make_unique<ScriptedAppActivity>();
+        auto activity = std::make_unique<AppActivityState>();
         token = activity->onDidResignActive([] {});
         EXPECT_TRUE(token);
     }

@@ -1,4 +1,4 @@
-#include "platform/MemoryKeychain.hpp"
+#include "platform/testing/MemoryKeychain.hpp"
 
 namespace quorin {
 

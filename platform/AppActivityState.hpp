@@ -1,5 +1,6 @@
 #pragma once
-// An application whose activity a test sets by hand; the notices go out on the test's thread.
+// The application's activity as its owner sets it: the program's windows report into it, a test
+// sets it by hand. The notices go out on the thread that sets it.
 #include "platform/AppActivity.hpp"
 
 #include <atomic>
@@ -10,11 +11,11 @@
 
 namespace quorin {
 
-class ScriptedAppActivity final : public AppActivity {
+class AppActivityState final : public AppActivity {
   public:
-    explicit ScriptedAppActivity(bool active = true);
-    ScriptedAppActivity(const ScriptedAppActivity&) = delete;
-    ScriptedAppActivity& operator=(const ScriptedAppActivity&) = delete;
+    explicit AppActivityState(bool active = true);
+    AppActivityState(const AppActivityState&) = delete;
+    AppActivityState& operator=(const AppActivityState&) = delete;
 
     // A change of state notifies the matching handlers, in the order they subscribed; setting the
     // state the application already has notifies nobody.

@@ -1,12 +1,12 @@
-#include "platform/ScriptedAppActivity.hpp"
+#include "platform/AppActivityState.hpp"
 
 #include <vector>
 
 namespace quorin {
 
-ScriptedAppActivity::ScriptedAppActivity(bool active) : active(active) {}
+AppActivityState::AppActivityState(bool active) : active(active) {}
 
-void ScriptedAppActivity::setActive(bool value) {
+void AppActivityState::setActive(bool value) {
     if (active.exchange(value) == value) return;
     std::vector<Handler> matching;
     {
@@ -18,24 +18,24 @@ void ScriptedAppActivity::setActive(bool value) {
         handler();
 }
 
-std::size_t ScriptedAppActivity::subscriberCount() const {
+std::size_t AppActivityState::subscriberCount() const {
     std::lock_guard lock(subscribers->mutex);
     return subscribers->handlers.size();
 }
 
-bool ScriptedAppActivity::isActive() const {
+bool AppActivityState::isActive() const {
     return active;
 }
 
-Subscription ScriptedAppActivity::onDidBecomeActive(Handler handler) {
+Subscription AppActivityState::onDidBecomeActive(Handler handler) {
     return subscribe(true, std::move(handler));
 }
 
-Subscription ScriptedAppActivity::onDidResignActive(Handler handler) {
+Subscription AppActivityState::onDidResignActive(Handler handler) {
     return subscribe(false, std::move(handler));
 }
 
-Subscription ScriptedAppActivity::subscribe(bool toActive, Handler handler) {
+Subscription AppActivityState::subscribe(bool toActive, Handler handler) {
     std::lock_guard lock(subscribers->mutex);
     auto id = ++subscribers->last;
     subscribers->handlers.emplace(id, std::pair(toActive, std::move(handler)));

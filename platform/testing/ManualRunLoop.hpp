@@ -3,6 +3,7 @@
 // fire as fast as the test advances time.
 #include "platform/Clock.hpp"
 #include "platform/RunLoop.hpp"
+#include "platform/testing/ManualClock.hpp"
 
 #include <deque>
 #include <map>

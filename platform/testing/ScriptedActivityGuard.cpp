@@ -1,4 +1,4 @@
-#include "platform/ActivityGuard.hpp"
+#include "platform/testing/ScriptedActivityGuard.hpp"
 
 namespace quorin {
 

@@ -1,4 +1,4 @@
-#include "platform/ScriptedWebView.hpp"
+#include "platform/testing/ScriptedWebView.hpp"
 
 namespace quorin {
 

@@ -1,4 +1,4 @@
-#include "platform/ScriptedDirWatch.hpp"
+#include "platform/testing/ScriptedDirWatch.hpp"
 
 namespace quorin {
 

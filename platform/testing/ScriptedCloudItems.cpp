@@ -1,4 +1,4 @@
-#include "platform/ScriptedCloudItems.hpp"
+#include "platform/testing/ScriptedCloudItems.hpp"
 
 #include "platform/Files.hpp"
 
