@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quorin::testing {
 
@@ -77,6 +79,15 @@ template <class F> LibraryError thrownBy(F&& f) {
     }
     ADD_FAILURE() << "no LibraryError was thrown";
     return {LibraryError::Code::cancelled, "nothing thrown"};
+}
+
+// Every name in a folder, hidden ones included, sorted.
+inline std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& item : fs::directory_iterator(folder))
+        out.push_back(item.path().filename().string());
+    std::ranges::sort(out);
+    return out;
 }
 
 } // namespace quorin::testing

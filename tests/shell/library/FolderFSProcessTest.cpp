@@ -20,14 +20,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings namesIn(const fs::path& folder) {
-    Strings out;
-    for (const auto& item : fs::directory_iterator(folder))
-        out.push_back(item.path().filename().string());
-    std::ranges::sort(out);
-    return out;
-}
-
 // A library crash child: its standard input stays open until start(), and it answers
 // on its descriptor 3.
 class Child {

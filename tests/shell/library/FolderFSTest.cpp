@@ -11,18 +11,7 @@ using namespace quorin::testing;
 using Code = LibraryError::Code;
 using Moment = FolderFS::Moment;
 
-namespace {
 using Strings = std::vector<std::string>;
-
-// Every name in a folder, hidden ones included.
-Strings namesIn(const fs::path& folder) {
-    Strings out;
-    for (const auto& item : fs::directory_iterator(folder))
-        out.push_back(item.path().filename().string());
-    std::ranges::sort(out);
-    return out;
-}
-} // namespace
 
 TEST_F(FolderFSTest, ReadReturnsTheBytesAndTheirEtag) {
     const std::string payloads[] = {"", "hello", std::string(3 * 1024 * 1024 + 7, '\x5A')};
