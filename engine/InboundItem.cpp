@@ -1,5 +1,7 @@
 #include "engine/InboundItem.hpp"
 
+#include "platform/Json.hpp"
+
 namespace quorin {
 
 namespace {
@@ -43,12 +45,11 @@ InboundItem decodeItem(const Json& json, const Path& path, const SubscriptionDec
 
 Json parseBatch(std::string_view bytes) {
     try {
-        return Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::parse_error& error) {
-        // The parser's own message quotes the text it read; only the offset is kept.
-        throw BatchDecodeError("not valid JSON at byte " + std::to_string(error.byte));
-    } catch (const Json::exception&) {
-        throw BatchDecodeError("not valid JSON");
+        return json::parse(bytes);
+    } catch (const json::JsonError& error) {
+        // Only the offset is kept, never the text around it.
+        throw BatchDecodeError(error.byte ? "not valid JSON at byte " + std::to_string(*error.byte)
+                                          : "not valid JSON");
     }
 }
 

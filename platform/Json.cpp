@@ -9,14 +9,58 @@ std::string join(const std::string& path, const std::string& key) {
     return path.empty() ? key : path + "." + key;
 }
 
+// nlohmann's own tree builder, counting how deep it is: a value deeper than the bound would take
+// every recursive reader and writer of the tree (copies, comparison, dump) that deep. (The
+// parser's callback gives the depth too, but its builder scans the enclosing container after
+// every object, which makes a long array of objects quadratic.)
+class BoundedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+  public:
+    struct TooDeep {};
+
+    using json_sax_dom_parser::json_sax_dom_parser;
+
+    bool start_object(std::size_t size) {
+        enter();
+        return json_sax_dom_parser::start_object(size);
+    }
+    bool end_object() {
+        --depth;
+        return json_sax_dom_parser::end_object();
+    }
+    bool start_array(std::size_t size) {
+        enter();
+        return json_sax_dom_parser::start_array(size);
+    }
+    bool end_array() {
+        --depth;
+        return json_sax_dom_parser::end_array();
+    }
+
+  private:
+    void enter() {
+        if (++depth > maxDepth) throw TooDeep{};
+    }
+
+    std::size_t depth = 0;
+};
+
 } // namespace
 
 Json parse(std::string_view text) {
+    Json result;
+    BoundedBuilder builder(result, true);
     try {
-        return Json::parse(text.begin(), text.end(), nullptr, true, false);
+        Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, false);
+    } catch (const BoundedBuilder::TooDeep&) {
+        throw JsonError("", "The data is nested too deeply.");
+    } catch (const Json::parse_error& error) {
+        JsonError unreadable("", "The data isn't valid JSON.");
+        unreadable.byte = error.byte;
+        throw unreadable;
     } catch (const Json::exception&) {
         throw JsonError("", "The data isn't valid JSON.");
     }
+    return result;
 }
 
 Json parse(ByteView bytes) {

@@ -20,9 +20,16 @@ class JsonError : public std::runtime_error {
         : std::runtime_error(keyPath.empty() ? problem : keyPath + ": " + problem),
           keyPath(std::move(keyPath)) {}
     std::string keyPath;
+    // Where the parser stopped, in text that is not JSON.
+    std::optional<std::size_t> byte;
 };
 
-// Parses a whole document; anything but one JSON value fails with JsonError.
+// The deepest nesting of arrays and objects read from outside; every recursive walk of such a
+// value stays within it.
+inline constexpr std::size_t maxDepth = 512;
+
+// Parses a whole document; anything but one JSON value, or a value nested deeper than maxDepth,
+// fails with JsonError.
 Json parse(std::string_view text);
 Json parse(ByteView bytes);
 

@@ -5,16 +5,20 @@
 #include <cmath>
 
 namespace quorin::json {
+namespace {
 
-bool hasJsonForm(const Json& value) {
+// `depth`: how many arrays and objects hold the value.
+bool hasJsonForm(const Json& value, std::size_t depth) {
     switch (value.type()) {
     case Json::value_t::object:
+        if (depth >= maxDepth) return false;
         for (const auto& [key, member] : value.items())
-            if (!unicode::isValidUtf8(key) || !hasJsonForm(member)) return false;
+            if (!unicode::isValidUtf8(key) || !hasJsonForm(member, depth + 1)) return false;
         return true;
     case Json::value_t::array:
+        if (depth >= maxDepth) return false;
         for (const auto& element : value)
-            if (!hasJsonForm(element)) return false;
+            if (!hasJsonForm(element, depth + 1)) return false;
         return true;
     case Json::value_t::string:
         return unicode::isValidUtf8(value.get_ref<const std::string&>());
@@ -30,6 +34,12 @@ bool hasJsonForm(const Json& value) {
         return false;
     }
     return false;
+}
+
+} // namespace
+
+bool hasJsonForm(const Json& value) {
+    return hasJsonForm(value, 0);
 }
 
 } // namespace quorin::json

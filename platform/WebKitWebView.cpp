@@ -11,11 +11,16 @@ namespace {
 
 constexpr const char* objectKey = "quorin-web-view";
 
+// The only page whose calls the relay takes: its top frame, at this scheme and host, no port.
+constexpr std::string_view relayScheme = "app";
+constexpr std::string_view relayHost = "quorin";
+
 // The relay of the bridge world; "%1$s" is the trusted handler's name, "%2$s" and "%3$s" the
-// call and reply events. It reads the frame's own address, which the page cannot change
-// without leaving the document.
+// call and reply events, "%4$s" and "%5$s" the page's scheme and host. It reads the frame's own
+// address, which the page cannot change without leaving the document, and posts each call as
+// its JSON text, whose length the host reads without converting it.
 constexpr const char* relayScript = R"JS((() => {
-  if (window.top !== window || location.protocol !== "app:" || location.host !== "quorin") return;
+  if (window.top !== window || location.protocol !== "%4$s:" || location.host !== "%5$s") return;
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers["%1$s"];
   if (!handler) return;
@@ -26,7 +31,7 @@ constexpr const char* relayScript = R"JS((() => {
     try { request = JSON.parse(String(event.detail)); } catch (error) { return; }
     if (!request || typeof request !== "object") return;
     const id = request.id;
-    Promise.resolve(handler.postMessage(request.call)).then(
+    Promise.resolve(handler.postMessage(JSON.stringify(request.call))).then(
       (reply) => answer(id, reply),
       (error) => answer(id, { ok: false, error: { code: "io", message: String(error) } }));
   });
@@ -73,6 +78,38 @@ json::Json fromScriptValue(JSCValue* value) {
     }
     g_free(text);
     return parsed;
+}
+
+// The length of a string value in UTF-16 code units, read without converting the string.
+std::size_t stringLength(JSCValue* value) {
+    JSCValue* length = jsc_value_object_get_property(value, "length");
+    const double units = jsc_value_is_number(length) ? jsc_value_to_double(length) : 0;
+    g_object_unref(length);
+    return static_cast<std::size_t>(units);
+}
+
+// The UTF-8 text of a string value.
+std::string stringText(JSCValue* value) {
+    GBytes* bytes = jsc_value_to_string_as_bytes(value);
+    if (!bytes) return {};
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    std::string text(data ? data : "", data ? size : 0);
+    g_bytes_unref(bytes);
+    return text;
+}
+
+// JSON text of a value; "null" for one that has none, such as undefined.
+std::string jsonText(JSCValue* value) {
+    gchar* text = jsc_value_to_json(value, 0);
+    std::string made = text ? text : "null";
+    g_free(text);
+    return made;
+}
+
+bool isRelayPage(const MessageSender& sender) {
+    return sender.isMainFrame && sender.protocol == relayScheme && sender.host == relayHost &&
+           sender.port == 0;
 }
 
 struct Evaluating {
@@ -208,7 +245,8 @@ void WebKitWebView::addMessageHandler(const std::string& name, ScriptMessageHand
     const std::string world(bridgeWorld);
     connectHandler(trustedName(name), world.c_str(), std::move(handler), true);
     gchar* relay = g_strdup_printf(relayScript, trustedName(name).c_str(), callEvent(name).c_str(),
-                                   replyEvent(name).c_str());
+                                   replyEvent(name).c_str(), std::string(relayScheme).c_str(),
+                                   std::string(relayHost).c_str());
     WebKitUserScript* script = webkit_user_script_new_for_world(relay, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                                                                 world.c_str(), nullptr, nullptr);
@@ -251,15 +289,26 @@ MessageSender WebKitWebView::sender(bool trusted) const {
     return from;
 }
 
+std::string WebKitWebView::readCall(JSCValue* value) {
+    if (!jsc_value_is_string(value) || stringLength(value) > maxMessageBytes) return "";
+    ++readCount;
+    auto text = stringText(value);
+    return text.size() > maxMessageBytes ? "" : text;
+}
+
+void WebKitWebView::readValue(JSCValue* value, ScriptMessage& message) {
+    ++readCount;
+    message.body = jsonText(value);
+    if (jsc_value_is_string(value)) message.text = stringText(value);
+}
+
 gboolean WebKitWebView::onMessageWithReply(WebKitUserContentManager*, JSCValue* value,
                                            WebKitScriptMessageReply* reply, gpointer data) {
     auto* entry = static_cast<Handler*>(data);
-    ScriptMessage message{fromScriptValue(value).dump(), entry->owner->sender(entry->trusted)};
-    if (jsc_value_is_string(value)) {
-        gchar* text = jsc_value_to_string(value);
-        message.text = text;
-        g_free(text);
-    }
+    // The sender is checked before anything is read: a post that will be refused, from any
+    // frame of any origin, costs no conversion, however large.
+    ScriptMessage message{"", entry->owner->sender(entry->trusted)};
+    if (isRelayPage(message.sender)) message.body = entry->owner->readCall(value);
     auto held = std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply),
                                                           webkit_script_message_reply_unref);
     auto context = std::shared_ptr<JSCContext>(JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))),
@@ -275,13 +324,10 @@ gboolean WebKitWebView::onMessageWithReply(WebKitUserContentManager*, JSCValue* 
 
 void WebKitWebView::onMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     auto* entry = static_cast<Sink*>(data);
-    // Only our own scripts run in a world of ours, and only in the top frame.
-    ScriptMessage message{fromScriptValue(value).dump(), entry->owner->sender(!entry->world.empty())};
-    if (jsc_value_is_string(value)) {
-        gchar* text = jsc_value_to_string(value);
-        message.text = text;
-        g_free(text);
-    }
+    // Only our own scripts run in a world of ours, and only in the top frame; posts from the
+    // page's world are left unread.
+    ScriptMessage message{"", entry->owner->sender(!entry->world.empty())};
+    if (message.sender.isMainFrame) entry->owner->readValue(value, message);
     auto sink = entry->sink;
     sink(message);
 }

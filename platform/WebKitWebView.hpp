@@ -8,10 +8,16 @@
 // the top frame, which takes calls only while that frame shows an "app://quorin" document,
 // passes the page's calls to a handler of that world and hands the replies back by DOM event.
 // Both paths take the origin from the view's committed address, never from the page.
+//
+// A posted value is read (turned into text) only after its sender passed: the handler of the
+// page's world, which every frame reaches, hands on its messages unread, so a flood of large
+// posts from a frame that may not call costs nothing but the refusals. The relay posts each call
+// as its JSON text; a call longer than maxMessageBytes is handed on unread as well.
 #include "platform/WebView.hpp"
 
 #include <webkit/webkit.h>
 
+#include <cstddef>
 #include <functional>
 #include <list>
 #include <map>
@@ -40,6 +46,9 @@ class WebKitWebView final : public WebView, public std::enable_shared_from_this<
   public:
     // The world of the relay and of the trusted handler.
     static constexpr std::string_view bridgeWorld = "quorin-bridge";
+    // The longest call the relay's handler reads. The bridge script posts options longer than
+    // 200,000 characters to the app scheme ahead of the call, so its calls stay far below.
+    static constexpr std::size_t maxMessageBytes = 1'048'576;
     // The page asks the relay with "<name>:call" events whose detail is the JSON text of
     // {"id", "call"}; the relay answers with "<name>:reply" events holding {"id", "reply"}.
     static std::string callEvent(std::string_view handler) { return std::string(handler) + ":call"; }
@@ -73,6 +82,8 @@ class WebKitWebView final : public WebView, public std::enable_shared_from_this<
     void setMouseDownHook(std::function<bool(const PointerPress&)> hook);
     void setLoadFinished(std::function<void()> handler);
     void setLoadFailed(std::function<void(const LoadFailure&)> handler);
+    // How many posted values were turned into text so far.
+    std::size_t messagesRead() const { return readCount; }
 
   private:
     struct Token {};
@@ -104,6 +115,11 @@ class WebKitWebView final : public WebView, public std::enable_shared_from_this<
     static void onPressed(GtkGestureClick* gesture, int count, double x, double y, gpointer data);
 
     MessageSender sender(bool trusted) const;
+    // The JSON text of a call the relay posted; empty for anything but a string, or a call
+    // longer than maxMessageBytes, which is not converted at all.
+    std::string readCall(JSCValue* value);
+    // The body, and the text of a string, of a value posted to a sink.
+    void readValue(JSCValue* value, ScriptMessage& message);
     void connectHandler(const std::string& name, const char* world, ScriptMessageHandler handler,
                         bool trusted);
 
@@ -117,6 +133,7 @@ class WebKitWebView final : public WebView, public std::enable_shared_from_this<
     std::function<void(const LoadFailure&)> loadFailed;
     std::string committedUri;
     bool isLoaded = false;
+    std::size_t readCount = 0;
 };
 
 } // namespace quorin

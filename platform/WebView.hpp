@@ -20,7 +20,9 @@ struct MessageSender {
 };
 
 struct ScriptMessage {
-    std::string body; // the posted value as JSON text
+    // The posted value as JSON text; empty when the view leaves it unread: a post from a sender
+    // that no handler trusts, or one too large to read.
+    std::string body;
     MessageSender sender;
     std::optional<std::string> text = {}; // the posted value itself when it is a string
 };

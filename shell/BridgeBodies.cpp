@@ -13,29 +13,38 @@ bool BridgeBodies::isValidId(std::string_view id) {
            });
 }
 
-void BridgeBodies::Table::insert(std::string id, Bytes bytes) {
+void BridgeBodies::Table::insert(std::string id, Bytes body, std::size_t tableBytes) {
     take(id);
-    while (bodies.size() > keptBeforeInsert) {
-        bodies.erase(order.front());
-        order.pop_front();
-    }
+    while (bodies.size() > keptBeforeInsert)
+        dropOldest();
+    while (!bodies.empty() && bytes + body.size() > tableBytes)
+        dropOldest();
+    bytes += body.size();
     order.push_back(id);
-    bodies.emplace(std::move(id), std::make_pair(std::move(bytes), std::prev(order.end())));
+    bodies.emplace(std::move(id), std::make_pair(std::move(body), std::prev(order.end())));
 }
 
 std::optional<Bytes> BridgeBodies::Table::take(std::string_view id) {
     auto found = bodies.find(id);
     if (found == bodies.end()) return std::nullopt;
-    auto bytes = std::move(found->second.first);
+    auto body = std::move(found->second.first);
+    bytes -= body.size();
     order.erase(found->second.second);
     bodies.erase(found);
-    return bytes;
+    return body;
+}
+
+void BridgeBodies::Table::dropOldest() {
+    auto oldest = bodies.find(order.front());
+    bytes -= oldest->second.first.size();
+    bodies.erase(oldest);
+    order.pop_front();
 }
 
 bool BridgeBodies::storeCallBody(std::string_view id, Bytes bytes) {
     if (!isValidId(id) || bytes.size() > maxCallBody) return false;
     std::lock_guard lock(mutex);
-    calls.insert(std::string(id), std::move(bytes));
+    calls.insert(std::string(id), std::move(bytes), tableBytes);
     return true;
 }
 
@@ -47,7 +56,7 @@ std::optional<Bytes> BridgeBodies::takeCallBody(std::string_view id) {
 std::string BridgeBodies::putReplyBody(Bytes bytes) {
     auto id = crypto::hex(crypto::randomBytes(16));
     std::lock_guard lock(mutex);
-    replies.insert(id, std::move(bytes));
+    replies.insert(id, std::move(bytes), tableBytes);
     return id;
 }
 
@@ -64,6 +73,16 @@ std::size_t BridgeBodies::callCount() const {
 std::size_t BridgeBodies::replyCount() const {
     std::lock_guard lock(mutex);
     return replies.bodies.size();
+}
+
+std::size_t BridgeBodies::callBytes() const {
+    std::lock_guard lock(mutex);
+    return calls.bytes;
+}
+
+std::size_t BridgeBodies::replyBytes() const {
+    std::lock_guard lock(mutex);
+    return replies.bytes;
 }
 
 } // namespace quorin

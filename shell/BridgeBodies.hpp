@@ -1,9 +1,10 @@
 #pragma once
 // The store of call bodies the page posts ahead of a call and of reply bodies it fetches
 // afterwards, both through the app scheme. Each body is handed out once. Each table keeps at
-// most 33 bodies: an insert that finds more than 32 drops the oldest first, so bodies nobody
-// takes cannot pile up while a body just stored for a pending call survives. Safe to use
-// from any thread.
+// most 33 bodies and at most 256 MiB: an insert drops the oldest bodies first, as many as it
+// takes to stay within both, so bodies nobody takes cannot pile up while a body just stored for
+// a pending call survives. The newest body always stays, even one larger than the table. Safe
+// to use from any thread.
 #include "platform/Bytes.hpp"
 
 #include <cstddef>
@@ -20,6 +21,10 @@ class BridgeBodies {
   public:
     static constexpr std::size_t maxCallBody = 67'108'864;
     static constexpr std::size_t keptBeforeInsert = 32;
+    static constexpr std::size_t maxTableBytes = 268'435'456;
+
+    // `tableBytes`: what each table may hold in all.
+    explicit BridgeBodies(std::size_t tableBytes = maxTableBytes) : tableBytes(tableBytes) {}
 
     // 8 to 64 ASCII letters, digits, "_" or "-".
     static bool isValidId(std::string_view id);
@@ -34,17 +39,22 @@ class BridgeBodies {
 
     std::size_t callCount() const;
     std::size_t replyCount() const;
+    std::size_t callBytes() const;
+    std::size_t replyBytes() const;
 
   private:
-    // Bodies by id, and their ids oldest first.
+    // Bodies by id, their ids oldest first, and their size in all.
     struct Table {
         std::map<std::string, std::pair<Bytes, std::list<std::string>::iterator>, std::less<>> bodies;
         std::list<std::string> order;
+        std::size_t bytes = 0;
 
-        void insert(std::string id, Bytes bytes);
+        void insert(std::string id, Bytes body, std::size_t tableBytes);
         std::optional<Bytes> take(std::string_view id);
+        void dropOldest();
     };
 
+    const std::size_t tableBytes;
     mutable std::mutex mutex;
     Table calls;
     Table replies;

@@ -1,6 +1,7 @@
 #include "engine/contract/Coding.hpp"
 
 #include "engine/contract/Text.hpp"
+#include "platform/Json.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +89,12 @@ Json Coding<bool>::encode(bool value, const Path&) {
     return Json(value);
 }
 
-JSONValue Coding<JSONValue>::decode(const Json& json, const Path& path) {
+namespace {
+
+// `depth`: how many arrays and objects hold the value.
+JSONValue decodeValue(const Json& json, const Path& path, std::size_t depth) {
+    if ((json.is_object() || json.is_array()) && depth >= json::maxDepth)
+        throw DecodeError(path.text(), "nested too deeply");
     switch (json.type()) {
     case Json::value_t::null:
         return JSONValue(nullptr);
@@ -97,7 +103,7 @@ JSONValue Coding<JSONValue>::decode(const Json& json, const Path& path) {
     case Json::value_t::object: {
         JSONValue::Object object;
         for (const auto& [key, member] : json.get_ref<const Json::object_t&>())
-            object.emplace(key, decode(member, Path(path, key)));
+            object.emplace(key, decodeValue(member, Path(path, key), depth + 1));
         return JSONValue(std::move(object));
     }
     case Json::value_t::number_integer:
@@ -111,12 +117,18 @@ JSONValue Coding<JSONValue>::decode(const Json& json, const Path& path) {
         array.reserve(json.size());
         std::size_t index = 0;
         for (const auto& element : json)
-            array.push_back(decode(element, Path(path, index++)));
+            array.push_back(decodeValue(element, Path(path, index++), depth + 1));
         return JSONValue(std::move(array));
     }
     default:
         throw DecodeError(path.text(), "Not a JSON value");
     }
+}
+
+} // namespace
+
+JSONValue Coding<JSONValue>::decode(const Json& json, const Path& path) {
+    return decodeValue(json, path, 0);
 }
 
 Json Coding<JSONValue>::encode(const JSONValue& value, const Path& path) {
@@ -190,9 +202,9 @@ void ObjectWriter::put(std::string_view key, Json value) {
 
 Json parseJSON(std::string_view text) {
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception&) {
-        // Syntax errors and numbers beyond the range of a double alike.
+        return json::parse(text);
+    } catch (const json::JsonError&) {
+        // Syntax errors, numbers beyond the range of a double and nesting beyond the bound alike.
         throw DecodeError("", "not valid JSON");
     }
 }

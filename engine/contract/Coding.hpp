@@ -78,8 +78,8 @@ template <> struct Coding<bool> {
     static Json encode(bool value, const Path& path);
 };
 
-// Any JSON value; numbers become doubles, and doubles that are whole and within 2^53 are
-// written as integers so that strict integer readers accept them.
+// Any JSON value nested at most json::maxDepth deep; numbers become doubles, and doubles that
+// are whole and within 2^53 are written as integers so that strict integer readers accept them.
 template <> struct Coding<JSONValue> {
     static JSONValue decode(const Json& json, const Path& path);
     static Json encode(const JSONValue& value, const Path& path);

@@ -1,5 +1,7 @@
 #include "platform/JsonForm.hpp"
 
+#include "tests/support/DeepJson.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,4 +30,15 @@ TEST(JsonForm, WhatCanBeWrittenAsJson) {
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(json::hasJsonForm(value), expected) << value.type_name();
+}
+
+// Values nested deeper than a reader takes are not sent, and checking one never runs out of stack.
+TEST(JsonForm, ValuesNestedDeeperThanTheBoundHaveNone) {
+    for (const auto depth : quorin::testing::depthsAroundTheBound)
+        EXPECT_EQ(json::hasJsonForm(quorin::testing::nestedValue(depth)), depth <= json::maxDepth) << depth;
+    // The bound holds wherever the deep part sits.
+    Json wrapped = {{"fine", 1}, {"deep", {1, quorin::testing::nestedValue(json::maxDepth - 1)}}};
+    EXPECT_FALSE(json::hasJsonForm(wrapped));
+    wrapped["deep"] = quorin::testing::nestedValue(json::maxDepth - 1);
+    EXPECT_TRUE(json::hasJsonForm(wrapped));
 }

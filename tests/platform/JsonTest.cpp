@@ -1,5 +1,7 @@
 #include "platform/Json.hpp"
 
+#include "tests/support/DeepJson.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace quorin;
@@ -37,4 +39,22 @@ TEST(Json, OptionalMembersTreatNullAsAbsent) {
     EXPECT_EQ(json::optionalString(doc, "b"), "x");
     EXPECT_THROW(json::optionalString(doc, "c"), json::JsonError);
     EXPECT_EQ(json::optionalInt64(doc, "c"), 3);
+}
+
+TEST(Json, ParseRefusesTextNestedDeeperThanTheBound) {
+    for (const auto depth : quorin::testing::depthsAroundTheBound) {
+        const auto text = quorin::testing::nestedText(depth);
+        if (depth <= json::maxDepth) {
+            EXPECT_EQ(json::parse(text), quorin::testing::nestedValue(depth)) << depth;
+            EXPECT_EQ(json::parse(asBytes(text)).is_array(), true) << depth;
+        } else {
+            EXPECT_THROW(json::parse(text), json::JsonError) << depth;
+            EXPECT_THROW(json::parse(asBytes(text)), json::JsonError) << depth;
+        }
+    }
+    // Depth counts containers inside containers, not how many sit side by side.
+    std::string wide = "[[]";
+    for (int i = 1; i < 100'000; ++i)
+        wide += ",[]";
+    EXPECT_EQ(json::parse(wide + "]").size(), 100'000u);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 #include <thread>
@@ -112,6 +114,84 @@ TEST(BridgeBodies, TablesSharedBetweenThreads) {
     EXPECT_EQ(taken, 800);
     EXPECT_EQ(bodies.callCount(), 0u);
     EXPECT_EQ(bodies.replyCount(), 0u);
+}
+
+// Each table also holds a bounded number of bytes: the oldest bodies go first, as many as the new
+// one needs, and the newest always stays.
+TEST(BridgeBodies, ATableHoldsABoundedNumberOfBytes) {
+    struct Step {
+        std::string id;
+        std::size_t size;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> kept;
+    };
+    std::vector<Step> many;
+    for (int i = 0; i < 34; ++i)
+        many.push_back({"count-" + std::to_string(100 + i), 1});
+    std::vector<std::string> newest33;
+    for (int i = 1; i < 34; ++i)
+        newest33.push_back("count-" + std::to_string(100 + i));
+    const Case cases[] = {
+        {"count bound", many, newest33},
+        {"byte bound", {{"first-60", 60}, {"second-30", 30}, {"third-20", 20}}, {"second-30", "third-20"}},
+        {"exactly full",
+         {{"first-40", 40}, {"second-40", 40}, {"third-20", 20}},
+         {"first-40", "second-40", "third-20"}},
+        {"only as many as needed",
+         {{"first-40", 40}, {"second-40", 40}, {"third-20", 20}, {"fourth-1", 1}},
+         {"second-40", "third-20", "fourth-1"}},
+        {"a body at the maximum", {{"small-30", 30}, {"largest-100", 100}}, {"largest-100"}},
+        {"a body over the table's bytes stays alone", {{"small-30", 30}, {"huge-0150", 150}}, {"huge-0150"}},
+        {"an id stored again",
+         {{"renewed-60", 60}, {"other-30", 30}, {"renewed-60", 60}, {"last-020", 20}},
+         {"renewed-60", "last-020"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BridgeBodies bodies(100);
+        std::map<std::string, std::size_t> sizes;
+        for (const auto& step : c.steps) {
+            EXPECT_TRUE(bodies.storeCallBody(step.id, Bytes(step.size, 1)));
+            sizes[step.id] = step.size;
+        }
+        std::size_t keptBytes = 0;
+        for (const auto& id : c.kept)
+            keptBytes += sizes[id];
+        EXPECT_EQ(bodies.callCount(), c.kept.size());
+        EXPECT_EQ(bodies.callBytes(), keptBytes);
+        for (const auto& [id, size] : sizes) {
+            const bool expected = std::ranges::find(c.kept, id) != c.kept.end();
+            EXPECT_EQ(bodies.takeCallBody(id), expected ? std::optional(Bytes(size, 1)) : std::nullopt) << id;
+        }
+        EXPECT_EQ(bodies.callBytes(), 0u);
+    }
+}
+
+TEST(BridgeBodies, ReplyBodiesHaveTheirOwnByteBound) {
+    BridgeBodies bodies(100);
+    EXPECT_TRUE(bodies.storeCallBody("call-0070", Bytes(70, 1)));
+    const auto first = bodies.putReplyBody(Bytes(70, 2));
+    const auto second = bodies.putReplyBody(Bytes(40, 3));
+    EXPECT_EQ(bodies.replyBytes(), 40u);
+    EXPECT_EQ(bodies.takeReplyBody(first), std::nullopt);
+    EXPECT_EQ(bodies.takeReplyBody(second), Bytes(40, 3));
+    // The call table kept its own body.
+    EXPECT_EQ(bodies.takeCallBody("call-0070"), Bytes(70, 1));
+}
+
+// Posts of 64 MiB that no call takes: four fill the 256 MiB of the table, the fifth pushes out the first.
+TEST(BridgeBodies, UnusedLargePostsAreBoundedBySize) {
+    BridgeBodies bodies;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(bodies.storeCallBody("large-" + std::to_string(i) + "-post",
+                                         Bytes(BridgeBodies::maxCallBody, 1)));
+    EXPECT_EQ(bodies.callCount(), 4u);
+    EXPECT_EQ(bodies.callBytes(), BridgeBodies::maxTableBytes);
+    EXPECT_EQ(bodies.takeCallBody("large-0-post"), std::nullopt);
+    EXPECT_TRUE(bodies.takeCallBody("large-4-post"));
 }
 
 class BodiesRoute : public ::testing::Test {
