@@ -18,16 +18,16 @@ void hidePage(RunLoop& loop, std::shared_ptr<QuorinWebView> view, std::chrono::n
     struct Once {
         std::shared_ptr<QuorinWebView> view;
         std::function<void(WebView&)> after;
-        RunLoop::TimerId timer = 0;
     };
     auto once = std::make_shared<Once>(Once{std::move(view), std::move(after)});
-    auto finish = [&loop, once] {
+    // Whichever side comes second finds the view given up and does nothing. The page's answer
+    // can arrive after the loop itself has gone, so it never touches the loop.
+    auto finish = [once] {
         if (!once->view) return;
         auto held = std::exchange(once->view, nullptr);
-        loop.cancel(once->timer);
         if (once->after) once->after(held->view());
     };
-    once->timer = loop.postAfter(grace, finish);
+    loop.postAfter(grace, finish);
     once->view->view().evaluateFunction(std::string(pageHideScript), json::Json::object(), "",
                                         [finish](const Evaluation&) { finish(); });
 }
