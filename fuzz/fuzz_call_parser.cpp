@@ -3,7 +3,6 @@
 // The input is the message, then optionally a zero byte and a body posted as "fuzz-body-1".
 #include "fuzz/FuzzCheck.hpp"
 #include "platform/Json.hpp"
-#include "platform/Unicode.hpp"
 #include "shell/MessageRouter.hpp"
 
 #include <algorithm>
@@ -26,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* call = std::get_if<BridgeCall>(&parsed);
     if (!call) return 0;
 
-    check(unicode::graphemeCount(call->plugin).value_or(41) <= 40);
+    check(isPluginName(call->plugin));
     check(!call->method.empty() && call->method.size() <= 80 &&
           std::isalpha(static_cast<unsigned char>(call->method[0])));
     check(std::ranges::all_of(call->method,

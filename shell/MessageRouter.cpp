@@ -36,6 +36,14 @@ std::string_view loggedPlugin(std::string_view plugin) {
 
 } // namespace
 
+bool isPluginName(std::string_view plugin) {
+    if (plugin.empty() || unicode::hasControlCharacter(plugin)) return false;
+    // No more characters than bytes: only a long name needs counting.
+    if (plugin.size() <= longestPlugin) return unicode::isValidUtf8(plugin);
+    const auto length = unicode::graphemeCount(plugin);
+    return length && *length <= longestPlugin;
+}
+
 ParsedCall parseCall(const MessageSender& sender, std::string_view body, BridgeBodies& bodies) {
     if (!isOwnPage(sender)) return CallRefusal::notOwnPage;
     json::Json message;
@@ -49,14 +57,11 @@ ParsedCall parseCall(const MessageSender& sender, std::string_view body, BridgeB
     const auto method = message.find("method");
     if (plugin == message.end() || method == message.end() || !plugin->is_string() || !method->is_string())
         return CallRefusal::unreadable;
-    const auto& pluginName = plugin->get_ref<const std::string&>();
-    const auto pluginLength =
-        pluginName.size() <= longestPlugin ? pluginName.size() : unicode::graphemeCount(pluginName);
-    if (!pluginLength || *pluginLength > longestPlugin ||
+    if (!isPluginName(plugin->get_ref<const std::string&>()) ||
         !isMethodName(method->get_ref<const std::string&>()))
         return CallRefusal::unreadable;
 
-    BridgeCall call{pluginName, method->get<std::string>(), json::Json::object()};
+    BridgeCall call{plugin->get<std::string>(), method->get<std::string>(), json::Json::object()};
     if (const auto bodyId = message.find("bodyId"); bodyId != message.end() && bodyId->is_string()) {
         auto stored = bodies.takeCallBody(bodyId->get_ref<const std::string&>());
         if (!stored) return CallRefusal::bodyMissing;

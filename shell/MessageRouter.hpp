@@ -38,6 +38,10 @@ struct BridgeCall {
 
 enum class CallRefusal { notOwnPage, unreadable, bodyMissing };
 
+// The plugin names a call may give: 1 to 40 characters, none of them a control character.
+// Longer names, and names a person could not read, are unreadable calls.
+bool isPluginName(std::string_view plugin);
+
 using ParsedCall = std::variant<BridgeCall, CallRefusal>;
 
 // Reads one posted message. A call comes from the application's own page only when it comes

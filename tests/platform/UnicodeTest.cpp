@@ -54,3 +54,34 @@ TEST(Unicode, GraphemeCountRefusesTextThatIsNotUtf8) {
     EXPECT_EQ(unicode::graphemeCount("ab\xFF"), std::nullopt);
     EXPECT_EQ(unicode::graphemeCount("\xED\xA0\x80"), std::nullopt); // a lone surrogate
 }
+
+TEST(Unicode, ControlCharactersAreC0DeleteAndC1) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},
+        {"plain text", false},
+        {std::string(1, '\0'), true},
+        {std::string("a\0b", 3), true},
+        {"\x1F", true},
+        {" ~", false},
+        {"\x7F", true},
+        {"\xC2\x80", true},  // U+0080
+        {"\xC2\x9F", true},  // U+009F
+        {"\xC2\xA0", false}, // U+00A0
+        // continuation bytes in 80..9F belong to other characters
+        {"\xC4\x80", false},            // U+0100
+        {"\xE2\x82\xAC", false},        // U+20AC
+        {"\xE2\x80\x8D", false},        // U+200D, a joiner, is a format character
+        {"\xF0\x9F\x98\x80", false},    // U+1F600
+        {"\xE2\x82\xAC\xC2\x85", true}, // U+20AC, then U+0085
+        {"\xF0\x9F\x98\x80\r\n", true},
+    };
+    for (const auto& [text, control] : cases)
+        EXPECT_EQ(unicode::hasControlCharacter(text), control) << text;
+}
+
+TEST(Unicode, TextWithANulIsNotValid) {
+    // Callers hand checked text to C interfaces that would stop at the NUL.
+    EXPECT_FALSE(unicode::isValidUtf8(std::string("ab\0c", 4)));
+    EXPECT_EQ(unicode::graphemeCount(std::string("ab\0c", 4)), std::nullopt);
+    EXPECT_TRUE(unicode::isValidUtf8("abc"));
+}

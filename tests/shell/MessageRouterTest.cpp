@@ -63,6 +63,50 @@ TEST(ParseCall, UnreadableCalls) {
     EXPECT_TRUE(std::holds_alternative<BridgeCall>(longest));
 }
 
+// The fuzz program checks accepted calls with isPluginName, so both must give one answer.
+TEST(ParseCall, PluginNamesAreOneToFortyCharactersWithoutControls) {
+    BridgeBodies bodies;
+    const auto repeated = [](std::string_view text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    const std::string coder = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"; // one character, 11 bytes
+    const std::string accent = "e\xCC\x81";                                   // one character, 3 bytes
+    const std::pair<std::string, bool> cases[] = {
+        {"QuorinHost", true},
+        {"", false},
+        {repeated(coder, 40), true},
+        {repeated(coder, 41), false},
+        {repeated(accent, 40), true},
+        {repeated(accent, 41), false},
+        {std::string("Quorin\0", 7), false},
+        {std::string(1, '\0'), false},
+        {"Quo\trin", false},
+        {"Quorin\n", false},
+        {"\x1B[31mQuorin", false},
+        {"Quorin\x7F", false},
+        {"Quorin\xC2\x80", false}, // U+0080
+        {"Quorin\xC2\x9F", false}, // U+009F
+        {"Quorin\xC2\xA0", true},  // U+00A0, a no-break space, is no control
+        {repeated(coder, 39) + "\t", false},
+        {std::string(39, 'P') + '\0', false},
+    };
+    for (const auto& [name, accepted] : cases) {
+        const auto shown = Json(name).dump();
+        EXPECT_EQ(isPluginName(name), accepted) << shown;
+        const auto parsed = parseCall(ownPage, callText({{"plugin", name}, {"method", "ping"}}), bodies);
+        EXPECT_EQ(parsed, accepted ? ParsedCall(BridgeCall{name, "ping", Json::object()})
+                                   : ParsedCall(CallRefusal::unreadable))
+            << shown;
+    }
+
+    const std::string fuzzFinding =
+        R"({"plugin":"Quorin\u0000","method":"m0","options":[1,{"a":-0.0,"b":1e308,"c":"\ud83d\ude00"}]})";
+    EXPECT_EQ(parseCall(ownPage, fuzzFinding, bodies), ParsedCall(CallRefusal::unreadable));
+}
+
 TEST(ParseCall, OptionsThatAreNoObjectAreEmpty) {
     BridgeBodies bodies;
     for (const Json& options : {Json::array({1}), Json("text"), Json(nullptr), Json(3)}) {
