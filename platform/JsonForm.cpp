@@ -7,13 +7,23 @@
 namespace quorin::json {
 namespace {
 
+// JSON escapes U+0000, so text that holds it is written as well as any other.
+bool isJsonText(std::string_view text) {
+    for (std::size_t start = 0;;) {
+        const auto zero = text.find('\0', start);
+        if (!unicode::isValidUtf8(text.substr(start, zero - start))) return false;
+        if (zero == std::string_view::npos) return true;
+        start = zero + 1;
+    }
+}
+
 // `depth`: how many arrays and objects hold the value.
 bool hasJsonForm(const Json& value, std::size_t depth) {
     switch (value.type()) {
     case Json::value_t::object:
         if (depth >= maxDepth) return false;
         for (const auto& [key, member] : value.items())
-            if (!unicode::isValidUtf8(key) || !hasJsonForm(member, depth + 1)) return false;
+            if (!isJsonText(key) || !hasJsonForm(member, depth + 1)) return false;
         return true;
     case Json::value_t::array:
         if (depth >= maxDepth) return false;
@@ -21,7 +31,7 @@ bool hasJsonForm(const Json& value, std::size_t depth) {
             if (!hasJsonForm(element, depth + 1)) return false;
         return true;
     case Json::value_t::string:
-        return unicode::isValidUtf8(value.get_ref<const std::string&>());
+        return isJsonText(value.get_ref<const std::string&>());
     case Json::value_t::number_float:
         return std::isfinite(value.get<double>());
     case Json::value_t::null:

@@ -78,8 +78,8 @@ std::size_t LibraryRewrite::pass() {
         }
     }
     // Notes first: opening a note names its history folder.
-    std::ranges::stable_partition(
-        entries, [](const LibraryEntry& entry) { return entry.path.starts_with(notesFolder); });
+    std::stable_partition(entries.begin(), entries.end(),
+                          [](const LibraryEntry& entry) { return entry.path.starts_with(notesFolder); });
     if (direction == Direction::decrypt) learnNoteNames(entries);
 
     unfinishedNotes.clear();

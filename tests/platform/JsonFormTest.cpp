@@ -18,6 +18,8 @@ TEST(JsonForm, WhatCanBeWrittenAsJson) {
         {Json(18446744073709551615ull), true},
         {Json(2.5), true},
         {Json("text é"), true},
+        {Json(std::string("a\0b\0", 4)), true},
+        {Json{{std::string("\0", 1), std::string("\0\xff", 2)}}, false},
         {Json::object(), true},
         {Json{{"a", {1, "b", {{"c", nullptr}}}}}, true},
         {Json(std::nan("")), false},
