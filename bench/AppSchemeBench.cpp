@@ -1,7 +1,7 @@
 // App-scheme requests for a bundle file of 4 KiB and of 4 MiB, routed whole, against reading
 // the same file with open() and read(): the scheme's own cost is what lies between the two.
-#include "platform/testing/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 #include "shell/AppScheme.hpp"
 
 #include <benchmark/benchmark.h>

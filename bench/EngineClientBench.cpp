@@ -5,8 +5,8 @@
 #include "engine/EngineLog.hpp"
 #include "engine/ScriptedTransport.hpp"
 
-#include "platform/testing/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 
 #include <benchmark/benchmark.h>
 

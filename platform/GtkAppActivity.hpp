@@ -3,8 +3,8 @@
 // between two of our windows passes through "none active", so the state is settled on the
 // main loop after the window signals, and that brief gap is never reported.
 #include "platform/AppActivity.hpp"
-#include "platform/RunLoop.hpp"
 #include "platform/AppActivityState.hpp"
+#include "platform/RunLoop.hpp"
 
 #include <gtk/gtk.h>
 

@@ -6,9 +6,9 @@
 #include "engine/EngineClient.hpp"
 
 #include "platform/CancelToken.hpp"
+#include "platform/WorkQueue.hpp"
 #include "platform/testing/ManualClock.hpp"
 #include "platform/testing/ManualRunLoop.hpp"
-#include "platform/WorkQueue.hpp"
 #include "tests/engine/SettleLoop.hpp"
 #include "tests/platform/TaskTesting.hpp"
 

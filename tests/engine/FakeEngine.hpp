@@ -8,8 +8,8 @@
 #include "engine/contract/ContractCatalog.hpp"
 
 #include "platform/Awaitables.hpp"
-#include "platform/testing/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 #include "tests/engine/SettleLoop.hpp"
 #include "tests/platform/TaskTesting.hpp"
 

@@ -6,8 +6,8 @@
 #include "tests/engine/SettleLoop.hpp"
 #include "tests/support/LogCapture.hpp"
 
-#include "platform/testing/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 
 #include <gtest/gtest.h>
 

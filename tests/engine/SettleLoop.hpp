@@ -2,8 +2,8 @@
 // Runs a manual loop until neither it nor a one-thread queue has anything left to do. The
 // queue has one thread, so once a marker posted to it has run, everything posted before it
 // has too.
-#include "platform/testing/ManualRunLoop.hpp"
 #include "platform/WorkQueue.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
 
 #include <future>
 

@@ -1,6 +1,6 @@
 #include "platform/Crypto.hpp"
-#include "platform/testing/MemoryKeychain.hpp"
 #include "platform/SecretKeychain.hpp"
+#include "platform/testing/MemoryKeychain.hpp"
 
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>

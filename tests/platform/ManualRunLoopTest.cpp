@@ -1,5 +1,5 @@
-#include "platform/testing/ManualClock.hpp"
 #include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/ManualClock.hpp"
 
 #include <gtest/gtest.h>
 

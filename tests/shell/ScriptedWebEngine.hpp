@@ -1,8 +1,8 @@
 #pragma once
 // A web engine without pages: it records what it is asked and makes scripted views, and its
 // rule store keeps lists in memory and can be told to refuse compiling.
-#include "platform/testing/ScriptedWebView.hpp"
 #include "platform/WebEngine.hpp"
+#include "platform/testing/ScriptedWebView.hpp"
 
 #include <map>
 #include <set>

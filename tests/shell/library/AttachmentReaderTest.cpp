@@ -1,5 +1,5 @@
-#include "platform/testing/RecordingSleeper.hpp"
 #include "shell/library/AttachmentReader.hpp"
+#include "platform/testing/RecordingSleeper.hpp"
 
 #include "platform/Files.hpp"
 #include "platform/testing/ScriptedCloudItems.hpp"

@@ -1,12 +1,12 @@
 #include "shell/library/LibraryWatcher.hpp"
 
+#include "platform/AppActivityState.hpp"
 #include "platform/GLibRunLoop.hpp"
 #include "platform/InotifyDirWatch.hpp"
 #include "platform/LocalCloudItems.hpp"
-#include "platform/testing/ManualRunLoop.hpp"
-#include "platform/AppActivityState.hpp"
-#include "platform/testing/ScriptedDirWatch.hpp"
 #include "platform/SerialQueue.hpp"
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/ScriptedDirWatch.hpp"
 #include "shell/library/FolderFS.hpp"
 
 #include "tests/support/TempFolder.hpp"
