@@ -30,12 +30,19 @@ std::filesystem::path bridgeScripts(const HostConfiguration& config) {
     return config.resourcesFolder().value_or("/nonexistent") / "bridge";
 }
 
+// Made before the engine, which creates the folders when missing.
+WebEngineFolders adoptedWebEngineFolders(const HostConfiguration& config) {
+    auto folders = webEngineFolders(config);
+    adoptEarlierWebData(config, folders);
+    return folders;
+}
+
 } // namespace
 
 Host::Host(HostOptions options)
     : config(options.config), secretKeychain(options.keychain ? nullptr : std::make_unique<SecretKeychain>()),
       keychain(options.keychain ? *options.keychain : *secretKeychain),
-      appActivity(options.application, loop), engine(webEngineFolders(config)) {
+      appActivity(options.application, loop), engine(adoptedWebEngineFolders(config)) {
     libraryQueue.sync([this] { libraryLoop = std::make_unique<GLibRunLoop>(libraryQueue.context()); });
     wire(options);
 }

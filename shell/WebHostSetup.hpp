@@ -18,6 +18,11 @@ WebEngineFolders webEngineFolders(const HostConfiguration& configuration,
 // The same with the user's cache folder as GLib names it ($XDG_CACHE_HOME, or ~/.cache).
 WebEngineFolders webEngineFolders(const HostConfiguration& configuration);
 
+// Page data an earlier build left in the engine's default place (a folder named after the
+// program, "quorin", beside the data folder) moves once into the web data folder, so the page
+// keeps what it stored. Only without a custom data folder, and only while the new one is absent.
+void adoptEarlierWebData(const HostConfiguration& configuration, const WebEngineFolders& folders);
+
 // The version, build and this computer's name; no desktop features yet.
 BootFacts hostBootFacts(const HostConfiguration& configuration, std::string deviceName);
 

@@ -8,6 +8,8 @@
 #include <glib.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace quorin;
 using quorin::testing::TempFolder;
@@ -35,6 +37,39 @@ TEST(WebHostSetup, WebDataStaysInOurFolders) {
                                 data / "WebKit" / "ContentRuleLists"}));
     EXPECT_EQ(webEngineFolders(plain).cache,
               std::filesystem::path(g_get_user_cache_dir()) / "Quorin" / "WebKit");
+}
+
+// What an earlier build's engine stored in its default place moves into ours once.
+TEST(WebHostSetup, EarlierPageDataMovesIntoTheWebDataFolderOnce) {
+    TempFolder folder;
+    const auto earlier = folder.path / "share" / "quorin";
+    auto plant = [&](const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    };
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    plant(earlier / "indexeddb" / "page.sqlite3", "earlier");
+    HostConfiguration plain(environment(folder, {}));
+    const auto folders = webEngineFolders(plain, folder.path / "cache");
+    adoptEarlierWebData(plain, folders);
+    EXPECT_FALSE(std::filesystem::exists(earlier));
+    EXPECT_EQ(read(*folders.data / "indexeddb" / "page.sqlite3"), "earlier");
+
+    // A later leftover never replaces what is there now.
+    plant(earlier / "indexeddb" / "page.sqlite3", "later");
+    adoptEarlierWebData(plain, folders);
+    EXPECT_TRUE(std::filesystem::exists(earlier));
+    EXPECT_EQ(read(*folders.data / "indexeddb" / "page.sqlite3"), "earlier");
+
+    // A custom data folder has its own store and takes nothing.
+    TempFolder other;
+    plant(other.path / "share" / "quorin" / "localstorage" / "a", "x");
+    HostConfiguration custom(environment(other, {{"QUORIN_USER_DATA", (other.path / "custom").string()}}));
+    adoptEarlierWebData(custom, webEngineFolders(custom, other.path / "cache"));
+    EXPECT_TRUE(std::filesystem::exists(other.path / "share" / "quorin" / "localstorage" / "a"));
 }
 
 TEST(WebHostSetup, ACustomDataFolderGetsWebDataOfItsOwn) {
