@@ -1,6 +1,7 @@
 #include "platform/WebKitEngine.hpp"
 #include "shell/WebHostSetup.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestHostEnvironment.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -48,16 +49,6 @@ class WebDataFolders : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check()) << "web view tests need a display"; }
 
-    HostEnvironment environment(std::map<std::string, std::string> variables) const {
-        HostEnvironment env;
-        env.variables = std::move(variables);
-        env.home = temp.path / "home";
-        env.workingFolder = temp.path;
-        env.userDataFolder = temp.path / "share";
-        env.bundle = BundleInfo::built();
-        return env;
-    }
-
     // Runs the main context until the condition holds; the bound turns a hang into a failure.
     static bool spinUntil(const std::function<bool()>& done) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -100,7 +91,7 @@ TEST_F(WebDataFolders, PageStorageStaysInPrivateFoldersOfOurs) {
         {{"QUORIN_USER_DATA", (temp.path / "custom").string()}},
     };
     for (const auto& variables : configurations) {
-        HostConfiguration configuration(environment(variables));
+        HostConfiguration configuration(quorin::testing::testHostEnvironment(temp.path, variables));
         const auto cache = temp.path / "cache";
         const auto folders = webEngineFolders(configuration, cache);
         ASSERT_TRUE(folders.data && folders.cache && folders.contentRules);

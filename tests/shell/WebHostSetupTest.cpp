@@ -2,6 +2,7 @@
 
 #include "shell/DeviceName.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/support/TestHostEnvironment.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,7 @@ using quorin::testing::TempFolder;
 namespace {
 
 HostEnvironment environment(const TempFolder& folder, std::map<std::string, std::string> variables) {
-    HostEnvironment env;
-    env.variables = std::move(variables);
-    env.home = folder.path / "home";
-    env.workingFolder = folder.path;
-    env.userDataFolder = folder.path / "share";
-    env.bundle = BundleInfo::built();
-    return env;
+    return quorin::testing::testHostEnvironment(folder.path, std::move(variables));
 }
 
 // WebKit's own default places lie outside the private data folder: every folder is one of ours.
