@@ -66,7 +66,7 @@ class Host {
 
     HostConfiguration& config;
     GLibRunLoop loop;
-    WorkQueue work{"com.quorin.mac.app-scheme", 4};
+    WorkQueue work{"com.quorin.app-scheme", 4};
     SerialQueue libraryQueue{"com.quorin.library"};
     // The library watcher's timers run on the library queue.
     std::unique_ptr<GLibRunLoop> libraryLoop;

@@ -41,7 +41,7 @@ const Bundle& bundle() {
 void AppSchemeBundleFile(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     quorin::ManualRunLoop loop;
-    quorin::WorkQueue work("com.quorin.mac.app-scheme", 1);
+    quorin::WorkQueue work("com.quorin.app-scheme", 1);
     auto scheme = quorin::AppScheme::make(
         {quorin::WebBundle{
              bundle().root, "https://app.quorin.com", {}, [](auto&) { return std::string("policy"); }},

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -93,6 +94,28 @@ void writeAtomic(const std::filesystem::path& path, ByteView bytes, mode_t mode)
         throw;
     }
     syncPath(folder);
+}
+
+bool renameUnlessTaken(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        syncPath(to.parent_path());
+        return true;
+    }
+    if (errno == EINVAL || errno == ENOSYS) {
+        // A file system without the no-replace flag: check, then rename.
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) return false;
+        if (::rename(from.c_str(), to.c_str()) == 0) {
+            syncPath(to.parent_path());
+            return true;
+        }
+    }
+    const int error = errno;
+    std::error_code ignored;
+    if (error == EEXIST ||
+        (error == ENOENT && !std::filesystem::exists(std::filesystem::symlink_status(from, ignored))))
+        return false;
+    throwErrno("rename", error);
 }
 
 Bytes readAll(const std::filesystem::path& path) {

@@ -20,6 +20,10 @@ void syncPath(const std::filesystem::path& path);
 // Creates the folder and its missing parents with the given mode.
 void createFolders(const std::filesystem::path& path, mode_t mode = privateFolderMode);
 
+// Renames an item unless its new name is taken (never replacing what is there): true when it
+// moved, false when the old name is missing or the new one taken; other failures throw.
+bool renameUnlessTaken(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The whole file; ENOENT and other failures throw.
 Bytes readAll(const std::filesystem::path& path);
 

@@ -8,7 +8,11 @@
 
 namespace quorin {
 
+// The program's one id: the application id on the session bus, the desktop entry's name, the
+// autostart entry's name and the settings file's name.
 inline constexpr std::string_view applicationBaseId = "com.quorin.Quorin";
+// The name earlier builds gave the settings file; read once and renamed to the id above.
+inline constexpr std::string_view earlierSettingsName = "com.quorin.mac";
 
 // "com.quorin.Quorin", or "com.quorin.Quorin.run-" and the data folder's tag.
 std::string applicationId(const std::optional<std::string>& dataFolderTag);

@@ -2,6 +2,8 @@
 
 #include "platform/Crypto.hpp"
 #include "platform/Files.hpp"
+#include "platform/Log.hpp"
+#include "shell/ApplicationId.hpp"
 #include "shell/Url.hpp"
 #include "shell/library/KeychainItems.hpp"
 
@@ -17,7 +19,6 @@ constexpr std::string_view offlineSwitch = "QUORIN_OFFLINE";
 constexpr std::string_view appUrlSwitch = "QUORIN_URL";
 constexpr std::string_view shellDirSwitch = "QUORIN_SHELL_DIR";
 constexpr std::string_view shellConnectSwitch = "QUORIN_SHELL_CONNECT";
-constexpr std::string_view developmentIdentifier = "com.quorin.mac.dev";
 
 bool isListSeparator(char c) {
     return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -65,7 +66,7 @@ std::string dataStoreIdentifier(const std::filesystem::path& folder) {
 } // namespace
 
 BundleInfo BundleInfo::built() {
-    return {"com.quorin.mac", "quorin", "0.0.0", "", std::nullopt};
+    return {std::string(applicationBaseId), "quorin", "0.0.0", "", std::nullopt};
 }
 
 HostEnvironment HostEnvironment::current() {
@@ -143,9 +144,19 @@ std::filesystem::path HostConfiguration::documentsDirectoryURL() const {
 
 Defaults& HostConfiguration::appDefaults() const {
     std::call_once(defaultsMade, [this] {
-        auto suite = env.bundle.identifier.value_or(std::string(developmentIdentifier));
-        if (tag) suite += ".run-" + *tag;
-        defaults = std::make_unique<Defaults>(dataFolder() / "defaults" / (suite + ".json"));
+        const auto run = tag ? ".run-" + *tag : std::string();
+        const auto folder = dataFolder() / "defaults";
+        const auto file = folder / (env.bundle.identifier.value_or(std::string(applicationBaseId) + ".dev") +
+                                    run + ".json");
+        if (env.bundle.identifier == applicationBaseId) {
+            try {
+                files::renameUnlessTaken(folder / (std::string(earlierSettingsName) + run + ".json"), file);
+            } catch (const std::exception& error) {
+                Log("com.quorin.shell", "settings")
+                    .error({"the earlier settings file stays where it was: ", Log::Private(error.what())});
+            }
+        }
+        defaults = std::make_unique<Defaults>(file);
     });
     return *defaults;
 }

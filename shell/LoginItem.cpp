@@ -1,6 +1,7 @@
 #include "shell/LoginItem.hpp"
 
 #include "platform/Files.hpp"
+#include "shell/ApplicationId.hpp"
 #include "shell/HostConfiguration.hpp"
 
 #include <glib.h>
@@ -39,7 +40,7 @@ LoginItem LoginItem::forThisProgram() {
     std::error_code error;
     auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     return LoginItem(std::filesystem::path(g_get_user_config_dir()) / "autostart",
-                     BundleInfo::built().identifier.value_or("com.quorin.mac"), program);
+                     std::string(applicationBaseId), program);
 }
 
 bool LoginItem::isEnabled() const {

@@ -12,7 +12,7 @@ using quorin::testing::TempFolder;
 
 TEST(Defaults, ValuesOutliveTheObjectInTheirFile) {
     TempFolder folder;
-    const auto file = folder.path / "defaults" / "com.quorin.mac.json";
+    const auto file = folder.path / "defaults" / "com.quorin.Quorin.json";
     {
         Defaults defaults(file);
         EXPECT_EQ(defaults.value("quorin.zoom"), std::nullopt);

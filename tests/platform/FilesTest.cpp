@@ -45,6 +45,27 @@ TEST(Files, CreateFoldersMakesPrivateParents) {
     EXPECT_THROW(files::createFolders(temp.path / "file" / "sub"), std::system_error);
 }
 
+TEST(Files, RenameUnlessTakenNeverReplaces) {
+    TempFolder temp;
+    const auto from = temp.path / "from.json";
+    const auto to = temp.path / "to.json";
+    EXPECT_FALSE(files::renameUnlessTaken(from, to));
+    EXPECT_FALSE(fs::exists(to));
+
+    files::writeAtomic(from, asBytes("old"));
+    files::writeAtomic(to, asBytes("new"));
+    EXPECT_FALSE(files::renameUnlessTaken(from, to));
+    EXPECT_EQ(toString(files::readAll(to)), "new");
+    EXPECT_EQ(toString(files::readAll(from)), "old");
+
+    fs::remove(to);
+    EXPECT_TRUE(files::renameUnlessTaken(from, to));
+    EXPECT_EQ(toString(files::readAll(to)), "old");
+    EXPECT_FALSE(fs::exists(from));
+
+    EXPECT_THROW(files::renameUnlessTaken(to, temp.path / "missing" / "x.json"), std::system_error);
+}
+
 TEST(Files, ReadAllOfMissingFileThrowsEnoent) {
     TempFolder temp;
     try {

@@ -20,7 +20,7 @@ TEST(WorkQueue, RunsFunctionsSideBySide) {
     int started = 0;
     std::atomic<int> sawBoth = 0;
     {
-        WorkQueue queue("com.quorin.mac.app-scheme", 2);
+        WorkQueue queue("com.quorin.app-scheme", 2);
         for (int i = 0; i < 2; ++i)
             queue.post([&] {
                 std::unique_lock lock(mutex);

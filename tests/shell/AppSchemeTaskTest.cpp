@@ -83,7 +83,7 @@ class AppSchemeTask : public ::testing::Test {
 
     quorin::testing::TempFolder folder;
     ManualRunLoop loop;
-    WorkQueue work{"com.quorin.mac.app-scheme", 4};
+    WorkQueue work{"com.quorin.app-scheme", 4};
     ScriptedWebView view;
     PagePolicy policy = quorin::testing::describePolicy;
     std::shared_ptr<BridgeBodies> bodies = std::make_shared<BridgeBodies>();

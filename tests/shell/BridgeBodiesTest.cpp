@@ -208,7 +208,7 @@ class BodiesRoute : public ::testing::Test {
 
     quorin::testing::TempFolder folder;
     ManualRunLoop loop;
-    WorkQueue work{"com.quorin.mac.app-scheme", 1};
+    WorkQueue work{"com.quorin.app-scheme", 1};
     std::shared_ptr<BridgeBodies> bodies = std::make_shared<BridgeBodies>();
     std::shared_ptr<AppScheme> scheme = AppScheme::make(
         {WebBundle{folder.path, "", {}, quorin::testing::describePolicy}, bodies, nullptr}, loop, work);

@@ -46,7 +46,7 @@ TEST_F(HostConfigurationTest, TheDefaultInstallation) {
     EXPECT_EQ(config.keychainServiceName("com.quorin.device-token"), "com.quorin.device-token");
     EXPECT_EQ(config.keychainServiceName("device-token"), "com.quorin.device-token");
     EXPECT_EQ(config.websiteDataStore(), WebsiteDataStore{});
-    EXPECT_EQ(config.appDefaults().file(), config.dataFolder() / "defaults" / "com.quorin.mac.json");
+    EXPECT_EQ(config.appDefaults().file(), config.dataFolder() / "defaults" / "com.quorin.Quorin.json");
     EXPECT_EQ(config.shellFolder(), folder.path / "resources" / "web");
     EXPECT_EQ(config.appOrigin(), builtInAppOrigin);
     EXPECT_EQ(config.serviceOrigin(), builtInAppOrigin);
@@ -73,7 +73,7 @@ TEST_F(HostConfigurationTest, ACustomDataFolderMakesASeparateInstance) {
     EXPECT_EQ(config.dataFolderTag(), tag);
     EXPECT_EQ(config.keychainServiceName("com.quorin.device-token"), "com.quorin." + tag + ".device-token");
     EXPECT_EQ(config.keychainServiceName("other"), "com.quorin." + tag + ".other");
-    EXPECT_EQ(config.appDefaults().file(), custom / "defaults" / ("com.quorin.mac.run-" + tag + ".json"));
+    EXPECT_EQ(config.appDefaults().file(), custom / "defaults" / ("com.quorin.Quorin.run-" + tag + ".json"));
     const auto& store = config.websiteDataStore();
     ASSERT_TRUE(store.identifier);
     EXPECT_EQ(store.dataFolder, custom / "WebKit" / *store.identifier / "data");
@@ -220,7 +220,36 @@ TEST_F(HostConfigurationTest, BundleKeys) {
     EXPECT_EQ(set.appBuild(), "812");
     EXPECT_EQ(set.keychainAccessGroup(), "TEAM.com.quorin.shared");
     EXPECT_EQ(set.appDefaults().file().filename(),
-              "com.quorin.mac.dev.run-" + *set.dataFolderTag() + ".json");
+              "com.quorin.Quorin.dev.run-" + *set.dataFolderTag() + ".json");
+}
+
+TEST_F(HostConfigurationTest, SettingsAnEarlierBuildSavedAreReadOnce) {
+    const auto tag =
+        crypto::hex(ByteView(crypto::sha256(asBytes((folder.path / "home" / "c").string()))).first(4));
+    struct Case {
+        std::map<std::string, std::string> variables;
+        std::filesystem::path folder;
+        std::string run;
+    };
+    const std::vector<Case> cases = {
+        {{}, folder.path / "home" / ".local" / "share" / "Quorin" / "defaults", ""},
+        {{{"QUORIN_USER_DATA", "~/c"}}, folder.path / "home" / "c" / "defaults", ".run-" + tag},
+    };
+    for (const auto& [variables, defaults, run] : cases) {
+        SCOPED_TRACE(defaults.string());
+        const auto earlier = defaults / ("com.quorin.mac" + run + ".json");
+        files::createFolders(defaults);
+        files::writeAtomic(earlier, asBytes(R"({"width":900})"));
+        HostConfiguration config(environment(variables));
+        EXPECT_EQ(config.appDefaults().value("width"), json::Json(900));
+        EXPECT_FALSE(std::filesystem::exists(earlier));
+
+        // Once the file has its new name, an earlier one left beside it is not read.
+        files::writeAtomic(earlier, asBytes(R"({"width":1})"));
+        HostConfiguration again(environment(variables));
+        EXPECT_EQ(again.appDefaults().value("width"), json::Json(900));
+        EXPECT_TRUE(std::filesystem::exists(earlier));
+    }
 }
 
 TEST(SplitList, PiecesAndLimits) {

@@ -61,7 +61,7 @@ class FilesRoute : public ::testing::Test {
 
     quorin::testing::TempFolder folder;
     ManualRunLoop loop;
-    WorkQueue work{"com.quorin.mac.app-scheme", 1};
+    WorkQueue work{"com.quorin.app-scheme", 1};
     std::shared_ptr<AppScheme> scheme =
         AppScheme::make({WebBundle{folder.path, "", {}, quorin::testing::describePolicy},
                          std::make_shared<BridgeBodies>(), nullptr},

@@ -17,10 +17,10 @@ namespace {
 
 TEST(LoginItem, SwitchingOnWritesOneAutostartEntry) {
     TempFolder folder;
-    LoginItem item(folder.path / "autostart", "com.quorin.mac", "/opt/Quorin 1%/bin/quo\"rin");
+    LoginItem item(folder.path / "autostart", "com.quorin.Quorin", "/opt/Quorin 1%/bin/quo\"rin");
     EXPECT_FALSE(item.isEnabled());
     EXPECT_EQ(item.setOpenAtLogin(true), LoginItem::Change::registered);
-    EXPECT_EQ(item.entry(), folder.path / "autostart" / "com.quorin.mac.desktop");
+    EXPECT_EQ(item.entry(), folder.path / "autostart" / "com.quorin.Quorin.desktop");
     EXPECT_EQ(toString(files::readAll(item.entry())),
               "[Desktop Entry]\nType=Application\nName=Quorin\nExec=\"/opt/Quorin 1%%/bin/quo\\\\\"rin\"\n"
               "X-GNOME-Autostart-enabled=true\n");
@@ -39,7 +39,7 @@ TEST(LoginItem, SwitchingOnWritesOneAutostartEntry) {
 TEST(LoginItem, AFailureIsLoggedOnly) {
     TempFolder folder;
     files::writeAtomic(folder.path / "autostart", asBytes("a file where the folder should be"));
-    LoginItem item(folder.path / "autostart", "com.quorin.mac", "/usr/bin/quorin");
+    LoginItem item(folder.path / "autostart", "com.quorin.Quorin", "/usr/bin/quorin");
     LogCapture logs;
     EXPECT_EQ(item.setOpenAtLogin(true), LoginItem::Change::failed);
     const auto entries = logs.entries();
@@ -51,7 +51,7 @@ TEST(LoginItem, AFailureIsLoggedOnly) {
 
 TEST(LoginItem, OnlyTheInstalledProgramChangesIt) {
     TempFolder folder;
-    LoginItem item(folder.path / "autostart", "com.quorin.mac", "/usr/bin/quorin");
+    LoginItem item(folder.path / "autostart", "com.quorin.Quorin", "/usr/bin/quorin");
     const auto configuration = [&](std::map<std::string, std::string> variables) {
         HostEnvironment env;
         env.variables = std::move(variables);

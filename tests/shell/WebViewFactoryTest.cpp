@@ -67,7 +67,7 @@ class WebViewFactoryTest : public ::testing::Test {
 
     quorin::testing::TempFolder folder;
     ManualRunLoop loop;
-    WorkQueue work{"com.quorin.mac.app-scheme", 1};
+    WorkQueue work{"com.quorin.app-scheme", 1};
     quorin::testing::ScriptedWebEngine engine;
     std::shared_ptr<BridgeBodies> bodies = std::make_shared<BridgeBodies>();
     std::shared_ptr<AppScheme> scheme;
