@@ -1,6 +1,4 @@
-// The scripted end-to-end encryption lock: a fixed passphrase and recovery key unlock the
-// demo, wrong ones get the real messages, and a device approval can start and be cancelled.
-#include "demo-engine/DemoEngine.hpp"
+#include "demo-engine/DemoEncryption.hpp"
 
 #include "demo-engine/DemoArgs.hpp"
 #include "demo-engine/DemoSecrets.hpp"
@@ -8,10 +6,9 @@
 
 #include <glib.h>
 
-namespace quorin {
+namespace quorin::demo {
 
 using namespace contract;
-using namespace demo;
 
 namespace {
 
@@ -41,12 +38,7 @@ JSONValue ok() {
 
 } // namespace
 
-JSONValue DemoEngine::encryptionCommand(const std::string& name, const JSONValue& args) {
-    if (name == "e2ee.approval.start" || name == "e2ee.approval.cancel") {
-        data_.approval = name == "e2ee.approval.start" ? E2eeApprovalState::waiting : E2eeApprovalState::idle;
-        data_.approvalCode.reset();
-        return ok();
-    }
+JSONValue unlockEncryption(DemoData& data, const JSONValue& args) {
     const auto secret = stringMember(args, "secret").value_or("");
     const bool validText = g_utf8_validate(secret.data(), static_cast<gssize>(secret.size()), nullptr);
     if (stringMember(args, "method") == "recovery") {
@@ -58,9 +50,21 @@ JSONValue DemoEngine::encryptionCommand(const std::string& name, const JSONValue
     } else if (secret != demoPassphrase) {
         return unlockResult(E2eeUnlockStatus::wrong, texts::wrongPassphrase);
     }
-    data_.e2eeLock = E2eeLockState::unlocked;
-    if (data_.vaultState == VaultState::encryptionLocked) data_.vaultState = VaultState::locked;
+    data.e2eeLock = E2eeLockState::unlocked;
+    if (data.vaultState == VaultState::encryptionLocked) data.vaultState = VaultState::locked;
     return unlockResult(E2eeUnlockStatus::ok, std::nullopt);
 }
 
-} // namespace quorin
+JSONValue startApproval(DemoData& data) {
+    data.approval = E2eeApprovalState::waiting;
+    data.approvalCode.reset();
+    return ok();
+}
+
+JSONValue cancelApproval(DemoData& data) {
+    data.approval = E2eeApprovalState::idle;
+    data.approvalCode.reset();
+    return ok();
+}
+
+} // namespace quorin::demo

@@ -183,8 +183,4 @@ void DemoEngine::afterReply(std::function<void(DemoEngine&)> fn) {
     });
 }
 
-double DemoEngine::nowMillis() const {
-    return std::chrono::duration<double, std::milli>(clock.wallNow().time_since_epoch()).count();
-}
-
 } // namespace quorin

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorin {
@@ -61,6 +62,11 @@ class DemoEngine : public std::enable_shared_from_this<DemoEngine> {
     const std::vector<std::string>& editorLog() const { return editorLog_; }
     std::size_t watchCount() const { return watches.size(); }
 
+    // The names of the views and the commands the demo answers, from its dispatch tables. A
+    // command whose name begins with "task." is answered as a task update as well.
+    static std::vector<std::string_view> viewNames();
+    static std::vector<std::string_view> commandNames();
+
   private:
     struct Watch {
         std::string name;
@@ -75,7 +81,6 @@ class DemoEngine : public std::enable_shared_from_this<DemoEngine> {
     contract::JSONValue view(const std::string& name, const contract::JSONValue& args,
                              const std::optional<contract::ListWindow>& window) const;
     contract::JSONValue command(const std::string& name, const contract::JSONValue& args);
-    contract::JSONValue encryptionCommand(const std::string& name, const contract::JSONValue& args);
     contract::JSONValue editor(const std::string& name, const contract::JSONValue& args);
 
     void pushUpdate(const std::string& sub, contract::JSONValue value);
@@ -84,7 +89,6 @@ class DemoEngine : public std::enable_shared_from_this<DemoEngine> {
     void emit(const std::string& name, contract::JSONValue data);
     // Runs fn from the loop once the reply in hand has reached the client.
     void afterReply(std::function<void(DemoEngine&)> fn);
-    double nowMillis() const;
 
     RunLoop& loop;
     const Clock& clock;

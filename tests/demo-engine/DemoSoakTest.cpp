@@ -49,12 +49,13 @@ class Soak : public DemoTest {
     }
 
     std::pair<std::string, JSONValue> randomCommand() {
-        static const std::vector<std::string> names{
-            "note.star",          "note.archive",          "note.trash",           "note.restore",
-            "note.move",          "note.create",           "folder.create",        "folder.move",
-            "space.switch",       "notification.markRead", "task.create",          "task.update",
-            "e2ee.unlock",        "e2ee.approval.start",   "e2ee.approval.cancel", "home.setLayout",
-            "home.setPinnedNote", "catchUp.run",           "places.move",          "note.duplicate"};
+        // Every command the demo answers, and one it refuses.
+        static const std::vector<std::string> names = [] {
+            const auto answered = DemoEngine::commandNames();
+            std::vector<std::string> all(answered.begin(), answered.end());
+            all.emplace_back("note.duplicate");
+            return all;
+        }();
         auto name = names[below(names.size())];
         // Creating rarely keeps the world small enough to recompute every view at each step.
         if (name.ends_with(".create") && below(8) != 0) name = "folder.move";
@@ -95,34 +96,28 @@ class Soak : public DemoTest {
         }
     }
 
+    // Arguments for the views whose answer needs them; every other view gets {}.
+    static JSONValue argsFor(std::string_view name) {
+        if (name == "note.meta") return JSONValue(Object{{"id", JSONValue("doc_new101")}});
+        if (name == "search") return JSONValue(Object{{"text", JSONValue("o")}});
+        if (name == "folders.cards") return JSONValue(Object{{"all", JSONValue(true)}});
+        if (name == "notes.list") return JSONValue(Object{{"view", JSONValue("all")}});
+        if (name == "settings.query")
+            return JSONValue(Object{{"key", JSONValue("convex")},
+                                    {"args", JSONValue(Object{{"fn", JSONValue("sidebarLayout.get")}})}});
+        return JSONValue(Object{});
+    }
+
     void expectEveryViewDecodes() {
-        static const std::vector<std::pair<std::string, JSONValue>> views{
-            {"session", JSONValue(Object{})},
-            {"vault.summary", JSONValue(Object{})},
-            {"e2ee.state", JSONValue(Object{})},
-            {"places.list", JSONValue(Object{})},
-            {"home", JSONValue(Object{})},
-            {"folders.tree", JSONValue(Object{})},
-            {"sync.status", JSONValue(Object{})},
-            {"note.meta", JSONValue(Object{{"id", JSONValue("doc_new101")}})},
-            {"tasks.list", JSONValue(Object{})},
-            {"tasks.counts", JSONValue(Object{})},
-            {"tasks.range", JSONValue(Object{})},
-            {"calendars.events", JSONValue(Object{})},
-            {"home.stats", JSONValue(Object{})},
-            {"home.prefs", JSONValue(Object{})},
-            {"notifications.list", JSONValue(Object{})},
-            {"search", JSONValue(Object{{"text", JSONValue("o")}})},
-            {"folders.cards", JSONValue(Object{{"all", JSONValue(true)}})},
-            {"places.move.preview", JSONValue(Object{})}};
-        for (const auto& [name, args] : views) {
-            auto value = run(send(OutgoingKind::query, name, args));
-            const auto& type = contract::EngineCatalog::viewValues().at(name);
-            EXPECT_NO_THROW(type.decode(contract::toJSON(value))) << name;
+        for (auto name : DemoEngine::viewNames()) {
+            auto value = run(send(OutgoingKind::query, std::string(name), argsFor(name)));
+            if (contract::EngineCatalog::listRows().contains(name))
+                EXPECT_NO_THROW(value.decode<contract::ListDiff>()) << name;
+            else
+                EXPECT_NO_THROW(
+                    contract::EngineCatalog::viewValues().at(name).decode(contract::toJSON(value)))
+                    << name;
         }
-        auto list =
-            run(send(OutgoingKind::query, "notes.list", JSONValue(Object{{"view", JSONValue("all")}})));
-        EXPECT_NO_THROW(list.decode<contract::ListDiff>());
     }
 };
 

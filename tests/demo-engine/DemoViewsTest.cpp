@@ -1,5 +1,6 @@
-// The demo's views through a real client: every view of the catalog it serves decodes as its
-// contract type, windows and numbers are clamped, bad arguments are error replies.
+// The demo's views through a real client: the catalog's views it answers are those of its table,
+// each decodes as its contract type, windows and numbers are clamped, bad arguments are error
+// replies.
 #include "tests/demo-engine/DemoFixture.hpp"
 
 #include "demo-engine/DemoTexts.hpp"
@@ -30,13 +31,6 @@ JSONValue argsFor(std::string_view name) {
     return JSONValue(Object{});
 }
 
-const std::set<std::string> servedViews{
-    "session",      "vault.summary",  "e2ee.state",     "places.list",         "home",
-    "folders.tree", "sync.status",    "settings.query", "note.meta",           "tasks.list",
-    "tasks.counts", "tasks.range",    "graph",          "calendars.events",    "home.stats",
-    "home.prefs",   "calendars.list", "notes.meta",     "places.move.preview", "notifications.list",
-    "search",       "folders.cards"};
-
 } // namespace
 
 TEST_F(DemoTest, EveryCatalogViewTheDemoServesDecodesAsItsContractType) {
@@ -58,7 +52,10 @@ TEST_F(DemoTest, EveryCatalogViewTheDemoServesDecodesAsItsContractType) {
         served.insert(std::string(name));
         EXPECT_NO_THROW(type.decode(contract::toJSON(*outcome->value))) << name;
     }
-    EXPECT_EQ(served, servedViews);
+    std::set<std::string> inTheTable;
+    for (auto name : DemoEngine::viewNames())
+        if (!contract::EngineCatalog::listRows().contains(name)) inTheTable.emplace(name);
+    EXPECT_EQ(served, inTheTable);
 }
 
 TEST_F(DemoTest, TypedQueriesReadTheSeededData) {

@@ -1,12 +1,22 @@
-// The catalog: every view, list view, command, editor command and event name, in the order of
-// its name enumeration, found in the generated tables with nothing extra; the lookups; and the
+// The catalog against the contract's tables, the data the build generates it from: every
+// view, list view, command, editor command and event of the tables, in the order of its name
+// enumeration, bound to the records the tables name, with nothing extra; the lookups; and the
 // decoding of pushed events by name.
 #include "engine/contract/ContractCatalog.hpp"
+#include "engine/contract/ContractGoldens.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <vector>
 
@@ -14,326 +24,233 @@ using namespace quorin::contract;
 
 namespace {
 
-// The wire names, each list in the order of its enumeration's cases.
-const std::vector<std::string_view> viewNames{
-    "session",
-    "places.list",
-    "home",
-    "folders.tree",
-    "sync.status",
-    "note.meta",
-    "trash.summary",
-    "templates.builtIn",
-    "folders.cards",
-    "shared.list",
-    "changes",
-    "notifications.list",
-    "search",
-    "tasks.list",
-    "tasks.counts",
-    "tasks.range",
-    "calendars.events",
-    "calendars.list",
-    "members",
-    "task.parse",
-    "account.details",
-    "settings.account",
-    "settings.general",
-    "settings.appearance",
-    "settings.notifications",
-    "settings.ai",
-    "settings.security",
-    "sharing.get",
-    "invite.preview",
-    "ai.conversations",
-    "ai.conversation",
-    "ai.stream",
-    "ai.capabilities",
-    "places.move.preview",
-    "notes.meta",
-    "ai.research",
-    "calendar.feed",
-    "tasks.unscheduled",
-    "files.urls",
-    "recent",
-    "device.storage",
-    "support.topics",
-    "changes.diff",
-    "folderSharing.get",
-    "shared.folders",
-    "sharedFolder.open",
-    "notes.moveCheck",
-    "settings.query",
-    "graph",
-    "graph.views",
-    "reviews",
-    "recent.viewed",
-    "vault.summary",
-    "vault.items",
-    "vault.folders",
-    "vault.health",
-    "vault.activity",
-    "vault.people",
-    "vault.shares",
-    "e2ee.state",
-    "note.style",
-    "tags.index",
-    "home.stats",
-    "home.prefs",
-};
-const std::vector<std::string_view> listViewNames{
-    "notes.list",
-};
-const std::vector<std::string_view> commandNames{
-    "space.switch",
-    "note.create",
-    "note.star",
-    "note.move",
-    "note.archive",
-    "note.trash",
-    "note.restore",
-    "note.hideFromRecent",
-    "folder.create",
-    "catchUp.run",
-    "catchUp.clear",
-    "engine.refresh",
-    "toast.action",
-    "gate.act",
-    "note.deleteForever",
-    "note.duplicate",
-    "note.picture",
-    "note.copyTo",
-    "note.reorder",
-    "note.showInRecent",
-    "template.create",
-    "trash.empty",
-    "folder.rename",
-    "folder.setColor",
-    "folder.move",
-    "folder.delete",
-    "tag.update",
-    "tag.delete",
-    "changes.markSeen",
-    "proposal.accept",
-    "proposal.reject",
-    "notification.markRead",
-    "notification.markAllRead",
-    "notification.remove",
-    "invite.accept",
-    "pageInvite.accept",
-    "task.create",
-    "task.update",
-    "task.moveToNote",
-    "calendar.add",
-    "calendar.update",
-    "calendar.remove",
-    "calendar.refresh",
-    "settings.update",
-    "settings.setAiPref",
-    "settings.setNotificationTopic",
-    "settings.setNotificationEmails",
-    "settings.removeAvatar",
-    "session.revoke",
-    "sharing.invite",
-    "sharing.revoke",
-    "sharing.cancelInvite",
-    "sharing.setAccessMode",
-    "publicLink.create",
-    "publicLink.setTheme",
-    "publicLink.revoke",
-    "invite.acceptLink",
-    "ai.send",
-    "ai.stop",
-    "ai.regenerate",
-    "ai.edit",
-    "ai.rename",
-    "ai.pin",
-    "ai.share",
-    "ai.remove",
-    "ai.saveAsNote",
-    "ai.exportMarkdown",
-    "ai.actions",
-    "ai.memory",
-    "notification.act",
-    "places.move",
-    "ai.researchCancel",
-    "ai.researchSave",
-    "ai.agentApprove",
-    "ai.agentDiscard",
-    "ai.agentUndo",
-    "settings.setAvatar",
-    "calendar.feedCreate",
-    "calendar.feedRevoke",
-    "calendar.feedWorkspaces",
-    "device.keepAll",
-    "device.download",
-    "device.removeCopy",
-    "device.removeFiles",
-    "sharing.setRole",
-    "invite.decline",
-    "support.send",
-    "folder.lock",
-    "ai.generate",
-    "ai.saveDraft",
-    "folderSharing.invite",
-    "folderSharing.setRole",
-    "folderSharing.revoke",
-    "folderSharing.cancelInvite",
-    "folderInvite.accept",
-    "review.rate",
-    "graph.link",
-    "graph.saveView",
-    "graph.removeView",
-    "graph.tag",
-    "review.setNewPerDay",
-    "settings.run",
-    "vault.setUp",
-    "vault.unlock",
-    "vault.reset",
-    "vault.finishPasscode",
-    "vault.changePasscode",
-    "vault.lock",
-    "vault.recoverySaved",
-    "vault.newRecoveryKey",
-    "vault.requestReset",
-    "vault.record",
-    "vault.item.open",
-    "vault.item.save",
-    "vault.item.duplicate",
-    "vault.item.remove",
-    "vault.item.restore",
-    "vault.item.history",
-    "vault.item.restoreVersion",
-    "vault.totp",
-    "vault.generate",
-    "vault.strength",
-    "vault.folder.create",
-    "vault.note.create",
-    "vault.note.open",
-    "vault.note.save",
-    "vault.file.upload",
-    "vault.file.open",
-    "vault.trash.empty",
-    "vault.settings.update",
-    "vault.people.add",
-    "vault.people.remove",
-    "vault.people.setRole",
-    "vault.people.reviewed",
-    "vault.share.person",
-    "vault.share.stop",
-    "vault.link.create",
-    "vault.link.revoke",
-    "e2ee.unlock",
-    "e2ee.approval.start",
-    "e2ee.approval.cancel",
-    "note.style.set",
-    "note.theme.set",
-    "comment.create",
-    "comment.reply",
-    "comment.resolve",
-    "comment.read",
-    "comment.deleteThread",
-    "account.signOut",
-    "text.layout",
-    "workspace.create",
-    "folder.setSidebarOrder",
-    "inbox.open",
-    "ai.settingsSearch",
-    "home.setLayout",
-    "home.setPinnedNote",
-};
-const std::vector<std::string_view> editorCommandNames{
-    "note.prepare",
-    "note.show",
-    "note.close",
-    "format",
-    "format.set",
-    "insert",
-    "link",
-    "undo",
-    "redo",
-    "indent",
-    "outdent",
-    "focus",
-    "dismissKeyboard",
-    "panel.open",
-    "panel.close",
-    "ai",
-    "note.menu",
-    "scrollToTop",
-    "insets",
-    "state",
-    "web.show",
-    "block.move",
-    "block.duplicate",
-    "focus.toggle",
-    "note.lock",
-    "block.jump",
-    "task.toggle",
-    "thread.open",
-    "find",
-    "find.clear",
-};
-const std::vector<std::string_view> eventNames{
-    "engine.ready",     "gate.changed", "sync.status",  "place.changed", "toast",
-    "navigate.request", "note.ready",   "note.meta",    "editor.state",  "editor.panel",
-    "memory.relieved",  "note.tools",   "panes.change",
+// QUORIN_TEST_FIXTURES is tests/engine/fixtures.
+const std::filesystem::path tablesFolder =
+    std::filesystem::path(QUORIN_TEST_FIXTURES).parent_path().parent_path().parent_path() / "engine" /
+    "contract" / "tables";
+
+// One catalog line of a table: "view", "list", "command" or "editor" with its place, wire
+// name, argument record and answer record, or "event" with its place, wire name and payload.
+struct Entry {
+    std::string kind;
+    int place = 0;
+    std::string wire;
+    std::string args;
+    std::string answer;
 };
 
-template <class E> std::vector<std::string_view> rawValues() {
-    std::vector<std::string_view> out;
+struct CatalogData {
+    std::vector<Entry> entries;
+    // The declaration order of the decoded event's cases.
+    std::vector<std::string> eventOrder;
+};
+
+// Reads the catalog lines of one table's text; the records, enumerations and constants it
+// may also hold are not the catalog's.
+void readTable(const std::string& text, CatalogData& data) {
+    std::istringstream lines(text);
+    std::string line;
+    bool inEventOrder = false;
+    while (std::getline(lines, line)) {
+        std::istringstream tokens(line);
+        std::vector<std::string> words{std::istream_iterator<std::string>(tokens), {}};
+        if (words.empty() || words[0].starts_with("#")) continue;
+        const bool indented = line[0] == ' ' || line[0] == '\t';
+        if (indented) {
+            if (inEventOrder) data.eventOrder.insert(data.eventOrder.end(), words.begin(), words.end());
+            continue;
+        }
+        inEventOrder = words[0] == "eventOrder";
+        if (inEventOrder) {
+            data.eventOrder.insert(data.eventOrder.end(), words.begin() + 1, words.end());
+        } else if (words[0] == "event" && words.size() == 4) {
+            data.entries.push_back({words[0], std::stoi(words[1]), words[2], "", words[3]});
+        } else if (std::set<std::string>{"view", "list", "command", "editor"}.contains(words[0]) &&
+                   words.size() == 5) {
+            data.entries.push_back({words[0], std::stoi(words[1]), words[2], words[3], words[4]});
+        }
+    }
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Every table's text by its file name.
+std::map<std::string, std::string> tableTexts() {
+    std::map<std::string, std::string> texts;
+    for (const auto& file : std::filesystem::directory_iterator(tablesFolder))
+        if (file.path().extension() == ".table")
+            texts[file.path().filename().string()] = fileText(file.path());
+    return texts;
+}
+
+CatalogData catalogOf(const std::map<std::string, std::string>& texts) {
+    CatalogData data;
+    for (const auto& [file, text] : texts)
+        readTable(text, data);
+    return data;
+}
+
+// The wire names of one kind, in the order of their places.
+std::vector<std::string> namesOf(const CatalogData& data, std::string_view kind) {
+    std::vector<const Entry*> entries;
+    for (const auto& entry : data.entries)
+        if (entry.kind == kind) entries.push_back(&entry);
+    std::ranges::stable_sort(entries, {}, &Entry::place);
+    std::vector<std::string> names;
+    for (const auto* entry : entries)
+        names.push_back(entry->wire);
+    return names;
+}
+
+template <class E> std::vector<std::string> rawValues() {
+    std::vector<std::string> out;
     for (auto value : allCases<E>())
-        out.push_back(rawValue(value));
+        out.emplace_back(rawValue(value));
     return out;
 }
 
-std::set<std::string_view> keys(const EngineCatalog::Table& table) {
-    std::set<std::string_view> out;
-    for (const auto& [name, type] : table)
-        out.insert(name);
+// Each name enumeration against the names of its kind in the tables.
+std::vector<std::string> orderDifferences(const CatalogData& data) {
+    const std::pair<const char*, std::vector<std::string>> enumerations[] = {
+        {"view", rawValues<ViewName>()},       {"list", rawValues<ListViewName>()},
+        {"command", rawValues<CommandName>()}, {"editor", rawValues<EditorCommandName>()},
+        {"event", rawValues<EventName>()},
+    };
+    std::vector<std::string> differences;
+    for (const auto& [kind, cases] : enumerations) {
+        auto names = namesOf(data, kind);
+        for (std::size_t i = 0; i < std::max(names.size(), cases.size()); ++i) {
+            auto table = i < names.size() ? names[i] : "(none)";
+            auto built = i < cases.size() ? cases[i] : "(none)";
+            if (table != built)
+                differences.push_back(std::string(kind) + " " + std::to_string(i + 1) + ": the tables name " +
+                                      table + ", the build " + built);
+        }
+    }
+    return differences;
+}
+
+// Each lookup table of the catalog against the records the tables bind to each name.
+std::vector<std::string> tableDifferences(const CatalogData& data) {
+    struct Lookup {
+        const char* table;
+        const EngineCatalog::Table& entries;
+        const char* kind;
+        std::string Entry::*record;
+    };
+    const Lookup lookups[] = {
+        {"viewArgs", EngineCatalog::viewArgs(), "view", &Entry::args},
+        {"viewValues", EngineCatalog::viewValues(), "view", &Entry::answer},
+        {"listArgs", EngineCatalog::listArgs(), "list", &Entry::args},
+        {"listRows", EngineCatalog::listRows(), "list", &Entry::answer},
+        {"commandArgs", EngineCatalog::commandArgs(), "command", &Entry::args},
+        {"commandResults", EngineCatalog::commandResults(), "command", &Entry::answer},
+        {"editorArgs", EngineCatalog::editorArgs(), "editor", &Entry::args},
+        {"editorResults", EngineCatalog::editorResults(), "editor", &Entry::answer},
+        {"events", EngineCatalog::events(), "event", &Entry::answer},
+    };
+    std::vector<std::string> differences;
+    for (const auto& lookup : lookups) {
+        std::map<std::string, std::string> want;
+        for (const auto& entry : data.entries)
+            if (entry.kind == lookup.kind) want[entry.wire] = entry.*lookup.record;
+        std::map<std::string, std::string> built;
+        for (const auto& [name, type] : lookup.entries)
+            built[std::string(name)] = std::string(type.name);
+        for (const auto& [name, record] : want)
+            if (!built.contains(name))
+                differences.push_back(std::string(lookup.table) + " lacks " + name);
+            else if (built[name] != record)
+                differences.push_back(std::string(lookup.table) + " binds " + name + " to " + built[name] +
+                                      ", the tables to " + record);
+        for (const auto& [name, record] : built)
+            if (!want.contains(name))
+                differences.push_back(std::string(lookup.table) + " has " + name + " too");
+    }
+    return differences;
+}
+
+// "panes.change" is the case panesChange.
+std::string caseOf(std::string_view wire) {
+    std::string out;
+    bool upper = false;
+    for (char c : wire) {
+        if (c == '.') {
+            upper = true;
+            continue;
+        }
+        out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
     return out;
 }
 
-std::set<std::string_view> asSet(const std::vector<std::string_view>& names) {
-    return {names.begin(), names.end()};
+// Each event of the tables, decoded from its payload's smallest form, against the place of its
+// case in the event order and its name.
+std::vector<std::string> eventDifferences(const CatalogData& data) {
+    std::map<std::string_view, const RecordGolden*> goldens;
+    for (const auto& golden : contractGoldens())
+        goldens[golden.name] = &golden;
+    std::vector<std::string> differences;
+    for (const auto& entry : data.entries) {
+        if (entry.kind != "event") continue;
+        auto order = std::ranges::find(data.eventOrder, caseOf(entry.wire));
+        auto golden = goldens.find(entry.answer);
+        if (order == data.eventOrder.end() || golden == goldens.end()) {
+            differences.push_back(entry.wire + " has no case in the event order or no payload record");
+            continue;
+        }
+        auto payload = Json::parse(golden->second->minimal);
+        auto event = EngineEvent::decode(entry.wire, &payload);
+        if (static_cast<std::ptrdiff_t>(event.kind()) != order - data.eventOrder.begin())
+            differences.push_back(entry.wire + " decodes as case " +
+                                  std::to_string(static_cast<int>(event.kind())));
+        if (event.name() != entry.wire)
+            differences.push_back(entry.wire + " is named " + std::string(event.name()));
+    }
+    if (data.eventOrder.size() != static_cast<std::size_t>(EngineEvent::Case::unknown))
+        differences.push_back("the event order has " + std::to_string(data.eventOrder.size()) + " cases");
+    return differences;
 }
+
+const std::vector<std::string> none;
 
 } // namespace
 
-TEST(Catalog, NameEnumerationsHoldExactlyTheNamesInOrder) {
-    EXPECT_EQ(rawValues<ViewName>(), viewNames);
-    EXPECT_EQ(rawValues<ListViewName>(), listViewNames);
-    EXPECT_EQ(rawValues<CommandName>(), commandNames);
-    EXPECT_EQ(rawValues<EditorCommandName>(), editorCommandNames);
-    EXPECT_EQ(rawValues<EventName>(), eventNames);
+TEST(Catalog, NameEnumerationsHoldExactlyTheNamesOfTheTablesInOrder) {
+    const auto data = catalogOf(tableTexts());
+    EXPECT_EQ(orderDifferences(data), none);
+    EXPECT_EQ(allCases<ViewName>().size(), 64u);
+    EXPECT_EQ(allCases<ListViewName>().size(), 1u);
+    EXPECT_EQ(allCases<CommandName>().size(), 156u);
+    EXPECT_EQ(allCases<EditorCommandName>().size(), 30u);
+    EXPECT_EQ(allCases<EventName>().size(), 13u);
 }
 
-TEST(Catalog, EveryTableHoldsEveryNameOfItsKindAndNothingElse) {
-    struct Case {
-        const char* table;
-        const EngineCatalog::Table& entries;
-        const std::vector<std::string_view>& names;
-    };
-    const Case cases[] = {
-        {"viewArgs", EngineCatalog::viewArgs(), viewNames},
-        {"viewValues", EngineCatalog::viewValues(), viewNames},
-        {"listArgs", EngineCatalog::listArgs(), listViewNames},
-        {"listRows", EngineCatalog::listRows(), listViewNames},
-        {"commandArgs", EngineCatalog::commandArgs(), commandNames},
-        {"commandResults", EngineCatalog::commandResults(), commandNames},
-        {"editorArgs", EngineCatalog::editorArgs(), editorCommandNames},
-        {"editorResults", EngineCatalog::editorResults(), editorCommandNames},
-        {"events", EngineCatalog::events(), eventNames},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.table);
-        EXPECT_EQ(c.entries.size(), c.names.size());
-        EXPECT_EQ(keys(c.entries), asSet(c.names));
-    }
-    EXPECT_EQ(viewNames.size(), 64u);
-    EXPECT_EQ(commandNames.size(), 156u);
-    EXPECT_EQ(editorCommandNames.size(), 30u);
-    EXPECT_EQ(eventNames.size(), 13u);
+TEST(Catalog, EveryTableHoldsEveryNameOfItsKindBoundToTheRecordsOfTheTables) {
+    EXPECT_EQ(tableDifferences(catalogOf(tableTexts())), none);
+}
+
+TEST(Catalog, EveryEventOfTheTablesDecodesAsItsCaseInTheEventOrder) {
+    EXPECT_EQ(eventDifferences(catalogOf(tableTexts())), none);
+}
+
+TEST(Catalog, AChangedWireNameInTheTablesShowsAsADifference) {
+    auto texts = tableTexts();
+    auto& commands = texts.at("commands.table");
+    auto at = commands.find(" note.star ");
+    ASSERT_NE(at, std::string::npos);
+    commands.replace(at, 11, " note.starr ");
+    const auto data = catalogOf(texts);
+    EXPECT_EQ(orderDifferences(data),
+              std::vector<std::string>{"command 3: the tables name note.starr, the build note.star"});
+    EXPECT_EQ(
+        tableDifferences(data),
+        (std::vector<std::string>{"commandArgs lacks note.starr", "commandArgs has note.star too",
+                                  "commandResults lacks note.starr", "commandResults has note.star too"}));
 }
 
 TEST(Catalog, TablesMapNamesToTheirRecordTypes) {
@@ -405,10 +322,17 @@ TEST(NameEnumerations, ConstructOnlyFromTheExactWireName) {
         EXPECT_FALSE(fromRawValue<ViewName>(text)) << text;
     EXPECT_EQ(fromRawValue<ListViewName>("notes.list"), ListViewName::notesList);
     EXPECT_FALSE(fromRawValue<ListViewName>("notes"));
-    EXPECT_EQ(rawValue(ViewName::tagsIndex), viewNames[61]);
-    EXPECT_EQ(rawValue(CommandName::folderMove), commandNames[24]);
-    EXPECT_EQ(rawValue(CommandName::folderDelete), commandNames[25]);
-    EXPECT_EQ(rawValue(CommandName::folderSetSidebarOrder), commandNames[151]);
+    EXPECT_EQ(allCases<ViewName>()[61], ViewName::tagsIndex);
+    EXPECT_EQ(rawValue(ViewName::tagsIndex), "tags.index");
+    const std::tuple<std::size_t, CommandName, std::string_view> commands[] = {
+        {24, CommandName::folderMove, "folder.move"},
+        {25, CommandName::folderDelete, "folder.delete"},
+        {151, CommandName::folderSetSidebarOrder, "folder.setSidebarOrder"},
+    };
+    for (const auto& [place, command, name] : commands) {
+        EXPECT_EQ(allCases<CommandName>()[place], command) << name;
+        EXPECT_EQ(rawValue(command), name);
+    }
     EXPECT_EQ(rawValue(CommandName::e2eeApprovalStart), "e2ee.approval.start");
     EXPECT_EQ(rawValue(CommandName::vaultItemRestoreVersion), "vault.item.restoreVersion");
 }
