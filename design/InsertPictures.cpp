@@ -2,6 +2,10 @@
 // notes pictures and the column and photo families are the catalog's own; the others are
 // drawn for this program in the same element style.
 #include "design/InsertCatalog.hpp"
+#include "design/PathText.hpp"
+
+#include <array>
+#include <utility>
 
 namespace quorin::InsertCatalog {
 
@@ -61,11 +65,10 @@ constexpr InsertArt lettering(std::string_view string, double x, double y, doubl
                        paint}};
 }
 
-template <std::size_t count>
-constexpr InsertArt group(const InsertArt (&elements)[count],
+constexpr InsertArt group(std::span<const InsertArt> elements,
                           std::optional<InsertRotation> rotate = std::nullopt,
                           std::optional<WebIconNode> clip = std::nullopt) {
-    return {InsertGroup{rotate, clip, elements, count}};
+    return {InsertGroup{rotate, clip, elements.data(), elements.size()}};
 }
 
 constexpr InsertArt audio[] = {
@@ -144,72 +147,55 @@ constexpr InsertArt code[] = {
     rect(8, 26, 5, 2.5, 1.25, fill(Ink::current, 0.3)),
 };
 
-constexpr InsertArt columns2Column1[] = {
-    rect(4, 9, 18.5, 2.5, 1.25, fill(Ink::current, 0.4)),
-    rect(4, 15, 15.725, 2.5, 1.25, fill(Ink::current, 0.22)),
-    rect(4, 21, 12.95, 2.5, 1.25, fill(Ink::current, 0.14)),
-};
-constexpr InsertArt columns2Column2[] = {
-    rect(25.5, 9, 18.5, 2.5, 1.25, fill(Ink::current, 0.3)),
-    rect(25.5, 15, 15.725, 2.5, 1.25, fill(Ink::current, 0.22)),
-    rect(25.5, 21, 12.95, 2.5, 1.25, fill(Ink::current, 0.14)),
-};
-constexpr InsertArt columns2[] = {
-    group(columns2Column1),
-    group(columns2Column2),
-    path("M24 7v18", stroke(Ink::current, 0.14, 1.2, Ends::roundCaps)),
-};
-constexpr InsertArt columns3Column1[] = {
-    rect(4, 9, 11.333333333333334, 2.5, 1.25, fill(Ink::current, 0.4)),
-    rect(4, 15, 9.633333333333333, 2.5, 1.25, fill(Ink::current, 0.22)),
-    rect(4, 21, 7.933333333333334, 2.5, 1.25, fill(Ink::current, 0.14)),
-};
-constexpr InsertArt columns3Column2[] = {
-    rect(18.333333333333336, 9, 11.333333333333334, 2.5, 1.25, fill(Ink::current, 0.3)),
-    rect(18.333333333333336, 15, 9.633333333333333, 2.5, 1.25, fill(Ink::current, 0.22)),
-    rect(18.333333333333336, 21, 7.933333333333334, 2.5, 1.25, fill(Ink::current, 0.14)),
-};
-constexpr InsertArt columns3Column3[] = {
-    rect(32.66666666666667, 9, 11.333333333333334, 2.5, 1.25, fill(Ink::current, 0.3)),
-    rect(32.66666666666667, 15, 9.633333333333333, 2.5, 1.25, fill(Ink::current, 0.22)),
-    rect(32.66666666666667, 21, 7.933333333333334, 2.5, 1.25, fill(Ink::current, 0.14)),
-};
-constexpr InsertArt columns3[] = {
-    group(columns3Column1),
-    group(columns3Column2),
-    group(columns3Column3),
-    path("M16.833333333333336 7v18", stroke(Ink::current, 0.14, 1.2, Ends::roundCaps)),
-    path("M31.16666666666667 7v18", stroke(Ink::current, 0.14, 1.2, Ends::roundCaps)),
-};
-constexpr InsertArt columns4Column1[] = {
-    rect(4, 9, 7.75, 2.5, 1.25, fill(Ink::current, 0.4)),
-    rect(4, 15, 6.5874999999999995, 2.5, 1.25, fill(Ink::current, 0.22)),
-    rect(4, 21, 5.425, 2.5, 1.25, fill(Ink::current, 0.14)),
-};
-constexpr InsertArt columns4Column2[] = {
-    rect(14.75, 9, 7.75, 2.5, 1.25, fill(Ink::current, 0.3)),
-    rect(14.75, 15, 6.5874999999999995, 2.5, 1.25, fill(Ink::current, 0.22)),
-    rect(14.75, 21, 5.425, 2.5, 1.25, fill(Ink::current, 0.14)),
-};
-constexpr InsertArt columns4Column3[] = {
-    rect(25.5, 9, 7.75, 2.5, 1.25, fill(Ink::current, 0.3)),
-    rect(25.5, 15, 6.5874999999999995, 2.5, 1.25, fill(Ink::current, 0.22)),
-    rect(25.5, 21, 5.425, 2.5, 1.25, fill(Ink::current, 0.14)),
-};
-constexpr InsertArt columns4Column4[] = {
-    rect(36.25, 9, 7.75, 2.5, 1.25, fill(Ink::current, 0.3)),
-    rect(36.25, 15, 6.5874999999999995, 2.5, 1.25, fill(Ink::current, 0.22)),
-    rect(36.25, 21, 5.425, 2.5, 1.25, fill(Ink::current, 0.14)),
-};
-constexpr InsertArt columns4[] = {
-    group(columns4Column1),
-    group(columns4Column2),
-    group(columns4Column3),
-    group(columns4Column4),
-    path("M13.25 7v18", stroke(Ink::current, 0.14, 1.2, Ends::roundCaps)),
-    path("M24 7v18", stroke(Ink::current, 0.14, 1.2, Ends::roundCaps)),
-    path("M34.75 7v18", stroke(Ink::current, 0.14, 1.2, Ends::roundCaps)),
-};
+// The column family: n columns across the band from x 4 to x 44, 3 apart.
+constexpr double columnWidth(int n) {
+    return (40 - 3 * (n - 1)) / static_cast<double>(n);
+}
+
+constexpr double columnLeft(int n, int k) {
+    return 4 + k * (columnWidth(n) + 3);
+}
+
+// Bars of width w, 0.85w and 0.7w; the first column's top bar is the darkest.
+constexpr std::array<InsertArt, 3> columnBars(int n, int k) {
+    const double x = columnLeft(n, k);
+    const double w = columnWidth(n);
+    return {rect(x, 9, w, 2.5, 1.25, fill(Ink::current, k == 0 ? 0.4 : 0.3)),
+            rect(x, 15, 0.85 * w, 2.5, 1.25, fill(Ink::current, 0.22)),
+            rect(x, 21, 0.7 * w, 2.5, 1.25, fill(Ink::current, 0.14))};
+}
+
+// A vertical line at the centre of the gap after column k.
+constexpr PathText gapDivider(int n, int k) {
+    PathText data;
+    data << "M" << columnLeft(n, k) + columnWidth(n) + 1.5 << " 7v18";
+    return data;
+}
+
+template <int n, std::size_t... k>
+constexpr std::array<std::array<InsertArt, 3>, n> columnBarsOf(std::index_sequence<k...>) {
+    return {columnBars(n, static_cast<int>(k))...};
+}
+
+template <int n, std::size_t... k>
+constexpr std::array<PathText, n - 1> gapDividersOf(std::index_sequence<k...>) {
+    return {gapDivider(n, static_cast<int>(k))...};
+}
+
+// Groups point at these, so they live as long as the pictures.
+template <int n> constexpr auto columnBarSets = columnBarsOf<n>(std::make_index_sequence<n>());
+template <int n> constexpr auto gapDividers = gapDividersOf<n>(std::make_index_sequence<n - 1>());
+
+// Each column a group of its bars, then the gaps' dividers.
+template <int n, std::size_t... column, std::size_t... gap>
+constexpr std::array<InsertArt, 2 * n - 1> columnsPicture(std::index_sequence<column...>,
+                                                          std::index_sequence<gap...>) {
+    return {group(columnBarSets<n>[column])...,
+            path(gapDividers<n>[gap].view(), stroke(Ink::current, 0.14, 1.2, Ends::roundCaps))...};
+}
+
+template <int n>
+constexpr auto columns = columnsPicture<n>(std::make_index_sequence<n>(), std::make_index_sequence<n - 1>());
 
 constexpr InsertArt date[] = {
     rect(14, 6, 20, 25, 3, fillStroke(Ink::paper, 1, Ink::current, 0.3, 1.2)),
@@ -547,9 +533,9 @@ constexpr PictureEntry pictureList[] = {
     {"card", card},
     {"chart", chart},
     {"code", code},
-    {"columns2", columns2},
-    {"columns3", columns3},
-    {"columns4", columns4},
+    {"columns2", columns<2>},
+    {"columns3", columns<3>},
+    {"columns4", columns<4>},
     {"date", date},
     {"embed", embed},
     {"file", file},

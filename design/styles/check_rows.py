@@ -17,7 +17,11 @@ satisfy, one per line ("#" starts a comment):
 {KEY}.FIELD reads the light half of row KEY ({dark:KEY}.FIELD the dark half); FIELD is a
 number member, padding.top (or right, bottom, left), margin.SIDE, or right / bottom (x +
 width, y + height). Each side may use numbers, + - * / and parentheses; the two sides must
-agree within 0.01. A sum may name rows of other files given on the same command line.
+agree within 0.01, or within T where the line ends with "within T" (a plain decimal number):
+
+    {notes.index.seg}.right = 1240 within 0.02
+
+A sum may name rows of other files given on the same command line.
 
 With several files, the keys of all of them must also be unique and, taken in file-name
 order, sorted. Exits 1 and lists every fault when a check fails.
@@ -242,6 +246,13 @@ class Checker:
                 if not text:
                     continue
                 at = "%s:%d" % (where, number)
+                text, within, limit = text.partition(" within ")
+                tolerance = TOLERANCE
+                if within:
+                    if not NUMBER_TEXT.match(limit.strip()):
+                        self.fault(at, "the tolerance after within is a plain decimal number")
+                        continue
+                    tolerance = float(limit)
                 sides = text.split("=")
                 if len(sides) != 2:
                     self.fault(at, "a sum is LEFT = RIGHT")
@@ -251,7 +262,7 @@ class Checker:
                 except (KeyError, ValueError, SyntaxError, ZeroDivisionError) as error:
                     self.fault(at, "cannot evaluate: %s" % error)
                     continue
-                if abs(left - right) > TOLERANCE:
+                if abs(left - right) > tolerance:
                     self.fault(at, "%s: %r against %r" % (text, left, right))
 
 

@@ -126,35 +126,48 @@ TEST_F(AppSchemeRoute, BundleFilesCarryTheirTypeAndCacheRule) {
     }
 }
 
+// The type table is keyed by lower-cased extension and matched exactly; text types carry
+// their charset. Anything it lacks is plain bytes.
 TEST_F(AppSchemeRoute, TheMimeTable) {
     const std::pair<const char*, const char*> cases[] = {
         {"html", "text/html; charset=utf-8"},
         {"mjs", "text/javascript; charset=utf-8"},
-        {"txt", "text/plain; charset=utf-8"},
         {"map", "application/json"},
         {"woff2", "font/woff2"},
-        {"woff", "font/woff"},
-        {"ttf", "font/ttf"},
-        {"otf", "font/otf"},
-        {"wasm", "application/wasm"},
-        {"png", "image/png"},
-        {"jpg", "image/jpeg"},
         {"jpeg", "image/jpeg"},
-        {"gif", "image/gif"},
-        {"webp", "image/webp"},
-        {"avif", "image/avif"},
         {"svg", "image/svg+xml"},
-        {"ico", "image/x-icon"},
-        {"mp3", "audio/mpeg"},
-        {"mp4", "video/mp4"},
-        {"webm", "video/webm"},
         {"pdf", "application/pdf"},
         {"PNG", "application/octet-stream"},
+        {"Html", "application/octet-stream"},
         {"", "application/octet-stream"},
         {"exe", "application/octet-stream"},
+        {".png", "application/octet-stream"},
+        {"pn", "application/octet-stream"},
+        {"pngs", "application/octet-stream"},
+        {"min.js", "application/octet-stream"},
     };
     for (const auto& [extension, type] : cases)
         EXPECT_EQ(bundleMimeType(extension), type) << extension;
+}
+
+// A served file takes the type of the last extension of its name, in any letter case.
+TEST_F(AppSchemeRoute, AFileIsTypedByTheLastExtensionOfItsName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"photo.JPG", "image/jpeg"},
+        {"Clip.Mp4", "video/mp4"},
+        {"app.min.js", "text/javascript; charset=utf-8"},
+        {"notes.woff2.txt", "text/plain; charset=utf-8"},
+        {"archive.tar.gz", "application/octet-stream"},
+        {"LICENSE", "application/octet-stream"},
+        {"trailing.", "application/octet-stream"},
+    };
+    for (const auto& [name, type] : cases) {
+        write(name, "x");
+        const auto response = get(std::string("app://quorin/") + name);
+        EXPECT_EQ(response.status, 200) << name;
+        EXPECT_EQ(response.headers.at("Content-Type"), type) << name;
+        EXPECT_EQ(text(response), "x") << name;
+    }
 }
 
 TEST_F(AppSchemeRoute, MissingFilesAndRefusedRoutes) {

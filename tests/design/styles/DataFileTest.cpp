@@ -6,18 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace quorin;
 using namespace quorin::testing_styles;
 
 namespace {
-
-const std::filesystem::path dataFolder =
-    std::filesystem::path(QUORIN_TEST_FIXTURES).parent_path().parent_path().parent_path() / "design" /
-    "styles";
 
 RGBA colour(const json::Json& value) {
     return {value.at(0).get<double>(), value.at(1).get<double>(), value.at(2).get<double>(),
@@ -75,12 +72,16 @@ void expectHalf(const WebComputedStyle& got, const json::Json& want, const std::
     EXPECT_EQ(got.backdropBlur, want.at("backdropBlur").get<double>());
 }
 
-TEST(StyleDataFiles, EveryRowOfEveryFileIsInTheTableUnchanged) {
+// check_rows.py checks the count, order and fill steps of the files' keys; in file order, the
+// table holds to them too.
+TEST(StyleDataFiles, EveryRowOfEveryFileIsInTheTableUnchangedAndInFileOrder) {
     std::size_t rows = 0;
+    std::vector<std::string> keys;
     for (auto file : WebStyleData::sourceFiles) {
-        const auto document = json::parse(files::readAll(dataFolder / std::string(file)));
+        const auto document = json::parse(files::readAll(styleDataFolder() / std::string(file)));
         for (const auto& row : document.at("rows")) {
             const auto key = row.at("key").get<std::string>();
+            keys.push_back(key);
             const auto* stored = WebStyles::find(key);
             ASSERT_NE(stored, nullptr) << key;
             expectHalf(stored->light, row.at("light"), key + " light");
@@ -89,6 +90,7 @@ TEST(StyleDataFiles, EveryRowOfEveryFileIsInTheTableUnchanged) {
         }
     }
     EXPECT_EQ(rows, WebStyles::count());
+    EXPECT_TRUE(std::ranges::equal(WebStyles::keys(), keys));
     EXPECT_TRUE(hasRows("rows-01-09.json"));
 }
 

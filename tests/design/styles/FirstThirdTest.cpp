@@ -25,13 +25,6 @@ std::vector<std::string_view> firstThirdKeys() {
     return keys;
 }
 
-TEST(FirstThird, HoldsItsTwoHundredAndTwentyFiveRows) {
-    const auto keys = firstThirdKeys();
-    ASSERT_EQ(keys.size(), 225u);
-    EXPECT_EQ(keys.front(), "acct.caps");
-    EXPECT_EQ(keys.back(), "gates.page");
-}
-
 // Only the shadow lists of three looks change shape with the appearance; in every other row the
 // halves differ in colours alone.
 TEST(FirstThird, HalvesDifferOnlyInColoursSaveThreeShadowStacks) {

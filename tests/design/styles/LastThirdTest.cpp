@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,10 +20,6 @@ const WebStylePair& row(std::string_view key) {
     const WebStylePair* found = WebStyles::find(key);
     if (found == nullptr) throw std::runtime_error("no row " + std::string(key));
     return *found;
-}
-
-const WebComputedStyle& light(std::string_view key) {
-    return row(key).light;
 }
 
 std::vector<std::string_view> thirdKeys() {
@@ -64,49 +59,6 @@ const std::vector<ShadowLayer> fieldLight{{0, 1, 2, 0, {11, 11, 12, 0.08}, true}
 const std::vector<ShadowLayer> fieldDark{{0, 1, 2, 0, {250, 250, 250, 0.08}, true},
                                          {0, 0, 0, 1, {44, 44, 47, 1}, false}};
 
-TEST(LastThird, HoldsItsRowsFromFirstToLastKey) {
-    const auto keys = thirdKeys();
-    ASSERT_EQ(keys.size(), 341u);
-    EXPECT_EQ(keys.front(), firstKey);
-    EXPECT_EQ(WebStyles::keys().back(), lastKey);
-    EXPECT_TRUE(std::ranges::adjacent_find(keys, std::greater_equal<>()) == keys.end());
-}
-
-struct Step {
-    int number;
-    std::string_view first;
-    std::string_view last;
-    std::size_t rows;
-};
-
-TEST(LastThird, FillStepsStartAndEndAtTheirKeys) {
-    const std::vector<Step> steps{
-        {25, "phone.vault.item.button", "phone.vault.settings.section", 25},
-        {26, "phone.vault.settings.select", "planner.agenda.section.title", 25},
-        {27, "planner.cal.aside", "planner.cal.toolbar", 25},
-        {28, "planner.cal.unscheduled", "planner.date.pop", 25},
-        {29, "planner.date.weekday", "planner.empty", 25},
-        {30, "planner.empty.icon", "planner.tasks.group.second", 25},
-        {31, "planner.tasks.group.title", "planner.week.head.number", 25},
-        {32, "planner.week.head.number.today", "settings.card.body", 25},
-        {33, "settings.card.description", "settings.key.icon", 25},
-        {34, "settings.key.list", "settings.nav.support.item", 25},
-        {35, "settings.nav.support.label", "settings.theme.tile", 25},
-        {36, "settings.theme.tile.on", "vault.gate.input", 25},
-        {37, "vault.gate.label", "vault.settings.hint", 25},
-        {38, "vault.settings.import", "vault.view", 16},
-    };
-    const auto keys = thirdKeys();
-    std::size_t at = 0;
-    for (const Step& step : steps) {
-        ASSERT_LE(at + step.rows, keys.size()) << step.number;
-        EXPECT_EQ(keys[at], step.first) << "step " << step.number;
-        EXPECT_EQ(keys[at + step.rows - 1], step.last) << "step " << step.number;
-        at += step.rows;
-    }
-    EXPECT_EQ(at, keys.size());
-}
-
 // Within this range the halves share geometry and typography; the one exception is the y of
 // the current-time line.
 TEST(LastThird, HalvesDifferOnlyInColoursAndShadows) {
@@ -145,152 +97,6 @@ TEST(LastThird, PlaceholderStacksHoldFourZeroLayersFirst) {
     }
     EXPECT_EQ(WebStyles::named("settings.nav.item.active").light.shadows.size(), 7u);
     EXPECT_TRUE(WebStyles::named("planner.week.head.number.today").light.shadows.empty());
-}
-
-struct BoxSum {
-    const char* what;
-    double left;
-    double right;
-};
-
-// Sums the measured page states for how boxes nest and stack.
-std::vector<BoxSum> boxSums() {
-    auto right = [](std::string_view key) { return light(key).x + light(key).width; };
-    auto bottom = [](std::string_view key) { return light(key).y + light(key).height; };
-    const auto& setupSeg = light("phone.vault.setup.seg");
-    const auto& calContent = light("planner.cal.content");
-    const auto& dialog = light("planner.dialog");
-    const auto& editSeg = light("planner.edit.seg");
-    const auto& tasksRow = light("planner.tasks.row");
-    const auto& card = light("settings.card");
-    const auto& gateCard = light("vault.gate.card");
-    const auto& vaultRow = light("vault.row");
-    const auto& tab = light("vault.tab");
-    const auto& menuTab = light("vault.tab.menu");
-    return {
-        {"phone set-up track holds three segments",
-         setupSeg.width - setupSeg.padding.left - setupSeg.padding.right,
-         3 * light("phone.vault.setup.seg.on").width + 2 * setupSeg.gap},
-        {"phone selected segment at the track's padding", light("phone.vault.setup.seg.on").x,
-         setupSeg.x + setupSeg.padding.left},
-        {"phone segment after the selected one", light("phone.vault.setup.seg.off").x,
-         right("phone.vault.setup.seg.on") + setupSeg.gap},
-        {"phone item card contents at x 36", light("phone.vault.item.field").x,
-         light("phone.vault.item.card").x + light("phone.vault.item.card").padding.left},
-        {"phone trash lead and its margin fill the column",
-         light("phone.vault.trash.lead").width + light("phone.vault.trash.lead").margin.right,
-         light("phone.vault.item.card").width},
-        {"calendar toolbar at the content padding", light("planner.cal.toolbar").x,
-         calContent.x + calContent.padding.left},
-        {"calendar toolbar across the inner width", light("planner.cal.toolbar").width,
-         calContent.width - calContent.padding.left - calContent.padding.right},
-        {"calendar grid 16 under the toolbar", light("planner.cal.grid").y,
-         bottom("planner.cal.toolbar") + light("planner.cal.toolbar").margin.bottom},
-        {"calendar aside after the grid and the gap", light("planner.cal.aside").x,
-         right("planner.cal.grid") + light("planner.cal.split").gap},
-        {"selected cell four rows under the weekday header", light("planner.cal.cell.selected").y,
-         bottom("planner.cal.weekdays") + 4 * light("planner.cal.cell").height},
-        {"today's number at the selected cell's padding", light("planner.cal.cell.number.today").x,
-         light("planner.cal.cell.selected").x + light("planner.cal.cell.selected").padding.left},
-        {"layout switch at the toolbar's right end", right("planner.cal.layout"),
-         right("planner.cal.toolbar")},
-        {"chosen layout segment at the track's padding", light("planner.cal.layout.item.active").x,
-         light("planner.cal.layout").x + light("planner.cal.layout").padding.left},
-        {"calendars popover contents 16 in", light("planner.cals.add.input").x,
-         light("planner.cals.pop").x + 16},
-        {"calendars popover contents 328 wide", light("planner.cals.add.input").width,
-         light("planner.cals.pop").width - 32},
-        {"Add button at the form's right padding", right("planner.cals.add.button"),
-         right("planner.cals.pop") - light("planner.cals.add").padding.right},
-        {"second agenda section 24 below the first", light("planner.agenda.section.second").y,
-         bottom("planner.agenda.section") + light("planner.agenda.section").margin.bottom},
-        {"schedule button's negative margin", light("planner.cal.schedule.wrap").x,
-         light("planner.cal.schedule").x - light("planner.cal.schedule").margin.left},
-        {"dialog centred across the page", dialog.margin.left + dialog.width + dialog.margin.right, 1280},
-        {"dialog margins fill the page's height", dialog.margin.top + dialog.height + dialog.margin.bottom,
-         820},
-        {"editor's selected segment at the track's padding", light("planner.edit.seg.item.active").x,
-         editSeg.x + editSeg.padding.left},
-        {"editor's segment after the selected one", light("planner.edit.seg.item").x,
-         right("planner.edit.seg.item.active") + editSeg.gap},
-        {"date picker's grid at the popover padding", light("planner.date.weekday").x,
-         light("planner.date.pop").x + light("planner.date.pop").padding.left},
-        {"date picker's selected day in the third column", light("planner.date.day.selected").x,
-         light("planner.date.grid").x +
-             2 * (light("planner.date.day").width + light("planner.date.grid").gap)},
-        {"empty state within the tasks column",
-         light("planner.empty").margin.left + light("planner.empty").width +
-             light("planner.empty").margin.right,
-         light("planner.header").width},
-        {"task rows at the content's padding", tasksRow.x,
-         light("planner.tasks.content").x + light("planner.tasks.content").padding.left},
-        {"second task row under the first", light("planner.tasks.row.second").y, bottom("planner.tasks.row")},
-        {"check box at the row's padding", light("planner.tasks.check").y,
-         tasksRow.y + tasksRow.padding.top + light("planner.tasks.check").margin.top},
-        {"edit button at the row's right padding", right("planner.tasks.edit"),
-         right("planner.tasks.row") - 16},
-        {"an hour column is 24 hours of 44", light("planner.week.column").height,
-         24 * light("planner.week.hour").height},
-        {"time inside the timed item's padding", light("planner.week.timed.time").x,
-         light("planner.week.timed").x + light("planner.week.timed").padding.left},
-        {"chevron at the select's right padding", right("select.trigger.chevron"),
-         right("select.trigger") - light("select.trigger").padding.right},
-        {"settings card 20 under the heading", card.y,
-         bottom("settings.heading") + light("settings.heading").margin.bottom},
-        {"settings card title at the card's padding", light("settings.card.title").x,
-         card.x + card.padding.left},
-        {"definition value after term and gap", light("settings.dd").x,
-         right("settings.dt") + light("settings.dl").gap},
-        {"key rows stack", light("settings.key.row.3").y, bottom("settings.key.row.2")},
-        {"empty state padding around its text", bottom("settings.empty"),
-         bottom("settings.empty.text") + light("settings.empty").padding.bottom},
-        {"empty text line height 1.35 times its size", *light("settings.empty.text").lineHeight,
-         1.35 * light("settings.empty.text").fontSize},
-        {"memory form line", light("settings.memory.add").x,
-         right("settings.input") + light("settings.memory.form").gap},
-        {"switch off knob offset", light("settings.switch.off.knob").x - light("settings.switch.off").x, 2},
-        {"switch on knob offset", light("settings.switch.on.knob").x - light("settings.switch.on").x, 18},
-        {"theme tiles and gaps", light("settings.theme.tile.on").x,
-         light("settings.theme.tile").x +
-             2 * (light("settings.theme.tile").width + light("settings.theme.grid").gap)},
-        {"settings rows stack", light("settings.row.3").y, bottom("settings.row.2")},
-        {"nav item under the current one", light("settings.nav.item").y,
-         bottom("settings.nav.item.active") + light("settings.nav.list").gap},
-        {"gate card centred in the column", gateCard.x, 296 + gateCard.margin.left},
-        {"gate contents 400 wide", light("vault.gate.title").width,
-         gateCard.width - gateCard.padding.left - gateCard.padding.right},
-        {"files title, margin and gap reach the switch",
-         right("vault.files.title") + light("vault.files.title").margin.right + light("vault.files.bar").gap,
-         light("vault.files.seg").x},
-        {"files segments side by side", light("vault.files.seg.off").x,
-         right("vault.files.seg.on") + light("vault.files.seg").gap},
-        {"header's more button after the lock button", light("vault.header.more").x,
-         right("vault.header.lock") + light("vault.header.actions").gap},
-        {"plain tab: padding, line and bar", tab.height,
-         tab.padding.top + *tab.lineHeight + tab.padding.bottom + 2},
-        {"menu tab: padding, close button and bar", menuTab.height,
-         menuTab.padding.top + light("vault.tab.menu.close").height + menuTab.padding.bottom + 2},
-        {"tab icon at the tab's padding", light("vault.tab.icon").x, tab.x + tab.padding.left},
-        {"close button at the menu tab's right padding", light("vault.tab.menu.close").x,
-         right("vault.tab.menu") - menuTab.padding.right - light("vault.tab.menu.close").width},
-        {"search icon 12 inside the field", light("vault.pw.search.icon").x, light("vault.pw.search").x + 12},
-        {"kind select after the search field", light("vault.pw.kind").x,
-         right("vault.pw.search") + light("vault.pw.bar").gap},
-        {"trash lead, margin and gap reach the button",
-         right("vault.trash.lead") + light("vault.trash.lead").margin.right + light("vault.trash.bar").gap,
-         light("vault.trash.empty").x},
-        {"row time at the row's right padding", right("vault.row.time"),
-         right("vault.row") - vaultRow.padding.right},
-        {"row time centred", light("vault.row.time").y,
-         vaultRow.y + vaultRow.height / 2 - light("vault.row.time").height / 2},
-        {"divider row one below the plain row", light("vault.row.divider").y,
-         vaultRow.y + light("vault.row.divider").height},
-    };
-}
-
-TEST(LastThird, BoxesFitTogether) {
-    for (const BoxSum& sum : boxSums())
-        EXPECT_NEAR(sum.left, sum.right, 0.01) << sum.what;
 }
 
 // Vault rows hold each appearance's values in its own half, like every other row.

@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 namespace quorin::testing_styles {
+
+// The folder of the data files the table is generated from.
+inline std::filesystem::path styleDataFolder() {
+    return std::filesystem::path(QUORIN_TEST_FIXTURES).parent_path().parent_path().parent_path() / "design" /
+           "styles";
+}
 
 // True when the table was generated with the named data file (one third of the table).
 inline bool hasRows(std::string_view file) {

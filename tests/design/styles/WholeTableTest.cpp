@@ -1,5 +1,6 @@
-// Checks on the whole table of 941 rows. Those that need every third skip until all three data
-// files are in; the others hold for whatever part of the table is present.
+// Checks on the whole table. Its key count, order and fill steps are the data files' own checks
+// (check_rows.py), which StyleDataFiles carries over to the table. Those that need every third
+// skip until all three data files are in; the others hold for whatever part is present.
 #include "StyleTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -18,77 +19,8 @@ namespace {
 #define NEEDS_ALL_THIRDS()                                                                                   \
     if (!hasAllThirds()) GTEST_SKIP() << "needs all three thirds"
 
-// First and last key of each of the 38 fill steps.
-const std::vector<std::pair<std::string_view, std::string_view>> fillSteps{
-    {"acct.caps", "ai.chat.composer.input"},
-    {"ai.chip", "ai.intro.link"},
-    {"ai.intro.list", "ai.panel.intro.lead"},
-    {"ai.panel.intro.list", "ai.user"},
-    {"ai.user.bubble", "dialog.description"},
-    {"dialog.footer", "frame.sidebar.search.kbd"},
-    {"frame.sidebar.search.label", "frame.topbar.new"},
-    {"frame.topbar.new.icon", "gates.lib.column"},
-    {"gates.lib.group", "gates.page"},
-    {"gates.ready.buttons", "gates.title"},
-    {"input", "more.help.dt"},
-    {"more.help.footnote", "more.palette.esc"},
-    {"more.palette.filter", "more.review.empty.title"},
-    {"more.review.header", "notes.card.spine"},
-    {"notes.card.star", "notes.folder.name"},
-    {"notes.folder.note", "notes.index.seg.off"},
-    {"notes.index.seg.on", "notes.toolbar.seg.off"},
-    {"notes.toolbar.seg.on", "notetools.find.clear"},
-    {"notetools.find.count", "phone.ai.answer.group"},
-    {"phone.ai.answer.md", "phone.ai.page.thread"},
-    {"phone.ai.page.title", "phone.empty"},
-    {"phone.empty.body", "phone.row.icon.svg"},
-    {"phone.row.label", "phone.vault.files.folders"},
-    {"phone.vault.files.seg", "phone.vault.health.section"},
-    {"phone.vault.item.button", "phone.vault.settings.section"},
-    {"phone.vault.settings.select", "planner.agenda.section.title"},
-    {"planner.cal.aside", "planner.cal.toolbar"},
-    {"planner.cal.unscheduled", "planner.date.pop"},
-    {"planner.date.weekday", "planner.empty"},
-    {"planner.empty.icon", "planner.tasks.group.second"},
-    {"planner.tasks.group.title", "planner.week.head.number"},
-    {"planner.week.head.number.today", "settings.card.body"},
-    {"settings.card.description", "settings.key.icon"},
-    {"settings.key.list", "settings.nav.support.item"},
-    {"settings.nav.support.label", "settings.theme.tile"},
-    {"settings.theme.tile.on", "vault.gate.input"},
-    {"vault.gate.label", "vault.settings.hint"},
-    {"vault.settings.import", "vault.view"},
-};
-
 std::string_view firstSegment(std::string_view key) {
     return key.substr(0, key.find('.'));
-}
-
-TEST(WholeTable, HoldsNineHundredAndFortyOneRows) {
-    NEEDS_ALL_THIRDS();
-    EXPECT_EQ(WebStyles::count(), 941u);
-    EXPECT_EQ(WebStyles::keys().front(), "acct.caps");
-    EXPECT_EQ(WebStyles::keys().back(), "vault.view");
-}
-
-TEST(WholeTable, KeysAreSortedBytewiseAndUnique) {
-    const auto keys = WebStyles::keys();
-    for (std::size_t i = 1; i < keys.size(); ++i)
-        EXPECT_LT(keys[i - 1], keys[i]) << i;
-}
-
-TEST(WholeTable, FillStepsStartAndEndWhereTheyShould) {
-    NEEDS_ALL_THIRDS();
-    const auto keys = WebStyles::keys();
-    std::size_t first = 0;
-    for (std::size_t step = 0; step < fillSteps.size(); ++step) {
-        const std::size_t rows = step + 1 < fillSteps.size() ? 25 : 16;
-        ASSERT_LE(first + rows, keys.size());
-        EXPECT_EQ(keys[first], fillSteps[step].first) << "step " << step + 1;
-        EXPECT_EQ(keys[first + rows - 1], fillSteps[step].second) << "step " << step + 1;
-        first += rows;
-    }
-    EXPECT_EQ(first, keys.size());
 }
 
 TEST(WholeTable, RowsByFirstSegment) {
