@@ -1,20 +1,19 @@
 #include "shell/ShellLibraryMethods.hpp"
 
+#include "platform/Awaitables.hpp"
 #include "platform/Base64.hpp"
 #include "shell/BridgeTexts.hpp"
 #include "shell/ShellOptions.hpp"
 #include "shell/library/LibraryPaths.hpp"
 #include "shell/library/LibraryService.hpp"
-#include "shell/library/LibraryWatcher.hpp"
 
 namespace quorin {
 namespace {
 
 using json::Json;
 
-// The fixed place a "root" option names, instead of the current library.
-std::shared_ptr<FolderFS> rootFS(LibraryService& library, const std::string& root) {
-    return library.placeFS(root);
+std::string text(const Json& options, std::string_view key) {
+    return optionString(options, key).value_or("");
 }
 
 Json readReply(const std::optional<ReadResult>& read) {
@@ -27,6 +26,13 @@ Json writeReply(const WriteResult& written) {
     return {{"etag", written.etag}};
 }
 
+Json listingReply(const std::vector<LibraryEntry>& entries) {
+    auto records = Json::array();
+    for (const auto& entry : entries)
+        records.push_back(listingRecord(entry));
+    return {{"entries", std::move(records)}};
+}
+
 // "mode" "create": the file must not exist; "match": its etag must be "ifMatch"; any other
 // mode, or none, writes unconditionally.
 IfMatch writePrecondition(const std::optional<std::string>& mode, const std::optional<std::string>& ifMatch) {
@@ -37,45 +43,36 @@ IfMatch writePrecondition(const std::optional<std::string>& mode, const std::opt
     return IfMatch::etag(*ifMatch);
 }
 
-LibraryWork listWork(const Json& options) {
-    auto root = optionString(options, "root");
-    auto dir = optionString(options, "dir").value_or("");
-    return [root = std::move(root), dir = std::move(dir)](LibraryService& library) -> Json {
-        if (!root) return {{"entries", library.listEntries(dir)}};
-        auto fs = rootFS(library, *root);
-        const Json value = dir;
-        auto entries = Json::array();
-        for (const auto& entry : fs->list(LibraryPaths::pathOrRoot(&value)))
-            entries.push_back(LibraryService::listingRecord(entry));
-        return {{"entries", std::move(entries)}};
-    };
+// Holds what it needs by value: the call that made it may be gone while it waits.
+Task<Json> onLibraryQueue(std::shared_ptr<LibraryService> library, RunLoop& loop, LibraryWork work) {
+    auto run = [library, work = std::move(work)] { return wrapLibraryReply(work(*library)); };
+    co_return co_await onQueue(library->queue(), loop, run);
 }
 
-LibraryWork readWork(const Json& options) {
-    auto root = optionString(options, "root");
-    auto path = optionString(options, "path").value_or("");
-    return [root = std::move(root), path = std::move(path)](LibraryService& library) -> Json {
-        if (!root) return readReply(library.readFile(path));
-        auto fs = rootFS(library, *root);
-        const Json value = path;
-        return readReply(fs->read(LibraryPaths::requirePath(&value)));
-    };
-}
-
-LibraryWork writeWork(const Json& options) {
-    const auto mode = optionString(options, "mode");
-    const auto ifMatchText = optionString(options, "ifMatch");
-    auto root = optionString(options, "root");
-    auto path = optionString(options, "path").value_or("");
-    auto ifMatch = writePrecondition(mode, ifMatchText);
-    auto bytes = optionBytes(options, "bytes");
-    return [root = std::move(root), path = std::move(path), ifMatch = std::move(ifMatch),
-            bytes = std::move(bytes)](LibraryService& library) -> Json {
-        if (!root) return writeReply(library.writeFile(path, bytes, ifMatch));
-        auto fs = rootFS(library, *root);
-        const Json value = path;
-        return writeReply(fs->write(LibraryPaths::requirePath(&value), bytes, ifMatch));
-    };
+// Setting up or moving the library, after asking for a folder when its kind is "folder".
+Task<Json> placeLibrary(ShellCall call, bool setUp) {
+    const LibraryCall library(call);
+    auto kind = text(call.options, "kind");
+    if (kind != "icloud" && kind != "folder" && kind != "device")
+        throw BridgeError("unavailable", std::string(bridgeTexts::placeNotOnMac), "unsupported");
+    std::optional<std::filesystem::path> chosen;
+    if (kind == "folder") {
+        if (!call.services.folderPicker) throw shellMethodNotInThisBuild(call.method);
+        auto window = call.bridge.window ? call.bridge.window() : nullptr;
+        chosen = co_await call.services.folderPicker->pickFolder(window);
+        if (!chosen) {
+            if (setUp) co_return Json{{"value", nullptr}};
+            auto unchanged = library.run([](LibraryService& service) {
+                return descriptionRecord(service.libraryDescriptionForPage());
+            });
+            co_return co_await std::move(unchanged);
+        }
+    }
+    auto placed = library.run([setUp, kind, chosen](LibraryService& service) {
+        return descriptionRecord(setUp ? service.setUpLibrary(kind, chosen)
+                                       : service.requestMove(kind, chosen));
+    });
+    co_return co_await std::move(placed);
 }
 
 } // namespace
@@ -85,92 +82,204 @@ json::Json wrapLibraryReply(json::Json result) {
     return {{"value", std::move(result)}};
 }
 
-std::optional<LibraryWork> libraryWork(std::string_view method, const json::Json& options) {
-    const auto text = [&](std::string_view key) { return optionString(options, key).value_or(""); };
-
-    if (method == "libInfo")
-        return [](LibraryService& library) { return library.libraryDescriptionForPage(); };
-    if (method == "libList") return listWork(options);
-    if (method == "libRead") return readWork(options);
-    if (method == "libWrite") return writeWork(options);
-    if (method == "libRemove") {
-        return [path = text("path"), ifMatch = optionString(options, "ifMatch")](LibraryService& library) {
-            library.removeFile(path, ifMatch);
-            return Json();
-        };
-    }
-    if (method == "libConflictVersions") {
-        return [path = text("path")](LibraryService& library) {
-            auto versions = Json::array();
-            for (const auto& version : library.fileConflictVersions(path))
-                versions.push_back({{"id", version.id}, {"bytes", base64::encode(version.data)}});
-            return Json{{"versions", std::move(versions)}};
-        };
-    }
-    if (method == "libResolveConflicts") {
-        return [path = text("path"), ids = optionStrings(options, "ids")](LibraryService& library) {
-            library.resolveFileConflicts(path, ids);
-            return Json();
-        };
-    }
-    if (method == "libStartDownload") {
-        std::vector<Json> paths;
-        for (auto& path : optionStrings(options, "paths"))
-            paths.emplace_back(std::move(path));
-        return [paths = std::move(paths)](LibraryService& library) {
-            library.startFileDownloads(paths);
-            return Json();
-        };
-    }
-    if (method == "libWatch" || method == "libUnwatch") return [](LibraryService&) { return Json(); };
-    if (method == "libRescan") {
-        return [](LibraryService& library) {
-            if (auto watcher = library.watcher()) watcher->scan();
-            return Json();
-        };
-    }
-    if (method == "journalAppend") {
-        return [record = optionBytes(options, "record")](LibraryService& library) {
-            library.journal().append(record);
-            return Json();
-        };
-    }
-    if (method == "journalRead") {
-        return [](LibraryService& library) {
-            auto records = Json::array();
-            for (const auto& record : library.journal().readRecords())
-                records.push_back(base64::encode(record));
-            return Json{{"records", std::move(records)}};
-        };
-    }
-    if (method == "journalTruncate") {
-        return [count = optionInt(options, "n").value_or(-1)](LibraryService& library) {
-            library.journal().truncate(count);
-            return Json();
-        };
-    }
-    if (method == "libUnlock") {
-        return [passphrase = text("passphrase")](LibraryService& library) {
-            return Json(library.unlock(passphrase));
-        };
-    }
-    if (method == "libSetPassphrase") {
-        return [passphrase = optionString(options, "passphrase")](LibraryService& library) {
-            library.setPassphrase(passphrase);
-            return Json();
-        };
-    }
-    if (method == "libChangePassphrase") {
-        return [from = text("old"), to = text("new")](LibraryService& library) {
-            return Json(library.changePassphrase(from, to));
-        };
-    }
-    if (method == "libSetCloud") {
-        return [kind = text("kind"), libraryId = text("libraryId")](LibraryService& library) {
-            return library.useCloudLibrary(kind, libraryId);
-        };
-    }
-    return std::nullopt;
+LibraryCall::LibraryCall(const ShellCall& call) : library(call.services.library), loop(call.services.loop) {
+    if (!library) throw shellMethodNotInThisBuild(call.method);
 }
+
+Task<json::Json> LibraryCall::run(LibraryWork work) const {
+    return onLibraryQueue(library, loop, std::move(work));
+}
+
+json::Json descriptionRecord(const LibraryDescription& description) {
+    return {{"kind", description.kind},           {"displayPath", description.displayPath},
+            {"available", description.available}, {"encrypted", description.encrypted},
+            {"locked", description.locked},       {"configured", description.configured}};
+}
+
+json::Json listingRecord(const LibraryEntry& entry) {
+    return {{"path", entry.path},
+            {"size", entry.size},
+            {"mtimeMs", entry.mtimeMs},
+            {"etag", entry.etag},
+            {"downloaded", entry.downloaded},
+            {"hasConflicts", entry.hasConflicts}};
+}
+
+json::Json changeRecords(const LibraryChanges& changes) {
+    auto records = Json::array();
+    for (const auto& change : changes)
+        records.push_back({{"path", change.path}, {"kind", LibraryWatcher::kindName(change.kind)}});
+    return records;
+}
+
+namespace shellMethods {
+
+Task<Json> libSetup(ShellCall call) {
+    return placeLibrary(std::move(call), true);
+}
+
+Task<Json> libMove(ShellCall call) {
+    return placeLibrary(std::move(call), false);
+}
+
+Task<Json> libInfo(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run(
+        [](LibraryService& service) { return descriptionRecord(service.libraryDescriptionForPage()); });
+}
+
+// With "root" a fixed place instead of the current library.
+Task<Json> libList(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([root = optionString(call.options, "root"),
+                        dir = text(call.options, "dir")](LibraryService& service) -> Json {
+        if (!root) return listingReply(service.listEntries(dir));
+        auto fs = service.placeFS(*root);
+        const Json value = dir;
+        return listingReply(fs->list(LibraryPaths::pathOrRoot(&value)));
+    });
+}
+
+Task<Json> libRead(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([root = optionString(call.options, "root"),
+                        path = text(call.options, "path")](LibraryService& service) -> Json {
+        if (!root) return readReply(service.readFile(path));
+        auto fs = service.placeFS(*root);
+        const Json value = path;
+        return readReply(fs->read(LibraryPaths::requirePath(&value)));
+    });
+}
+
+Task<Json> libWrite(ShellCall call) {
+    const LibraryCall library(call);
+    const auto mode = optionString(call.options, "mode");
+    const auto ifMatchText = optionString(call.options, "ifMatch");
+    auto root = optionString(call.options, "root");
+    auto path = text(call.options, "path");
+    auto ifMatch = writePrecondition(mode, ifMatchText);
+    auto bytes = optionBytes(call.options, "bytes");
+    return library.run([root = std::move(root), path = std::move(path), ifMatch = std::move(ifMatch),
+                        bytes = std::move(bytes)](LibraryService& service) -> Json {
+        if (!root) return writeReply(service.writeFile(path, bytes, ifMatch));
+        auto fs = service.placeFS(*root);
+        const Json value = path;
+        return writeReply(fs->write(LibraryPaths::requirePath(&value), bytes, ifMatch));
+    });
+}
+
+Task<Json> libRemove(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([path = text(call.options, "path"),
+                        ifMatch = optionString(call.options, "ifMatch")](LibraryService& service) {
+        service.removeFile(path, ifMatch);
+        return Json();
+    });
+}
+
+Task<Json> libConflictVersions(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([path = text(call.options, "path")](LibraryService& service) {
+        auto versions = Json::array();
+        for (const auto& version : service.fileConflictVersions(path))
+            versions.push_back({{"id", version.id}, {"bytes", base64::encode(version.data)}});
+        return Json{{"versions", std::move(versions)}};
+    });
+}
+
+Task<Json> libResolveConflicts(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([path = text(call.options, "path"),
+                        ids = optionStrings(call.options, "ids")](LibraryService& service) {
+        service.resolveFileConflicts(path, ids);
+        return Json();
+    });
+}
+
+Task<Json> libStartDownload(ShellCall call) {
+    const LibraryCall library(call);
+    std::vector<Json> paths;
+    for (auto& path : optionStrings(call.options, "paths"))
+        paths.emplace_back(std::move(path));
+    return library.run([paths = std::move(paths)](LibraryService& service) {
+        service.startFileDownloads(paths);
+        return Json();
+    });
+}
+
+// Watching is always on: these only keep their place in the queue.
+Task<Json> libWatch(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([](LibraryService&) { return Json(); });
+}
+
+Task<Json> libUnwatch(ShellCall call) {
+    return libWatch(std::move(call));
+}
+
+Task<Json> libRescan(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([](LibraryService& service) {
+        service.rescan();
+        return Json();
+    });
+}
+
+Task<Json> libUnlock(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([passphrase = text(call.options, "passphrase")](LibraryService& service) {
+        return Json(service.unlock(passphrase));
+    });
+}
+
+Task<Json> libSetPassphrase(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([passphrase = optionString(call.options, "passphrase")](LibraryService& service) {
+        service.setPassphrase(passphrase);
+        return Json();
+    });
+}
+
+Task<Json> libChangePassphrase(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([from = text(call.options, "old"), to = text(call.options, "new")](
+                           LibraryService& service) { return Json(service.changePassphrase(from, to)); });
+}
+
+Task<Json> libSetCloud(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([kind = text(call.options, "kind"),
+                        libraryId = text(call.options, "libraryId")](LibraryService& service) {
+        return descriptionRecord(service.useCloudLibrary(kind, libraryId));
+    });
+}
+
+Task<Json> journalAppend(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([record = optionBytes(call.options, "record")](LibraryService& service) {
+        service.journal().append(record);
+        return Json();
+    });
+}
+
+Task<Json> journalRead(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([](LibraryService& service) {
+        auto records = Json::array();
+        for (const auto& record : service.journal().readRecords())
+            records.push_back(base64::encode(record));
+        return Json{{"records", std::move(records)}};
+    });
+}
+
+Task<Json> journalTruncate(ShellCall call) {
+    const LibraryCall library(call);
+    return library.run([count = optionInt(call.options, "n").value_or(-1)](LibraryService& service) {
+        service.journal().truncate(count);
+        return Json();
+    });
+}
+
+} // namespace shellMethods
 
 } // namespace quorin

@@ -1,20 +1,18 @@
 #pragma once
-// The cloud-mirror methods of the shell bridge: the options each reads on the main thread, and
-// the work it then runs on the library queue.
+// The cloud-mirror methods of the shell bridge: each handler reads its options on the main
+// thread, then answers from work on the library queue. Without a library service or a cloud
+// mirror in this build they answer "unavailable".
 #include "platform/Json.hpp"
-#include "shell/ShellLibraryMethods.hpp"
+#include "platform/Task.hpp"
+#include "shell/ShellRouter.hpp"
 
-#include <memory>
-#include <optional>
-#include <string_view>
+namespace quorin::shellMethods {
 
-namespace quorin {
+Task<json::Json> mirrorRead(ShellCall call);
+Task<json::Json> mirrorWrite(ShellCall call);
+Task<json::Json> mirrorDelete(ShellCall call);
+Task<json::Json> mirrorPaths(ShellCall call);
+Task<json::Json> mirrorLoadState(ShellCall call);
+Task<json::Json> mirrorSaveState(ShellCall call);
 
-class ShellCloud;
-
-// Reads and checks the options of a mirror method and gives its work; an option error throws
-// before any work exists. Nothing for a method that is not one of these.
-std::optional<LibraryWork> mirrorWork(std::string_view method, const json::Json& options,
-                                      std::shared_ptr<const ShellCloud> cloud);
-
-} // namespace quorin
+} // namespace quorin::shellMethods

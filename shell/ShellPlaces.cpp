@@ -2,6 +2,7 @@
 
 #include "platform/Awaitables.hpp"
 #include "platform/Log.hpp"
+#include "shell/ShellLibraryMethods.hpp"
 #include "shell/library/LibraryService.hpp"
 
 namespace quorin {
@@ -24,10 +25,7 @@ LocalPlaces::LocalPlaces(RunLoop& loop, std::shared_ptr<LibraryService> library,
 
 Task<bool> LocalPlaces::start() {
     library->onChanges = [&loop = loop, send = sendChanges](const LibraryService::Changes& changes) {
-        json::Json report = json::Json::array();
-        for (const auto& change : changes)
-            report.push_back(change);
-        loop.post([send, report = std::move(report)] { send({{"changes", report}}); });
+        loop.post([send, report = changeRecords(changes)] { send({{"changes", report}}); });
     };
     auto open = [service = library] {
         service->start();

@@ -1,14 +1,14 @@
 #pragma once
 // The handler of one web view's "QuorinShell" calls: it checks the method name against the
-// fixed set of shell methods, reads and checks each method's options on the main thread and
-// hands the work to the service that owns it. A method whose service is not in this build
-// answers "unavailable".
+// table of shell methods and hands the call to the method's handler, which reads and checks
+// the options on the main thread and hands the work to the service that owns it. A method
+// without a handler in this build, or whose service is missing, answers "unavailable".
 #include "platform/Json.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Task.hpp"
 #include "shell/BridgeContext.hpp"
+#include "shell/BridgeError.hpp"
 #include "shell/FolderPicker.hpp"
-#include "shell/ShellLibraryMethods.hpp"
 
 #include <memory>
 #include <optional>
@@ -17,9 +17,6 @@
 #include <unordered_set>
 
 namespace quorin {
-
-// The 68 method names the router accepts, compared exactly.
-const std::unordered_set<std::string_view>& shellMethodNames();
 
 class LibraryService;
 class ShellCloud;
@@ -40,6 +37,31 @@ struct CallContext {
     std::optional<std::string> place;
 };
 
+// One call as its method's handler gets it, on the main thread. The references are the
+// router's, which outlives its calls.
+struct ShellCall {
+    std::string method;
+    json::Json options;
+    CallContext context;
+    const ShellServices& services;
+    const BridgeContext& bridge;
+};
+
+// Answers one call, or fails with any error (the router translates it for the page).
+using ShellHandler = Task<json::Json> (*)(ShellCall call);
+
+// One shell method: its name, and its handler when it is in this build.
+struct ShellMethod {
+    std::string_view name;
+    ShellHandler handler = nullptr;
+};
+
+// The names of the shell methods' table, compared exactly.
+const std::unordered_set<std::string_view>& shellMethodNames();
+
+// The error of a method that is not in this build, or whose service is missing.
+BridgeError shellMethodNotInThisBuild(std::string_view method);
+
 class ShellRouter {
   public:
     ShellRouter(BridgeContext context, ShellServices services);
@@ -53,12 +75,6 @@ class ShellRouter {
     virtual Task<json::Json> route(std::string method, json::Json options, CallContext call);
 
   private:
-    // Runs the work on the library queue, one block after another, and answers its wrapped
-    // result back on the main thread.
-    Task<json::Json> onLibrary(LibraryWork work);
-    // Setting up or moving the library, after asking for a folder when its kind is "folder".
-    Task<json::Json> placeLibrary(std::string method, json::Json options);
-
     BridgeContext context;
     ShellServices services;
 };

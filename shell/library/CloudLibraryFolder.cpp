@@ -8,6 +8,12 @@
 
 namespace quorin {
 
+std::optional<std::string> cloudProviderByKind(std::string_view kind) {
+    if (kind == "dropbox") return "dropbox";
+    if (kind == "gdrive") return "googleDrive";
+    return std::nullopt;
+}
+
 std::filesystem::path cloudLibraryFolder(const std::filesystem::path& dataFolder, std::string_view provider) {
     if (provider != "dropbox" && provider != "googleDrive")
         throw CloudError("invalid", std::string(texts::notAProvider));

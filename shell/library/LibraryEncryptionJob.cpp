@@ -1,7 +1,8 @@
+#include "shell/library/LibraryJobs.hpp"
+
 #include "shell/library/EncryptedFS.hpp"
 #include "shell/library/LibraryError.hpp"
 #include "shell/library/LibraryRewrite.hpp"
-#include "shell/library/LibraryService.hpp"
 #include "shell/library/LibraryTexts.hpp"
 
 #include <cassert>
@@ -23,14 +24,16 @@ std::optional<LibraryRewrite::Direction> directionOf(const std::string& job) {
 
 // Resumable: the recorded job and the files themselves are its whole state, so a run
 // cut short anywhere (a crash included) is finished by the next one.
-void LibraryService::runEncryptionJob() {
-    assert(isOnQueue());
-    if (!base_ || !stored_ || !stored_->encryptionJob) return;
-    auto key = rememberedKey();
+void LibraryJobs::runEncryptionJob() {
+    assert(env.queue.isCurrent());
+    const auto& stored = choice.stored();
+    const auto& base = library.base();
+    if (!base || !stored || !stored->encryptionJob) return;
+    auto key = library.rememberedKey();
     if (!key) throw LibraryError(Code::locked, std::string(texts::libraryLocked));
-    const auto job = *stored_->encryptionJob;
-    EncryptedFS enc(base_, *key);
-    LibraryRewrite rewrite(*base_, enc, directionOf(job));
+    const auto job = *stored->encryptionJob;
+    EncryptedFS enc(base, *key);
+    LibraryRewrite rewrite(*base, enc, directionOf(job));
     for (int pass = 1;; ++pass) {
         auto unfinished = rewrite.pass();
         if (unfinished == 0) break;
@@ -40,18 +43,31 @@ void LibraryService::runEncryptionJob() {
     }
 
     if (job == "decrypt") {
-        if (auto id = libraryId(); !id.empty()) {
-            updateManifest([](json::Json manifest) {
+        if (auto id = library.libraryId(); !id.empty()) {
+            files.updateManifest([](json::Json manifest) {
                 manifest["encryption"] = nullptr;
                 return manifest;
             });
-            forgetKey(id);
+            keys.forgetKey(id);
         }
     }
-    auto next = *stored_;
+    auto next = *stored;
     next.encryptionJob.reset();
-    saveStored(std::move(next));
-    if (manifest_) adoptManifest(*manifest_, manifestEtag_);
+    choice.saveStored(std::move(next));
+    if (library.manifest()) library.adoptManifest(*library.manifest(), library.manifestEtag());
+}
+
+void LibraryJobs::resumeEncryptionJob() {
+    const auto& stored = choice.stored();
+    if (!stored || !stored->encryptionJob || !library.base() || !library.manifest()) return;
+    if (*stored->encryptionJob == "encrypt" && !library.header()) {
+        // The header was never written: there is nothing to encrypt for.
+        auto next = *stored;
+        next.encryptionJob.reset();
+        choice.saveStored(std::move(next));
+        return;
+    }
+    if (library.rememberedKey()) runEncryptionJob();
 }
 
 } // namespace quorin

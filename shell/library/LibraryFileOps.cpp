@@ -1,7 +1,8 @@
+#include "shell/library/LibraryFileOps.hpp"
+
 #include "shell/library/LibraryError.hpp"
 #include "shell/library/LibraryManifest.hpp"
 #include "shell/library/LibraryPaths.hpp"
-#include "shell/library/LibraryService.hpp"
 #include "shell/library/LibraryTexts.hpp"
 
 #include <cassert>
@@ -25,32 +26,22 @@ std::string checkedFolder(const std::string& folder) {
 
 } // namespace
 
-json::Json LibraryService::listingRecord(const LibraryEntry& entry) {
-    return {{"path", entry.path},
-            {"size", entry.size},
-            {"mtimeMs", entry.mtimeMs},
-            {"etag", entry.etag},
-            {"downloaded", entry.downloaded},
-            {"hasConflicts", entry.hasConflicts}};
+LibraryFileOps::LibraryFileOps(const LibraryEnvironment& env, OpenLibrary& library)
+    : env(env), library(library) {}
+
+std::vector<LibraryEntry> LibraryFileOps::listEntries(const std::string& folder) {
+    auto fs = library.requireFS();
+    return fs->list(checkedFolder(folder));
 }
 
-json::Json LibraryService::listEntries(const std::string& folder) {
-    auto fs = requireFS();
-    auto prefix = checkedFolder(folder);
-    auto records = json::Json::array();
-    for (const auto& entry : fs->list(prefix))
-        records.push_back(listingRecord(entry));
-    return records;
-}
-
-std::optional<ReadResult> LibraryService::readFile(const std::string& path) {
-    auto fs = requireFS();
+std::optional<ReadResult> LibraryFileOps::readFile(const std::string& path) {
+    auto fs = library.requireFS();
     return fs->read(checkedPath(path));
 }
 
-WriteResult LibraryService::writeFile(const std::string& path, ByteView data, const IfMatch& ifMatch) {
+WriteResult LibraryFileOps::writeFile(const std::string& path, ByteView data, const IfMatch& ifMatch) {
     auto checked = checkedPath(path);
-    auto fs = requireFS();
+    auto fs = library.requireFS();
     requireRoot();
     WriteResult result;
     {
@@ -58,38 +49,38 @@ WriteResult LibraryService::writeFile(const std::string& path, ByteView data, co
         result = fs->write(checked, data, ifMatch);
     }
     if (result.mismatch) return result;
-    recordKnown(checked, result.etag);
-    if (checked == manifestFileName && base_) {
-        if (auto read = readManifest(*base_)) adoptManifest(read->manifest, read->etag);
+    library.recordKnown(checked, result.etag);
+    if (checked == manifestFileName && library.base()) {
+        if (auto read = readManifest(*library.base())) library.adoptManifest(read->manifest, read->etag);
     }
     return result;
 }
 
-void LibraryService::removeFile(const std::string& path, const std::optional<std::string>& ifMatch) {
+void LibraryFileOps::removeFile(const std::string& path, const std::optional<std::string>& ifMatch) {
     auto checked = checkedPath(path);
     if (checked == manifestFileName)
         throw LibraryError(Code::invalidPath, std::string(texts::libraryFileCantBeRemoved), checked);
-    auto fs = requireFS();
+    auto fs = library.requireFS();
     {
         auto activity = env.activity.begin(writeActivity);
         fs->remove(checked, ifMatch);
     }
-    forgetKnown(checked);
+    library.forgetKnown(checked);
 }
 
-std::vector<ConflictVersion> LibraryService::fileConflictVersions(const std::string& path) {
-    auto fs = requireFS();
+std::vector<ConflictVersion> LibraryFileOps::fileConflictVersions(const std::string& path) {
+    auto fs = library.requireFS();
     return fs->conflictVersions(checkedPath(path));
 }
 
-void LibraryService::resolveFileConflicts(const std::string& path,
+void LibraryFileOps::resolveFileConflicts(const std::string& path,
                                           const std::vector<std::string>& versionIds) {
-    auto fs = requireFS();
+    auto fs = library.requireFS();
     fs->resolveConflicts(checkedPath(path), versionIds);
 }
 
-void LibraryService::startFileDownloads(const std::vector<json::Json>& values) {
-    auto fs = requireFS();
+void LibraryFileOps::startFileDownloads(const std::vector<json::Json>& values) {
+    auto fs = library.requireFS();
     std::vector<std::string> paths;
     for (const auto& value : values) {
         if (!value.is_string() || !LibraryPaths::isValid(value.get_ref<const std::string&>()))
@@ -99,36 +90,44 @@ void LibraryService::startFileDownloads(const std::vector<json::Json>& values) {
     fs->startDownload(paths);
 }
 
-void LibraryService::updateManifest(const std::function<json::Json(json::Json)>& transform) {
-    assert(isOnQueue());
-    if (!base_) throw LibraryError(Code::unavailable, std::string(texts::libraryUnreachable));
+void LibraryFileOps::updateManifest(const std::function<json::Json(json::Json)>& transform) {
+    assert(env.queue.isCurrent());
+    auto base = library.base();
+    if (!base) throw LibraryError(Code::unavailable, std::string(texts::libraryUnreachable));
     requireRoot();
     const std::string manifestPath(manifestFileName);
     for (int attempt = 0; attempt < manifestUpdateAttempts; ++attempt) {
         std::optional<ReadResult> read;
         json::Json current;
         try {
-            read = base_->read(manifestPath);
+            read = base->read(manifestPath);
             if (read) current = decodeManifest(read->data);
         } catch (const std::exception&) {
             throw LibraryError(Code::unreadable, std::string(texts::libraryFileUnreadable));
         }
         if (!read) {
             try {
-                base_->startDownload({manifestPath});
+                base->startDownload({manifestPath});
             } catch (const std::exception&) {
                 // Reported below as unreadable either way.
             }
             throw LibraryError(Code::unreadable, std::string(texts::libraryFileUnreadable));
         }
         auto next = transform(std::move(current));
-        auto written = base_->write(manifestPath, manifestBytes(next), IfMatch::etag(read->etag));
+        auto written = base->write(manifestPath, manifestBytes(next), IfMatch::etag(read->etag));
         if (written.mismatch) continue;
-        recordKnown(manifestPath, written.etag);
-        adoptManifest(next, written.etag);
+        library.recordKnown(manifestPath, written.etag);
+        library.adoptManifest(next, written.etag);
         return;
     }
     throw LibraryError(Code::busy, std::string(texts::libraryFileKeptChanging));
+}
+
+void LibraryFileOps::requireRoot() const {
+    std::error_code error;
+    const auto& base = library.base();
+    if (!base || !std::filesystem::is_directory(base->root(), error))
+        throw LibraryError(Code::unavailable, std::string(texts::libraryUnreachable));
 }
 
 } // namespace quorin

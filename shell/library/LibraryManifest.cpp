@@ -61,6 +61,12 @@ std::optional<ManifestRead> readManifest(LibraryFS& fs) {
     }
 }
 
+std::optional<std::string> manifestLibraryId(const json::Json& manifest) {
+    auto id = manifest.find("libraryId");
+    if (id == manifest.end() || !id->is_string()) return std::nullopt;
+    return id->get<std::string>();
+}
+
 std::optional<LibraryCrypto::Header> manifestHeader(const json::Json& manifest) {
     if (!manifest.is_object()) return std::nullopt;
     auto encryption = manifest.find("encryption");

@@ -27,6 +27,9 @@ json::Json decodeManifest(ByteView bytes);
 // (a download is then asked for).
 std::optional<ManifestRead> readManifest(LibraryFS& fs);
 
+// The "libraryId" text, or nothing when it is missing or not text.
+std::optional<std::string> manifestLibraryId(const json::Json& manifest);
+
 // The key header under "encryption", or nothing when it is null or does not decode.
 std::optional<LibraryCrypto::Header> manifestHeader(const json::Json& manifest);
 

@@ -1,7 +1,8 @@
+#include "shell/library/LibraryJobs.hpp"
+
 #include "platform/Files.hpp"
 #include "shell/library/LibraryError.hpp"
 #include "shell/library/LibraryManifest.hpp"
-#include "shell/library/LibraryService.hpp"
 #include "shell/library/LibraryTexts.hpp"
 
 #include <algorithm>
@@ -39,62 +40,64 @@ bool allDownloaded(const std::vector<LibraryEntry>& entries) {
 // The target of the recorded move when the chosen folder is that target itself. Its
 // partial copy makes the folder look taken, which would send the move on into a
 // sub-folder instead of finishing it there.
-std::optional<LibraryService::ResolvedPlace>
-recordedTarget(const LibraryService& service, const std::string& kind,
+std::optional<LibraryChoice::ResolvedPlace>
+recordedTarget(const LibraryChoice& choice, const std::string& kind,
                const std::optional<std::filesystem::path>& chosen) {
-    const auto& move = service.stored()->move;
+    const auto& move = choice.stored()->move;
     if (!move || move->kind != kind || !chosen) return std::nullopt;
-    auto folder = service.locate(move->kind, move->bookmark, move->sub);
+    auto folder = choice.locate(move->kind, move->bookmark, move->sub);
     if (!folder || resolvedPath(*folder) != resolvedPath(*chosen)) return std::nullopt;
-    return LibraryService::ResolvedPlace{*folder, move->bookmark, move->sub};
+    return LibraryChoice::ResolvedPlace{*folder, move->bookmark, move->sub};
 }
 
 } // namespace
 
-json::Json LibraryService::requestMove(const std::string& kind,
-                                       const std::optional<std::filesystem::path>& chosen) {
-    assert(isOnQueue());
-    if (!stored_) throw LibraryError(Code::notSetUp, std::string(texts::notSetUp));
-    if (!base_ || !manifest_) throw LibraryError(Code::unavailable, std::string(texts::libraryUnreachable));
-    auto place = resolvePlace(kind, chosen);
-    if (auto recorded = recordedTarget(*this, kind, chosen)) place = std::move(*recorded);
-    auto current = resolvedPath(base_->root());
+LibraryJobs::LibraryJobs(const LibraryEnvironment& env, LibraryChoice& choice, LibraryKeyring& keys,
+                         OpenLibrary& library, LibraryFileOps& files)
+    : env(env), choice(choice), keys(keys), library(library), files(files) {}
+
+LibraryDescription LibraryJobs::requestMove(const std::string& kind,
+                                            const std::optional<std::filesystem::path>& chosen) {
+    assert(env.queue.isCurrent());
+    const auto& stored = choice.stored();
+    if (!stored) throw LibraryError(Code::notSetUp, std::string(texts::notSetUp));
+    if (!library.base() || !library.manifest())
+        throw LibraryError(Code::unavailable, std::string(texts::libraryUnreachable));
+    auto place = choice.resolvePlace(kind, chosen);
+    if (auto recorded = recordedTarget(choice, kind, chosen)) place = std::move(*recorded);
+    auto current = resolvedPath(library.base()->root());
     auto target = resolvedPath(place.folder);
 
     if (current == target) {
         // The library lives there already: only the way to reach it changes.
-        auto next = *stored_;
+        auto next = *stored;
         next.kind = kind;
         if (place.bookmark) next.bookmark = place.bookmark;
         if (place.sub) next.sub = place.sub;
-        saveStored(std::move(next));
-        return libraryDescriptionForPage();
+        choice.saveStored(std::move(next));
+        return library.libraryDescriptionForPage();
     }
     if (isInside(target, current) || isInside(current, target))
         throw LibraryError(Code::invalidArgument, std::string(texts::moveIntoItself));
 
-    auto next = *stored_;
+    auto next = *stored;
     next.move = Stored::Move{kind, place.bookmark, place.sub};
-    saveStored(std::move(next));
+    choice.saveStored(std::move(next));
     runMove();
-    return libraryDescriptionForPage();
+    return library.libraryDescriptionForPage();
 }
 
 // Recorded before the first copy and cleared only by the switch, so a move that stops
 // for any reason (a crash included) is finished by a later run; copies are whole files
 // and the target's manifest comes last, so a target never looks complete too early.
-void LibraryService::runMove() {
-    assert(isOnQueue());
-    if (!stored_ || !stored_->move) return;
-    if (!base_) {
-        auto folder = locate(stored_->kind, stored_->bookmark, stored_->sub);
-        if (!folder) throw LibraryError(Code::unavailable, std::string(texts::libraryUnreachable));
-        base_ = std::make_shared<FolderFS>(*folder, env.cloud);
-    }
-    auto source = base_;
-    const auto move = *stored_->move;
+void LibraryJobs::runMove() {
+    assert(env.queue.isCurrent());
+    const auto& stored = choice.stored();
+    if (!stored || !stored->move) return;
+    auto source = library.reachFolder();
+    const auto move = *stored->move;
 
-    auto folder = locate(move.kind, move.bookmark, move.sub);
+    auto folder = choice.locate(move.kind, move.bookmark, move.sub);
     if (!folder) throw LibraryError(Code::unavailable, std::string(texts::placeUnreachable));
     files::createFolders(*folder);
     FolderFS target(*folder, env.cloud);
@@ -103,7 +106,7 @@ void LibraryService::runMove() {
     if (auto there = readManifest(target)) {
         auto id = there->manifest.find("libraryId");
         if (id != there->manifest.end() && id->is_string() &&
-            id->get_ref<const std::string&>() != stored_->libraryId)
+            id->get_ref<const std::string&>() != stored->libraryId)
             throw LibraryError(Code::targetHasLibrary, std::string(texts::targetHasLibrary));
     }
 
@@ -160,12 +163,12 @@ void LibraryService::runMove() {
 
     Stored next;
     next.kind = move.kind;
-    next.libraryId = stored_->libraryId;
+    next.libraryId = stored->libraryId;
     next.bookmark = move.bookmark;
     next.sub = move.sub;
-    next.encryptionJob = stored_->encryptionJob;
-    saveStored(std::move(next));
-    openLibrary();
+    next.encryptionJob = stored->encryptionJob;
+    choice.saveStored(std::move(next));
+    library.openLibrary();
 }
 
 } // namespace quorin

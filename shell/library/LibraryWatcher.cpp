@@ -33,6 +33,18 @@ std::shared_ptr<LibraryWatcher> LibraryWatcher::create(Platform platform,
     return watcher;
 }
 
+std::string_view LibraryWatcher::kindName(Change::Kind kind) {
+    switch (kind) {
+    case Change::Kind::changed:
+        return "changed";
+    case Change::Kind::downloaded:
+        return "downloaded";
+    case Change::Kind::removed:
+        return "removed";
+    }
+    return "changed";
+}
+
 LibraryWatcher::LibraryWatcher(Token, Platform platform, std::optional<std::filesystem::path> localRoot,
                                List list, OnChanges onChanges)
     : platform(platform), list(std::move(list)), onChanges(std::move(onChanges)),
@@ -113,24 +125,24 @@ void LibraryWatcher::scan() {
         return;
     }
     // Ordered by bytes, which for UTF-8 is the order of Unicode scalar values.
-    std::map<std::string, std::string_view> kinds;
+    std::map<std::string, Change::Kind> kinds;
     std::set<std::string_view> seen;
     for (const auto& entry : entries) {
         seen.insert(entry.path);
         auto found = known.find(entry.path);
         if (found == known.end())
-            kinds[entry.path] = kindChanged;
+            kinds[entry.path] = Change::Kind::changed;
         else if (!found->second.downloaded && entry.downloaded)
-            kinds[entry.path] = kindDownloaded;
+            kinds[entry.path] = Change::Kind::downloaded;
         else if (found->second.etag != entry.etag)
-            kinds[entry.path] = kindChanged;
+            kinds[entry.path] = Change::Kind::changed;
         known[entry.path] = {entry.etag, entry.downloaded};
     }
     for (auto it = known.begin(); it != known.end();) {
         if (seen.contains(it->first)) {
             ++it;
         } else {
-            kinds[it->first] = kindRemoved;
+            kinds[it->first] = Change::Kind::removed;
             it = known.erase(it);
         }
     }
@@ -139,7 +151,7 @@ void LibraryWatcher::scan() {
         std::vector<Change> report;
         report.reserve(kinds.size());
         for (const auto& [path, kind] : kinds)
-            report.push_back({{"path", path}, {"kind", std::string(kind)}});
+            report.push_back({path, kind});
         onChanges(report);
     }
     refreshDirectorySources();

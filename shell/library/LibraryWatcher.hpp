@@ -1,7 +1,7 @@
 #pragma once
 // Notices changes that other programs, other devices or a cloud drive make to the open library
-// and reports them as {"path", "kind"} records sorted by path. It reads no file: it compares
-// successive listings (path, etag, downloaded) with what the last one showed. It lists again on a
+// and reports them as change records (a path and its kind of change) sorted by path. It reads no file: it
+// compares successive listings (path, etag, downloaded) with what the last one showed. It lists again on a
 // poll timer, on events in the folders of a library kept on this device, when the application
 // becomes active, and when asked to.
 //
@@ -48,14 +48,18 @@ class LibraryWatcher : public std::enable_shared_from_this<LibraryWatcher> {
         bool operator==(const Known&) const = default;
     };
 
-    // {"path": library path, "kind": one of the kinds below}
-    using Change = std::map<std::string, std::string>;
+    // One path that changed, and how.
+    struct Change {
+        enum class Kind { changed, downloaded, removed };
+        std::string path;
+        Kind kind = Kind::changed;
+        bool operator==(const Change&) const = default;
+    };
     using List = std::function<std::vector<LibraryEntry>()>;
     using OnChanges = std::function<void(const std::vector<Change>&)>;
 
-    static constexpr std::string_view kindChanged = "changed";
-    static constexpr std::string_view kindDownloaded = "downloaded";
-    static constexpr std::string_view kindRemoved = "removed";
+    // "changed", "downloaded" or "removed": the kind as the page reads it.
+    static std::string_view kindName(Change::Kind kind);
 
     static constexpr std::chrono::seconds pollInterval{30};
     static constexpr std::chrono::seconds quietInterval{120};

@@ -62,9 +62,51 @@ TEST(ShellLibraryReplies, Wrapping) {
         EXPECT_EQ(wrapLibraryReply(result), reply) << result.dump();
 }
 
+TEST(ShellLibraryReplies, RecordsForThePage) {
+    EXPECT_EQ(descriptionRecord({.kind = "folder",
+                                 .displayPath = "~/Notes",
+                                 .available = true,
+                                 .encrypted = true,
+                                 .locked = false,
+                                 .configured = true}),
+              (Json{{"kind", "folder"},
+                    {"displayPath", "~/Notes"},
+                    {"available", true},
+                    {"encrypted", true},
+                    {"locked", false},
+                    {"configured", true}}));
+    EXPECT_EQ(descriptionRecord({}), (Json{{"kind", "device"},
+                                           {"displayPath", ""},
+                                           {"available", false},
+                                           {"encrypted", false},
+                                           {"locked", false},
+                                           {"configured", false}}));
+
+    const auto listed = listingRecord({.path = "notes/a.qnote",
+                                       .size = 5,
+                                       .mtimeMs = 1704067200000.5,
+                                       .etag = "e1",
+                                       .downloaded = false,
+                                       .hasConflicts = true});
+    EXPECT_EQ(listed, (Json{{"path", "notes/a.qnote"},
+                            {"size", 5},
+                            {"mtimeMs", 1704067200000.5},
+                            {"etag", "e1"},
+                            {"downloaded", false},
+                            {"hasConflicts", true}}));
+    EXPECT_TRUE(listed["size"].is_number_integer());
+
+    using Kind = LibraryWatcher::Change::Kind;
+    EXPECT_EQ(changeRecords({{"a", Kind::changed}, {"b", Kind::downloaded}, {"c", Kind::removed}}),
+              (Json{{{"path", "a"}, {"kind", "changed"}},
+                    {{"path", "b"}, {"kind", "downloaded"}},
+                    {{"path", "c"}, {"kind", "removed"}}}));
+    EXPECT_EQ(changeRecords({}), Json::array());
+}
+
 TEST_F(ShellLibraryMethods, TheDescriptionIsTheReplyItself) {
     const auto before = call("libInfo");
-    EXPECT_EQ(before, on([&] { return service->libraryDescriptionForPage(); }));
+    EXPECT_EQ(before, descriptionRecord(on([&] { return service->libraryDescriptionForPage(); })));
     EXPECT_EQ(before["configured"], false);
     setUpDevice();
     const auto after = call("libInfo");
@@ -88,7 +130,7 @@ TEST_F(ShellLibraryMethods, OnlyPlacesOnThisMachineCanBeSetUpOrMovedTo) {
 TEST_F(ShellLibraryMethods, AFolderIsAskedForAndACancelAnswersWithoutWork) {
     EXPECT_EQ(call("libSetup", {{"kind", "folder"}}), (Json{{"value", nullptr}}));
     EXPECT_EQ(picker->asked, 1);
-    EXPECT_FALSE(on([&] { return service->stored().has_value(); }));
+    EXPECT_FALSE(fs::exists(storedFile()));
 
     setUpDevice();
     const auto unchanged = call("libInfo");
@@ -223,7 +265,7 @@ TEST_F(ShellLibraryMethods, Passphrases) {
     EXPECT_EQ(call("libSetPassphrase", {{"passphrase", "staple battery"}}), (Json{{"value", nullptr}}));
 
     // The key is forgotten: only the latest passphrase opens the library now.
-    on([&] { service->forgetKey(service->stored()->libraryId); });
+    keychain.remove(std::string(keyService), storedJson()["libraryId"]);
     relaunch();
     library = service;
     on([&] { service->start(); });

@@ -96,7 +96,7 @@ struct ChildRun {
     std::string report;
 };
 
-class LibraryCrashTest : public LibraryServiceTest, public ::testing::WithParamInterface<Work> {
+class LibraryCrashTest : public LibraryPartsTest, public ::testing::WithParamInterface<Work> {
   protected:
     LibraryCrashTest() {
         // Every run makes hundreds of synced writes: the folders go where those are cheap.
@@ -228,21 +228,21 @@ class LibraryCrashTest : public LibraryServiceTest, public ::testing::WithParamI
     // byte for byte, and the folder holds each file in the finished form only.
     void expectFinished(const std::string& when) {
         SCOPED_TRACE(when);
-        ASSERT_TRUE(service->stored());
-        auto stored = *service->stored();
+        ASSERT_TRUE(parts->choice.stored());
+        auto stored = *parts->choice.stored();
         EXPECT_FALSE(stored.encryptionJob);
         EXPECT_FALSE(stored.move);
         EXPECT_FALSE(storedJson().contains("encryptionJob"));
         EXPECT_FALSE(storedJson().contains("move"));
         for (const auto& [path, content] : expected) {
-            auto read = on([&] { return service->readFile(path); });
+            auto read = on([&] { return parts->files.readFile(path); });
             ASSERT_TRUE(read) << path;
             EXPECT_EQ(read->data, content) << path;
         }
-        auto listed = on([&] { return service->listEntries(""); });
+        auto listed = on([&] { return parts->files.listEntries(""); });
         std::set<std::string> paths;
         for (const auto& entry : listed)
-            paths.insert(entry["path"].get<std::string>());
+            paths.insert(entry.path);
         paths.erase("quorin-library.json");
         std::set<std::string> expectedPaths;
         for (const auto& [path, content] : expected)
@@ -253,7 +253,7 @@ class LibraryCrashTest : public LibraryServiceTest, public ::testing::WithParamI
         onDisk.erase("quorin-library.json");
         switch (GetParam()) {
         case Work::encrypt:
-            EXPECT_NE(service->enc(), nullptr);
+            EXPECT_NE(parts->open.enc(), nullptr);
             EXPECT_EQ(onDisk.size(), expected.size());
             for (const auto& [path, content] : onDisk) {
                 EXPECT_NO_THROW(LibraryCrypto::openEnvelope(library.key, EncryptedFS::keyName(path), content))
@@ -262,14 +262,14 @@ class LibraryCrashTest : public LibraryServiceTest, public ::testing::WithParamI
             }
             break;
         case Work::decrypt:
-            EXPECT_FALSE(service->header());
+            EXPECT_FALSE(parts->open.header());
             EXPECT_TRUE(
                 json::parse(files::readAll(deviceFolder / "quorin-library.json"))["encryption"].is_null());
             EXPECT_EQ(onDisk, expected);
             break;
         case Work::move:
             EXPECT_EQ(stored.kind, "folder");
-            EXPECT_EQ(service->base()->root(), target);
+            EXPECT_EQ(parts->open.base()->root(), target);
             EXPECT_EQ(onDisk, expected);
             auto left = filesUnder(deviceFolder);
             left.erase("quorin-library.json");
@@ -306,7 +306,7 @@ TEST_P(LibraryCrashTest, WorkKilledAnywhereIsFinishedByTheNextStart) {
     auto whole = runChild(-1);
     ASSERT_FALSE(whole.stopped);
     ASSERT_GT(whole.queries, 2L * noteCount) << whole.report;
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     expectFinished("after an uninterrupted run");
 
     // From before the first query to the last one, through every phase of the work.
@@ -317,7 +317,7 @@ TEST_P(LibraryCrashTest, WorkKilledAnywhereIsFinishedByTheNextStart) {
         restore();
         auto run = runChild(stopAt);
         ASSERT_TRUE(run.stopped) << "the child should have stopped at query " << stopAt << ": " << run.report;
-        on([&] { service->start(); });
+        on([&] { parts->setup.start(); });
         expectFinished("killed at query " + std::to_string(stopAt) + " of " + std::to_string(whole.queries));
     }
 }

@@ -23,7 +23,7 @@ inline std::string contentPath(const std::string& content) {
     return "files/" + hash.substr(0, 2) + "/" + hash;
 }
 
-class LibraryEncryptionJobTest : public LibraryServiceTest {
+class LibraryEncryptionJobTest : public LibraryPartsTest {
   protected:
     void putPlain(const Files& content) const {
         for (const auto& [path, text] : content) {
@@ -64,16 +64,16 @@ class LibraryEncryptionJobTest : public LibraryServiceTest {
     void expectReadable(const Files& content) {
         for (const auto& [path, text] : content) {
             std::optional<ReadResult> read;
-            EXPECT_NO_THROW(read = on([&] { return service->readFile(path); })) << path;
+            EXPECT_NO_THROW(read = on([&] { return parts->files.readFile(path); })) << path;
             ASSERT_TRUE(read) << path;
             EXPECT_EQ(toString(read->data), text) << path;
         }
     }
     void recordJob(const std::string& job) {
         on([&] {
-            auto next = *service->stored();
+            auto next = *parts->choice.stored();
             next.encryptionJob = job;
-            service->saveStored(next);
+            parts->choice.saveStored(next);
         });
     }
     void setDownloaded(const std::string& path, bool downloaded) {

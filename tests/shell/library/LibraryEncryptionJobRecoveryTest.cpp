@@ -69,9 +69,9 @@ TEST_F(LibraryEncryptionJobTest, RemovingThePassphraseOpensFilesWithoutAPlainNam
         auto library = protectedDeviceLibrary("secret", true);
         putSealed(notes, library.key);
         auto unnamed = c.put(library);
-        on([&] { service->start(); });
+        on([&] { parts->setup.start(); });
 
-        EXPECT_NO_THROW(on([&] { service->setPassphrase(std::nullopt); }));
+        EXPECT_NO_THROW(on([&] { parts->passphrases.setPassphrase(std::nullopt); }));
         EXPECT_FALSE(storedJson().contains("encryptionJob"));
         EXPECT_TRUE(encryptionOnDisk().is_null());
         Files expected = notes;
@@ -85,8 +85,8 @@ TEST_F(LibraryEncryptionJobTest, RemovingThePassphraseOpensFilesWithoutAPlainNam
         expectReadable(expected);
 
         relaunch();
-        on([&] { service->start(); });
-        EXPECT_EQ(service->header(), std::nullopt);
+        on([&] { parts->setup.start(); });
+        EXPECT_EQ(parts->open.header(), std::nullopt);
         expectReadable(expected);
     }
 }
@@ -99,17 +99,17 @@ TEST_F(LibraryEncryptionJobTest, HistoryWaitsForItsNoteStillInTheCloud) {
     putSealed({{versionPath, "a version"}}, library.key);
     auto storedNote = storedPathOf(notePath, library.key);
     setDownloaded(storedNote, false);
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
 
     EXPECT_EQ(
-        thrownBy([&] { on([&] { service->setPassphrase(std::nullopt); }); }),
+        thrownBy([&] { on([&] { parts->passphrases.setPassphrase(std::nullopt); }); }),
         LibraryError(Code::notDownloaded, "2 files couldn't be rewritten yet; Quorin will finish later."));
     EXPECT_EQ(storedJson()["encryptionJob"], "decrypt");
     EXPECT_FALSE(fs::exists(deviceFolder / "recovered"));
 
     setDownloaded(storedNote, true);
     relaunch();
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     EXPECT_FALSE(storedJson().contains("encryptionJob"));
     Files expected = notes;
     expected[versionPath] = "a version";
@@ -136,7 +136,7 @@ TEST_F(LibraryEncryptionJobTest, OtherNamesUnderFilesAreLeftAsTheyAre) {
         }
         putPlain(others);
 
-        on([&] { service->start(); });
+        on([&] { parts->setup.start(); });
         EXPECT_FALSE(storedJson().contains("encryptionJob"));
         auto onDisk = filesOnDisk();
         for (const auto& [path, text] : others) {

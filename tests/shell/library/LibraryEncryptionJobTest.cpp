@@ -24,13 +24,13 @@ const Files libraryContent = [] {
 TEST_F(LibraryEncryptionJobTest, SettingAPassphraseSealsEveryFileUnderItsStoredName) {
     auto id = plainDeviceLibrary();
     putPlain(libraryContent);
-    on([&] { service->start(); });
-    on([&] { service->setPassphrase("secret"); });
+    on([&] { parts->setup.start(); });
+    on([&] { parts->passphrases.setPassphrase("secret"); });
 
     EXPECT_FALSE(storedJson().contains("encryptionJob"));
     auto key = keychainKey(id);
     ASSERT_TRUE(key);
-    EXPECT_NE(service->enc(), nullptr);
+    EXPECT_NE(parts->open.enc(), nullptr);
     Files expected;
     for (const auto& [path, text] : libraryContent)
         expected[storedPathOf(path, *key)] = text;
@@ -50,7 +50,7 @@ TEST_F(LibraryEncryptionJobTest, SettingAPassphraseSealsEveryFileUnderItsStoredN
     for (const auto& [stored, sealed] : onDisk)
         inodes[stored] = inode(deviceFolder / stored);
     recordJob("encrypt");
-    on([&] { service->runEncryptionJob(); });
+    on([&] { parts->jobs.runEncryptionJob(); });
     EXPECT_EQ(filesOnDisk(), onDisk);
     for (const auto& [stored, number] : inodes)
         EXPECT_EQ(inode(deviceFolder / stored), number) << stored;
@@ -60,16 +60,16 @@ TEST_F(LibraryEncryptionJobTest, SettingAPassphraseSealsEveryFileUnderItsStoredN
 TEST_F(LibraryEncryptionJobTest, RemovingThePassphraseOpensEveryFileBackUnderItsPlainName) {
     auto library = protectedDeviceLibrary("secret", true);
     putSealed(libraryContent, library.key);
-    on([&] { service->start(); });
-    on([&] { service->setPassphrase(std::nullopt); });
+    on([&] { parts->setup.start(); });
+    on([&] { parts->passphrases.setPassphrase(std::nullopt); });
 
     EXPECT_EQ(filesOnDisk(), libraryContent);
     EXPECT_TRUE(encryptionOnDisk().is_null());
     EXPECT_EQ(keychainKey(library.id), std::nullopt);
-    EXPECT_EQ(on([&] { return service->rememberedKey(); }), std::nullopt);
+    EXPECT_EQ(on([&] { return parts->open.rememberedKey(); }), std::nullopt);
     EXPECT_FALSE(storedJson().contains("encryptionJob"));
-    EXPECT_EQ(service->header(), std::nullopt);
-    EXPECT_EQ(service->enc(), nullptr);
+    EXPECT_EQ(parts->open.header(), std::nullopt);
+    EXPECT_EQ(parts->open.enc(), nullptr);
     expectReadable(libraryContent);
 }
 
@@ -90,7 +90,7 @@ TEST_F(LibraryEncryptionJobTest, JobsWithNothingToRewriteFinishAtOnce) {
             putSealed(sealed, library.key);
         }
         auto before = filesOnDisk();
-        on([&] { service->start(); });
+        on([&] { parts->setup.start(); });
 
         EXPECT_FALSE(storedJson().contains("encryptionJob"));
         EXPECT_EQ(encryptionOnDisk().is_object(), c.keepsHeader);
@@ -108,11 +108,11 @@ TEST_F(LibraryEncryptionJobTest, FilesStillDownloadingAfterThreePassesKeepTheJob
     putPlain({{notePath, "here"}});
     for (const auto& [path, text] : waiting)
         cloud->setStatus((deviceFolder / path).string(), {false, false, true});
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     cloud->clearRecords();
 
     EXPECT_EQ(
-        thrownBy([&] { on([&] { service->setPassphrase("secret"); }); }),
+        thrownBy([&] { on([&] { parts->passphrases.setPassphrase("secret"); }); }),
         LibraryError(Code::notDownloaded, "3 files couldn't be rewritten yet; Quorin will finish later."));
     EXPECT_EQ(storedJson()["encryptionJob"], "encrypt");
     auto requests = cloud->downloadRequests();
@@ -127,7 +127,7 @@ TEST_F(LibraryEncryptionJobTest, FilesStillDownloadingAfterThreePassesKeepTheJob
     for (const auto& [path, text] : waiting)
         cloud->setStatus((deviceFolder / path).string(), {true, false, false});
     relaunch();
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     EXPECT_FALSE(storedJson().contains("encryptionJob"));
     EXPECT_EQ(filesOnDisk().size(), 4u);
     for (const auto& [path, text] : waiting)
@@ -152,14 +152,14 @@ TEST_F(LibraryEncryptionJobTest, AChangeMadeBetweenReadAndRewriteIsKept) {
         relaunch();
         auto library = protectedDeviceLibrary("secret", true);
         putPlain({{c.path, "as read"}});
-        on([&] { service->start(); });
+        on([&] { parts->setup.start(); });
         recordJob("encrypt");
         auto changedPath = c.storedName ? storedPathOf(c.path, library.key) : c.path;
         auto changedBytes = c.storedName ? sealedFor(changedPath, "changed by another device", library.key)
                                          : "changed by another device";
         bool read = false;
         bool changed = false;
-        service->base()->setHook([&](FolderFS::Moment moment) {
+        parts->open.base()->setHook([&](FolderFS::Moment moment) {
             if (moment == FolderFS::Moment::betweenReads) read = true;
             if (moment != FolderFS::Moment::resolved || !read || changed) return;
             changed = true;
@@ -167,7 +167,7 @@ TEST_F(LibraryEncryptionJobTest, AChangeMadeBetweenReadAndRewriteIsKept) {
             std::ofstream(deviceFolder / changedPath, std::ios::binary) << changedBytes;
         });
 
-        on([&] { service->runEncryptionJob(); });
+        on([&] { parts->jobs.runEncryptionJob(); });
         EXPECT_TRUE(changed);
         EXPECT_FALSE(storedJson().contains("encryptionJob"));
         EXPECT_EQ(filesOnDisk().size(), 1u);
@@ -181,16 +181,16 @@ TEST_F(LibraryEncryptionJobTest, ANoteWrittenWhileItWasStillInTheCloudKeepsTheNe
     plainDeviceLibrary();
     putPlain({{notePath, "older"}, {otherNote, "another note"}});
     setDownloaded(notePath, false);
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     EXPECT_EQ(
-        thrownBy([&] { on([&] { service->setPassphrase("secret"); }); }),
+        thrownBy([&] { on([&] { parts->passphrases.setPassphrase("secret"); }); }),
         LibraryError(Code::notDownloaded, "1 files couldn't be rewritten yet; Quorin will finish later."));
 
-    auto written = on([&] { return service->writeFile(notePath, asBytes("newer"), IfMatch::absent()); });
+    auto written = on([&] { return parts->files.writeFile(notePath, asBytes("newer"), IfMatch::absent()); });
     EXPECT_FALSE(written.mismatch);
     setDownloaded(notePath, true);
     relaunch();
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
 
     EXPECT_FALSE(storedJson().contains("encryptionJob"));
     EXPECT_FALSE(fs::exists(deviceFolder / notePath));
@@ -207,7 +207,7 @@ TEST_F(LibraryEncryptionJobTest, WhereBothNamesHoldAFileTheStoredOneWins) {
         putPlain({{notePath, "older"}});
         putSealed({{notePath, "newer"}}, library.key);
 
-        on([&] { service->start(); });
+        on([&] { parts->setup.start(); });
         EXPECT_FALSE(storedJson().contains("encryptionJob"));
         auto onDisk = filesOnDisk();
         ASSERT_EQ(onDisk.size(), 1u);
@@ -245,7 +245,7 @@ TEST_F(LibraryEncryptionJobTest, ResumesFromWhereAnInterruptedRunStopped) {
         putPlain(c.plain);
         putSealed(c.sealed, library.key);
 
-        on([&] { service->start(); });
+        on([&] { parts->setup.start(); });
         EXPECT_FALSE(storedJson().contains("encryptionJob"));
         Files all = c.plain;
         all.insert(c.sealed.begin(), c.sealed.end());
@@ -265,9 +265,9 @@ TEST_F(LibraryEncryptionJobTest, ADamagedFileDoesNotHoldUpDecrypting) {
     putSealed(note, library.key);
     auto damaged = std::string(LibraryCrypto::magic) + std::string(60, '\x01');
     putPlain({{otherNote, damaged}});
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
 
-    on([&] { service->setPassphrase(std::nullopt); });
+    on([&] { parts->passphrases.setPassphrase(std::nullopt); });
     EXPECT_EQ(filesOnDisk(), (Files{{notePath, libraryContent.at(notePath)}, {otherNote, damaged}}));
     EXPECT_TRUE(encryptionOnDisk().is_null());
     EXPECT_FALSE(storedJson().contains("encryptionJob"));
@@ -277,15 +277,15 @@ TEST_F(LibraryEncryptionJobTest, TheJobNeedsTheKey) {
     auto library = protectedDeviceLibrary("secret", false);
     putStored({{"v", 1}, {"kind", "device"}, {"libraryId", library.id}, {"encryptionJob", "encrypt"}});
     putPlain({{notePath, "note"}});
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     EXPECT_EQ(storedJson()["encryptionJob"], "encrypt") << "a locked library waits for its unlock";
 
-    EXPECT_EQ(thrownBy([&] { on([&] { service->runEncryptionJob(); }); }),
+    EXPECT_EQ(thrownBy([&] { on([&] { parts->jobs.runEncryptionJob(); }); }),
               LibraryError(Code::locked, "The library is encrypted: enter its passphrase."));
     EXPECT_EQ(filesOnDisk(), (Files{{notePath, "note"}}));
     EXPECT_EQ(storedJson()["encryptionJob"], "encrypt");
 
-    EXPECT_TRUE(on([&] { return service->unlock("secret"); }));
+    EXPECT_TRUE(on([&] { return parts->passphrases.unlock("secret"); }));
     EXPECT_FALSE(storedJson().contains("encryptionJob"));
     EXPECT_FALSE(fs::exists(deviceFolder / notePath));
     expectReadable({{notePath, "note"}});

@@ -19,7 +19,7 @@ std::string bookmarkOf(const fs::path& folder) {
     return base64::encode(asBytes(folder.string()));
 }
 
-TEST_F(LibraryServiceTest, AChosenFolderIsTheLibraryOrHoldsItInASubFolder) {
+TEST_F(LibraryPartsTest, AChosenFolderIsTheLibraryOrHoldsItInASubFolder) {
     struct Case {
         const char* label;
         Strings names;
@@ -38,7 +38,7 @@ TEST_F(LibraryServiceTest, AChosenFolderIsTheLibraryOrHoldsItInASubFolder) {
         fs::create_directories(chosen);
         for (const auto& name : names)
             std::ofstream(chosen / name) << "x";
-        auto place = on([&] { return service->resolvePlace("folder", chosen); });
+        auto place = on([&] { return parts->choice.resolvePlace("folder", chosen); });
         EXPECT_EQ(place.folder, subFolder ? chosen / "Quorin Library" : chosen) << label;
         EXPECT_EQ(place.sub, subFolder ? std::optional<std::string>("Quorin Library") : std::nullopt)
             << label;
@@ -47,7 +47,7 @@ TEST_F(LibraryServiceTest, AChosenFolderIsTheLibraryOrHoldsItInASubFolder) {
     }
 }
 
-TEST_F(LibraryServiceTest, PlacesThatCantBeResolved) {
+TEST_F(LibraryPartsTest, PlacesThatCantBeResolved) {
     const std::tuple<std::string, std::optional<fs::path>, LibraryError> cases[] = {
         {"folder", std::nullopt, {Code::invalidArgument, "No folder was chosen."}},
         {"folder",
@@ -58,16 +58,16 @@ TEST_F(LibraryServiceTest, PlacesThatCantBeResolved) {
         {"Device", std::nullopt, {Code::invalidArgument, "Unknown library kind."}},
     };
     for (const auto& [kind, chosen, expected] : cases)
-        EXPECT_EQ(thrownBy([&] { on([&] { return service->resolvePlace(kind, chosen); }); }), expected)
+        EXPECT_EQ(thrownBy([&] { on([&] { return parts->choice.resolvePlace(kind, chosen); }); }), expected)
             << kind;
 
-    auto device = on([&] { return service->resolvePlace("device", std::nullopt); });
+    auto device = on([&] { return parts->choice.resolvePlace("device", std::nullopt); });
     EXPECT_EQ(device.folder, deviceFolder);
     EXPECT_EQ(device.bookmark, std::nullopt);
     EXPECT_EQ(device.sub, std::nullopt);
 }
 
-TEST_F(LibraryServiceTest, LocateFindsEachKindsFolder) {
+TEST_F(LibraryPartsTest, LocateFindsEachKindsFolder) {
     auto chosen = temp / "chosen";
     fs::create_directories(chosen);
     using Sub = std::optional<std::string>;
@@ -85,28 +85,28 @@ TEST_F(LibraryServiceTest, LocateFindsEachKindsFolder) {
         {"gdrive", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& [kind, bookmark, sub, expected] : cases)
-        EXPECT_EQ(on([&] { return service->locate(kind, bookmark, sub); }), expected)
+        EXPECT_EQ(on([&] { return parts->choice.locate(kind, bookmark, sub); }), expected)
             << kind << " " << bookmark.value_or("-") << " " << sub.value_or("-");
 }
 
-TEST_F(LibraryServiceTest, PlaceFSCreatesTheDeviceFolderAndRefusesOtherPlaces) {
-    auto device = on([&] { return service->placeFS("device"); });
+TEST_F(LibraryPartsTest, PlaceFSCreatesTheDeviceFolderAndRefusesOtherPlaces) {
+    auto device = on([&] { return parts->choice.placeFS("device"); });
     EXPECT_EQ(device->root(), deviceFolder);
     EXPECT_TRUE(fs::is_directory(deviceFolder));
 
     for (std::string kind : {"icloud", "dropbox", "gdrive", "folder", "elsewhere"})
-        EXPECT_EQ(thrownBy([&] { on([&] { service->placeFS(kind); }); }),
+        EXPECT_EQ(thrownBy([&] { on([&] { parts->choice.placeFS(kind); }); }),
                   LibraryError(Code::unavailable, "That place can't be reached right now."))
             << kind;
 }
 
-TEST_F(LibraryServiceTest, PlaceFSPassesOnTheFolderCreationError) {
+TEST_F(LibraryPartsTest, PlaceFSPassesOnTheFolderCreationError) {
     fs::remove_all(documents);
     std::ofstream(documents) << "a file where Documents should be";
-    EXPECT_THROW(on([&] { service->placeFS("device"); }), std::system_error);
+    EXPECT_THROW(on([&] { parts->choice.placeFS("device"); }), std::system_error);
 }
 
-TEST_F(LibraryServiceTest, FriendlyLocationNamesPlacesFromHome) {
+TEST_F(LibraryPartsTest, FriendlyLocationNamesPlacesFromHome) {
     const std::tuple<fs::path, fs::path, std::string> cases[] = {
         {"/home/ann/Documents/Quorin Library", "/home/ann", "~/Documents/Quorin Library"},
         {"/home/ann/Documents//Notes/", "/home/ann/", "~/Documents/Notes"},
@@ -122,17 +122,17 @@ TEST_F(LibraryServiceTest, FriendlyLocationNamesPlacesFromHome) {
         EXPECT_EQ(friendlyLocation(folder, homeFolder), expected) << folder;
 }
 
-TEST_F(LibraryServiceTest, DescriptionWithoutAChoice) {
-    auto description = on([&] { return service->libraryDescriptionForPage(); });
-    EXPECT_EQ(description, (json::Json{{"kind", "device"},
-                                       {"displayPath", ""},
-                                       {"available", false},
-                                       {"encrypted", false},
-                                       {"locked", false},
-                                       {"configured", false}}));
+TEST_F(LibraryPartsTest, DescriptionWithoutAChoice) {
+    auto description = on([&] { return parts->open.libraryDescriptionForPage(); });
+    EXPECT_EQ(description, (LibraryDescription{.kind = "device",
+                                               .displayPath = "",
+                                               .available = false,
+                                               .encrypted = false,
+                                               .locked = false,
+                                               .configured = false}));
 }
 
-TEST_F(LibraryServiceTest, DescriptionOfEachKindOfPlace) {
+TEST_F(LibraryPartsTest, DescriptionOfEachKindOfPlace) {
     auto id = plainDeviceLibrary();
     auto outside = temp / "usb" / "Notes";
     fs::create_directories(outside);
@@ -152,70 +152,71 @@ TEST_F(LibraryServiceTest, DescriptionOfEachKindOfPlace) {
     for (const auto& [stored, displayPath, available] : cases) {
         putStored(stored);
         relaunch();
-        on([&] { service->start(); });
-        auto description = on([&] { return service->libraryDescriptionForPage(); });
-        EXPECT_EQ(description, (json::Json{{"kind", stored["kind"]},
-                                           {"displayPath", displayPath},
-                                           {"available", available},
-                                           {"encrypted", false},
-                                           {"locked", false},
-                                           {"configured", true}}))
+        on([&] { parts->setup.start(); });
+        auto description = on([&] { return parts->open.libraryDescriptionForPage(); });
+        EXPECT_EQ(description, (LibraryDescription{.kind = stored["kind"],
+                                                   .displayPath = displayPath,
+                                                   .available = available,
+                                                   .encrypted = false,
+                                                   .locked = false,
+                                                   .configured = true}))
             << stored.dump();
     }
 }
 
-TEST_F(LibraryServiceTest, DescriptionTriesToOpenAgainWhenTheManifestWasMissing) {
+TEST_F(LibraryPartsTest, DescriptionTriesToOpenAgainWhenTheManifestWasMissing) {
     auto id = plainDeviceLibrary();
     auto manifest = contents(deviceFolder / "quorin-library.json");
     fs::remove(deviceFolder / "quorin-library.json");
-    on([&] { service->start(); });
-    EXPECT_EQ(on([&] { return service->libraryDescriptionForPage(); })["available"], false);
+    on([&] { parts->setup.start(); });
+    EXPECT_EQ(on([&] { return parts->open.libraryDescriptionForPage(); }).available, false);
 
     std::ofstream(deviceFolder / "quorin-library.json") << manifest;
-    EXPECT_EQ(on([&] { return service->libraryDescriptionForPage(); })["available"], true);
-    EXPECT_EQ(service->stored()->libraryId, id);
+    EXPECT_EQ(on([&] { return parts->open.libraryDescriptionForPage(); }).available, true);
+    EXPECT_EQ(parts->choice.stored()->libraryId, id);
 }
 
-TEST_F(LibraryServiceTest, AttachmentPlaceRefusesWhatIsNotAContentHash) {
+TEST_F(LibraryPartsTest, AttachmentPlaceRefusesWhatIsNotAContentHash) {
     plainDeviceLibrary();
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     std::string upper = hash;
     upper[0] = 'F';
     for (const auto& text :
          {upper, hash.substr(1), hash + "0", std::string("files/9f/") + hash, std::string()})
-        EXPECT_EQ(on([&] { return service->attachmentPlace(text); }), std::nullopt) << text;
-    EXPECT_TRUE(on([&] { return service->attachmentPlace(hash); }));
+        EXPECT_EQ(on([&] { return parts->open.attachmentPlace(text); }), std::nullopt) << text;
+    EXPECT_TRUE(on([&] { return parts->open.attachmentPlace(hash); }));
 }
 
-TEST_F(LibraryServiceTest, AttachmentPlaceOfAPlainLibrary) {
+TEST_F(LibraryPartsTest, AttachmentPlaceOfAPlainLibrary) {
     plainDeviceLibrary();
-    on([&] { service->start(); });
-    auto place = on([&] { return service->attachmentPlace(hash); });
+    on([&] { parts->setup.start(); });
+    auto place = on([&] { return parts->open.attachmentPlace(hash); });
     ASSERT_TRUE(place);
-    EXPECT_EQ(place->fs, service->base());
+    EXPECT_EQ(place->fs, parts->open.base());
     EXPECT_EQ(place->rel, "files/9f/" + hash);
     EXPECT_EQ(place->abs, (deviceFolder / "files" / "9f" / hash).string());
     EXPECT_EQ(place->key, std::nullopt);
     EXPECT_FALSE(place->waitForArrival);
 }
 
-TEST_F(LibraryServiceTest, AttachmentPlaceWithoutAnOpenLibraryIsNone) {
-    EXPECT_EQ(on([&] { return service->attachmentPlace(hash); }), std::nullopt);
+TEST_F(LibraryPartsTest, AttachmentPlaceWithoutAnOpenLibraryIsNone) {
+    EXPECT_EQ(on([&] { return parts->open.attachmentPlace(hash); }), std::nullopt);
     plainDeviceLibrary();
     fs::remove(deviceFolder / "quorin-library.json");
-    on([&] { service->start(); });
-    EXPECT_EQ(on([&] { return service->attachmentPlace(hash); }), std::nullopt);
+    on([&] { parts->setup.start(); });
+    EXPECT_EQ(on([&] { return parts->open.attachmentPlace(hash); }), std::nullopt);
 }
 
-TEST_F(LibraryServiceTest, AttachmentPlaceOfAProtectedLibraryUsesTheOpaqueName) {
+TEST_F(LibraryPartsTest, AttachmentPlaceOfAProtectedLibraryUsesTheOpaqueName) {
     auto library = protectedDeviceLibrary("secret", false);
-    on([&] { service->start(); });
-    EXPECT_EQ(on([&] { return service->attachmentPlace(hash); }), std::nullopt) << "locked";
+    on([&] { parts->setup.start(); });
+    EXPECT_EQ(on([&] { return parts->open.attachmentPlace(hash); }), std::nullopt) << "locked";
 
-    ASSERT_TRUE(on([&] { return service->unlock("secret"); }));
-    auto place = on([&] { return service->attachmentPlace(hash); });
+    ASSERT_TRUE(on([&] { return parts->passphrases.unlock("secret"); }));
+    auto place = on([&] { return parts->open.attachmentPlace(hash); });
     ASSERT_TRUE(place);
-    auto opaque = EncryptedFS(service->base(), library.key).opaqueName(EncryptedFS::OpaqueKind::file, hash);
+    auto opaque =
+        EncryptedFS(parts->open.base(), library.key).opaqueName(EncryptedFS::OpaqueKind::file, hash);
     EXPECT_EQ(place->rel, "files/" + opaque.substr(0, 2) + "/" + opaque);
     EXPECT_EQ(place->abs, (deviceFolder / place->rel).string());
     EXPECT_EQ(place->key, library.key);
@@ -223,17 +224,17 @@ TEST_F(LibraryServiceTest, AttachmentPlaceOfAProtectedLibraryUsesTheOpaqueName) 
     EXPECT_EQ(place->rel.find(hash), std::string::npos);
 }
 
-TEST_F(LibraryServiceTest, AttachmentPlaceOfACloudDriveLibraryAsksForMissingFiles) {
+TEST_F(LibraryPartsTest, AttachmentPlaceOfACloudDriveLibraryAsksForMissingFiles) {
     for (const auto& [kind, provider] :
          {std::pair{"dropbox", "dropbox"}, std::pair{"gdrive", "googleDrive"}}) {
         putStored({{"v", 1}, {"kind", kind}, {"libraryId", "cloudLibrary"}});
         relaunch();
         Strings wanted;
-        service->onCloudWant = [&](const std::string& path) { wanted.push_back(path); };
-        on([&] { service->start(); });
+        onCloudWant = [&](const std::string& path) { wanted.push_back(path); };
+        on([&] { parts->setup.start(); });
 
         auto cache = data / "Cloud libraries" / provider;
-        auto place = on([&] { return service->attachmentPlace(hash); });
+        auto place = on([&] { return parts->open.attachmentPlace(hash); });
         ASSERT_TRUE(place) << kind;
         EXPECT_EQ(place->fs->root(), cache);
         EXPECT_EQ(place->rel, "files/9f/" + hash);
@@ -244,7 +245,7 @@ TEST_F(LibraryServiceTest, AttachmentPlaceOfACloudDriveLibraryAsksForMissingFile
 
         fs::create_directories(cache / "files" / "9f");
         std::ofstream(cache / "files" / "9f" / hash) << "arrived";
-        EXPECT_TRUE(on([&] { return service->attachmentPlace(hash); }));
+        EXPECT_TRUE(on([&] { return parts->open.attachmentPlace(hash); }));
         EXPECT_EQ(wanted.size(), 1u) << kind << ": a file in the cache is not asked for again";
     }
 }

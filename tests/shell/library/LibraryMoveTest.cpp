@@ -29,7 +29,7 @@ const LibraryError libraryUnreachable(Code::unavailable, "The library can't be r
 const LibraryError intoItself(Code::invalidArgument,
                               "A library can't move into itself or into a folder that holds it.");
 
-class LibraryMoveTest : public LibraryServiceTest {
+class LibraryMoveTest : public LibraryPartsTest {
   protected:
     LibraryMoveTest() {
         chosen = temp / "Moved";
@@ -47,7 +47,7 @@ class LibraryMoveTest : public LibraryServiceTest {
     std::string openPlainLibrary() {
         auto id = plainDeviceLibrary();
         putFiles(deviceFolder, libraryContent);
-        on([&] { service->start(); });
+        on([&] { parts->setup.start(); });
         return id;
     }
     static void putFiles(const fs::path& root, const Files& content) {
@@ -91,13 +91,13 @@ TEST_F(LibraryMoveTest, MovesEveryFileAndThenSwitchesToTheNewPlace) {
     auto id = plainDeviceLibrary();
     putStored({{"v", 1}, {"kind", "device"}, {"libraryId", id}, {"encryptionJob", "decrypt"}});
     putFiles(deviceFolder, libraryContent);
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     auto before = filesUnder(deviceFolder);
 
-    auto description = on([&] { return service->requestMove("folder", chosen); });
-    EXPECT_EQ(description["kind"], "folder");
-    EXPECT_EQ(description["displayPath"], chosen.string());
-    EXPECT_EQ(description["available"], true);
+    auto description = on([&] { return parts->jobs.requestMove("folder", chosen); });
+    EXPECT_EQ(description.kind, "folder");
+    EXPECT_EQ(description.displayPath, chosen.string());
+    EXPECT_EQ(description.available, true);
     EXPECT_EQ(filesUnder(chosen), before);
     EXPECT_EQ(withoutManifest(filesUnder(chosen)), libraryContent);
     EXPECT_EQ(filesUnder(deviceFolder), before) << "the old place keeps every file";
@@ -108,13 +108,14 @@ TEST_F(LibraryMoveTest, MovesEveryFileAndThenSwitchesToTheNewPlace) {
                                         {"encryptionJob", "decrypt"}}));
 
     // The library now works from its new place.
-    EXPECT_EQ(service->base()->root(), chosen);
+    EXPECT_EQ(parts->open.base()->root(), chosen);
     on([&] {
-        service->writeFile("notes/01HK153X000000000000000003.qnote", asBytes("{}"), IfMatch::absent());
+        parts->files.writeFile("notes/01HK153X000000000000000003.qnote", asBytes("{}"), IfMatch::absent());
     });
     EXPECT_TRUE(fs::exists(chosen / "notes/01HK153X000000000000000003.qnote"));
     EXPECT_FALSE(fs::exists(deviceFolder / "notes/01HK153X000000000000000003.qnote"));
-    EXPECT_EQ(toString(on([&] { return service->readFile(firstNote); })->data), libraryContent.at(firstNote));
+    EXPECT_EQ(toString(on([&] { return parts->files.readFile(firstNote); })->data),
+              libraryContent.at(firstNote));
 }
 
 TEST_F(LibraryMoveTest, RequestsRefusedBeforeAnythingIsRecorded) {
@@ -127,12 +128,12 @@ TEST_F(LibraryMoveTest, RequestsRefusedBeforeAnythingIsRecorded) {
         LibraryError error;
     };
     const std::vector<Case> cases = {
-        {"no library", [&] { on([&] { service->start(); }); }, "folder", chosen, notSetUp},
+        {"no library", [&] { on([&] { parts->setup.start(); }); }, "folder", chosen, notSetUp},
         {"manifest missing",
          [&] {
              plainDeviceLibrary();
              fs::remove(deviceFolder / "quorin-library.json");
-             on([&] { service->start(); });
+             on([&] { parts->setup.start(); });
          },
          "folder", chosen, libraryUnreachable},
         {"into a folder of the library", [&] { openPlainLibrary(); }, "folder", deviceFolder / "notes",
@@ -148,7 +149,7 @@ TEST_F(LibraryMoveTest, RequestsRefusedBeforeAnythingIsRecorded) {
              auto id = makeId(clock.wallNow());
              putManifest(nested, newManifest(id));
              putStored({{"v", 1}, {"kind", "folder"}, {"libraryId", id}, {"bookmark", bookmarkOf(nested)}});
-             on([&] { service->start(); });
+             on([&] { parts->setup.start(); });
          },
          "device", std::nullopt, intoItself},
         {"to iCloud", [&] { openPlainLibrary(); }, "icloud", std::nullopt,
@@ -163,7 +164,7 @@ TEST_F(LibraryMoveTest, RequestsRefusedBeforeAnythingIsRecorded) {
         auto stored = fs::exists(storedFile()) ? contents(storedFile()) : "";
         auto folders = filesUnder(temp);
 
-        EXPECT_EQ(thrownBy([&] { on([&] { service->requestMove(c.kind, c.chosen); }); }), c.error);
+        EXPECT_EQ(thrownBy([&] { on([&] { parts->jobs.requestMove(c.kind, c.chosen); }); }), c.error);
         EXPECT_EQ(fs::exists(storedFile()) ? contents(storedFile()) : "", stored);
         EXPECT_EQ(filesUnder(temp), folders) << "nothing was copied";
     }
@@ -179,13 +180,13 @@ TEST_F(LibraryMoveTest, MovingToTheFolderItAlreadyLivesInOnlyChangesTheChoice) {
                {"libraryId", id},
                {"move", pendingMove},
                {"encryptionJob", "decrypt"}});
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     auto link = temp / "link";
     fs::create_directory_symlink(deviceFolder, link);
     auto folders = filesUnder(home);
 
-    auto description = on([&] { return service->requestMove("folder", link); });
-    EXPECT_EQ(description["available"], true);
+    auto description = on([&] { return parts->jobs.requestMove("folder", link); });
+    EXPECT_EQ(description.available, true);
     EXPECT_EQ(storedJson(), (json::Json{{"v", 1},
                                         {"kind", "folder"},
                                         {"libraryId", id},
@@ -201,29 +202,30 @@ TEST_F(LibraryMoveTest, AMoveCutShortIsFinishedAtTheNextStartCopyingOnlyWhatDiff
     auto id = openPlainLibrary();
     // A folder put where the second note should go, once the first is copied, stops the
     // copy part-way.
-    service->base()->setHook([&](FolderFS::Moment) {
+    parts->open.base()->setHook([&](FolderFS::Moment) {
         if (fs::exists(chosen / firstNote)) fs::create_directories(chosen / secondNote);
     });
-    EXPECT_EQ(thrownBy([&] { on([&] { service->requestMove("folder", chosen); }); }).code, Code::io);
+    EXPECT_EQ(thrownBy([&] { on([&] { parts->jobs.requestMove("folder", chosen); }); }).code, Code::io);
 
     EXPECT_EQ(storedJson()["move"], moveRecord(chosen));
     EXPECT_EQ(storedJson()["kind"], "device");
-    EXPECT_EQ(service->base()->root(), deviceFolder) << "the library stays open at its old place";
-    EXPECT_EQ(toString(on([&] { return service->readFile(firstNote); })->data), libraryContent.at(firstNote));
+    EXPECT_EQ(parts->open.base()->root(), deviceFolder) << "the library stays open at its old place";
+    EXPECT_EQ(toString(on([&] { return parts->files.readFile(firstNote); })->data),
+              libraryContent.at(firstNote));
     EXPECT_TRUE(fs::exists(chosen / firstNote));
     EXPECT_FALSE(fs::exists(chosen / "quorin-library.json")) << "the manifest is copied last";
 
     auto copiedInode = inode(chosen / firstNote);
     fs::remove(chosen / secondNote);
     relaunch();
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     EXPECT_EQ(withoutManifest(filesUnder(chosen)), libraryContent);
     EXPECT_EQ(inode(chosen / firstNote), copiedInode) << "an equal copy is not written again";
     EXPECT_FALSE(storedJson().contains("move"));
     EXPECT_EQ(storedJson()["kind"], "folder");
     EXPECT_EQ(storedJson()["libraryId"], id);
-    EXPECT_EQ(service->base()->root(), chosen);
-    EXPECT_NE(service->manifest(), std::nullopt);
+    EXPECT_EQ(parts->open.base()->root(), chosen);
+    EXPECT_NE(parts->open.manifest(), std::nullopt);
 }
 
 TEST_F(LibraryMoveTest, ATargetHoldingALibraryManifest) {
@@ -240,17 +242,17 @@ TEST_F(LibraryMoveTest, ATargetHoldingALibraryManifest) {
         putFiles(chosen, {{firstNote, "an older copy"}});
 
         if (c.sameLibrary) {
-            on([&] { service->requestMove("folder", chosen); });
+            on([&] { parts->jobs.requestMove("folder", chosen); });
             EXPECT_EQ(withoutManifest(filesUnder(chosen)), libraryContent);
-            EXPECT_EQ(service->base()->root(), chosen);
+            EXPECT_EQ(parts->open.base()->root(), chosen);
             continue;
         }
-        EXPECT_EQ(thrownBy([&] { on([&] { service->requestMove("folder", chosen); }); }),
+        EXPECT_EQ(thrownBy([&] { on([&] { parts->jobs.requestMove("folder", chosen); }); }),
                   LibraryError(Code::targetHasLibrary, "That place already holds another Quorin library."));
         EXPECT_EQ(contents(chosen / firstNote), "an older copy");
         EXPECT_EQ(filesUnder(chosen).size(), 2u) << "nothing was copied";
         EXPECT_EQ(storedJson()["move"], moveRecord(chosen));
-        EXPECT_EQ(service->base()->root(), deviceFolder);
+        EXPECT_EQ(parts->open.base()->root(), deviceFolder);
     }
 }
 
@@ -275,11 +277,11 @@ TEST_F(LibraryMoveTest, WaitsForFilesStillDownloading) {
         });
 
         if (c.arrivesAtPause) {
-            on([&] { service->requestMove("folder", chosen); });
+            on([&] { parts->jobs.requestMove("folder", chosen); });
             EXPECT_EQ(withoutManifest(filesUnder(chosen)), libraryContent);
             EXPECT_FALSE(storedJson().contains("move"));
         } else {
-            EXPECT_EQ(thrownBy([&] { on([&] { service->requestMove("folder", chosen); }); }),
+            EXPECT_EQ(thrownBy([&] { on([&] { parts->jobs.requestMove("folder", chosen); }); }),
                       LibraryError(
                           Code::notDownloaded,
                           "Some files are still downloading; Quorin will finish moving the library later."));
@@ -314,19 +316,19 @@ TEST_F(LibraryMoveTest, FilesThatChangeUnderTheCopy) {
         reset();
         openPlainLibrary();
         bool changed = false;
-        service->base()->setHook([&](FolderFS::Moment moment) {
+        parts->open.base()->setHook([&](FolderFS::Moment moment) {
             if (moment != FolderFS::Moment::resolved || changed) return;
             changed = true;
             c.change();
         });
 
-        EXPECT_EQ(thrownBy([&] { on([&] { service->requestMove("folder", chosen); }); }), c.error);
+        EXPECT_EQ(thrownBy([&] { on([&] { parts->jobs.requestMove("folder", chosen); }); }), c.error);
         EXPECT_EQ(storedJson()["move"], moveRecord(chosen));
-        EXPECT_EQ(service->base()->root(), deviceFolder);
+        EXPECT_EQ(parts->open.base()->root(), deviceFolder);
 
         // Asked again once the file is whole and here, the move completes.
         setNotDownloaded(deviceFolder / secondNote, false);
-        on([&] { service->requestMove("folder", chosen); });
+        on([&] { parts->jobs.requestMove("folder", chosen); });
         EXPECT_EQ(filesUnder(chosen), filesUnder(deviceFolder));
         EXPECT_FALSE(storedJson().contains("move"));
     }
@@ -350,11 +352,11 @@ TEST_F(LibraryMoveTest, ARecordedMoveThatCannotRun) {
           {"libraryId", id},
           {"bookmark", bookmarkOf(missing)},
           {"move", moveRecord(chosen)}},
-         [&] { EXPECT_EQ(thrownBy([&] { on([&] { service->runMove(); }); }), libraryUnreachable); }},
+         [&] { EXPECT_EQ(thrownBy([&] { on([&] { parts->jobs.runMove(); }); }), libraryUnreachable); }},
         {"the target is gone",
          {{"v", 1}, {"kind", "device"}, {"libraryId", id}, {"move", moveRecord(missing)}},
          [&] {
-             EXPECT_EQ(thrownBy([&] { on([&] { service->runMove(); }); }),
+             EXPECT_EQ(thrownBy([&] { on([&] { parts->jobs.runMove(); }); }),
                        LibraryError(Code::unavailable, "That place can't be reached right now."));
          }},
         {"the target's folder can't be made",
@@ -362,14 +364,14 @@ TEST_F(LibraryMoveTest, ARecordedMoveThatCannotRun) {
           {"kind", "device"},
           {"libraryId", id},
           {"move", {{"kind", "folder"}, {"bookmark", bookmarkOf(blocked)}, {"sub", "Quorin Library"}}}},
-         [&] { EXPECT_THROW(on([&] { service->runMove(); }), std::system_error); }},
+         [&] { EXPECT_THROW(on([&] { parts->jobs.runMove(); }), std::system_error); }},
     };
     putManifest(deviceFolder, newManifest(id));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         relaunch();
         putStored(c.stored);
-        on([&] { service->start(); });
+        on([&] { parts->setup.start(); });
         c.check();
         EXPECT_EQ(storedJson(), c.stored) << "the move stays recorded";
     }
@@ -384,18 +386,18 @@ TEST_F(LibraryMoveTest, AnEncryptedLibraryMovesAsItIsStored) {
             EncryptedFS sealed(std::make_shared<FolderFS>(deviceFolder, cloud), library.key);
             sealed.write(firstNote, asBytes(libraryContent.at(firstNote)), IfMatch::none());
         }
-        on([&] { service->start(); });
+        on([&] { parts->setup.start(); });
         auto stored = filesUnder(deviceFolder);
 
-        auto description = on([&] { return service->requestMove("folder", chosen); });
+        auto description = on([&] { return parts->jobs.requestMove("folder", chosen); });
         EXPECT_EQ(filesUnder(chosen), stored);
-        EXPECT_EQ(description["encrypted"], true);
-        EXPECT_EQ(description["locked"], !unlocked);
+        EXPECT_EQ(description.encrypted, true);
+        EXPECT_EQ(description.locked, !unlocked);
         if (unlocked)
-            EXPECT_EQ(toString(on([&] { return service->readFile(firstNote); })->data),
+            EXPECT_EQ(toString(on([&] { return parts->files.readFile(firstNote); })->data),
                       libraryContent.at(firstNote));
         else
-            EXPECT_EQ(thrownBy([&] { on([&] { service->readFile(firstNote); }); }).code, Code::locked);
+            EXPECT_EQ(thrownBy([&] { on([&] { parts->files.readFile(firstNote); }); }).code, Code::locked);
     }
 }
 

@@ -25,12 +25,12 @@ std::string repeated(const std::string& piece, int count) {
     return out;
 }
 
-class LibraryPassphraseTest : public LibraryServiceTest {
+class LibraryPassphraseTest : public LibraryPartsTest {
   protected:
     // A protected device library, opened; unlocked when its key is in the keychain.
     Protected openProtected(bool unlocked) {
         auto library = protectedDeviceLibrary("old secret", unlocked);
-        on([&] { service->start(); });
+        on([&] { parts->setup.start(); });
         runWatcher();
         return library;
     }
@@ -43,29 +43,30 @@ class LibraryPassphraseTest : public LibraryServiceTest {
 
 TEST_F(LibraryPassphraseTest, UnlockRefusesTextLongerThan1024Characters) {
     openProtected(false);
-    EXPECT_EQ(thrownBy([&] { on([&] { service->unlock(std::string(1025, 'a')); }); }),
+    EXPECT_EQ(thrownBy([&] { on([&] { parts->passphrases.unlock(std::string(1025, 'a')); }); }),
               LibraryError(Code::invalidArgument, "A passphrase is text."));
-    EXPECT_EQ(thrownBy([&] { on([&] { service->unlock("bad \xFF"); }); }).code, Code::invalidArgument);
+    EXPECT_EQ(thrownBy([&] { on([&] { parts->passphrases.unlock("bad \xFF"); }); }).code,
+              Code::invalidArgument);
     // 1024 characters of several code points each are only a wrong passphrase.
-    EXPECT_FALSE(on([&] { return service->unlock(repeated(emoji, 1024)); }));
-    EXPECT_FALSE(on([&] { return service->unlock(""); }));
-    EXPECT_EQ(service->enc(), nullptr);
+    EXPECT_FALSE(on([&] { return parts->passphrases.unlock(repeated(emoji, 1024)); }));
+    EXPECT_FALSE(on([&] { return parts->passphrases.unlock(""); }));
+    EXPECT_EQ(parts->open.enc(), nullptr);
 }
 
 TEST_F(LibraryPassphraseTest, UnlockWithoutAReachableLibrary) {
-    EXPECT_EQ(thrownBy([&] { on([&] { service->unlock("x"); }); }),
+    EXPECT_EQ(thrownBy([&] { on([&] { parts->passphrases.unlock("x"); }); }),
               LibraryError(Code::notSetUp, "No library has been set up on this device."));
     plainDeviceLibrary();
     fs::remove(deviceFolder / "quorin-library.json");
-    on([&] { service->start(); });
-    EXPECT_EQ(thrownBy([&] { on([&] { service->unlock("x"); }); }),
+    on([&] { parts->setup.start(); });
+    EXPECT_EQ(thrownBy([&] { on([&] { parts->passphrases.unlock("x"); }); }),
               LibraryError(Code::unavailable, "The library can't be reached right now."));
 }
 
 TEST_F(LibraryPassphraseTest, UnlockingAPlainLibraryTouchesNoKeychain) {
     plainDeviceLibrary();
-    on([&] { service->start(); });
-    EXPECT_TRUE(on([&] { return service->unlock("anything"); }));
+    on([&] { parts->setup.start(); });
+    EXPECT_TRUE(on([&] { return parts->passphrases.unlock("anything"); }));
     EXPECT_EQ(keychain.writes, 0);
 }
 
@@ -75,54 +76,54 @@ TEST_F(LibraryPassphraseTest, UnlockingWithTheRightPassphrase) {
         EncryptedFS sealed(std::make_shared<FolderFS>(deviceFolder, cloud), library.key);
         sealed.write(noteFile, asBytes(R"({"id":"01HK153X000000000000000000"})"), IfMatch::none());
     }
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     runWatcher();
-    auto lockedWatcher = service->watcher();
-    EXPECT_EQ(thrownBy([&] { on([&] { service->readFile(noteFile); }); }), lockedError);
+    auto lockedWatcher = parts->open.watcher();
+    EXPECT_EQ(thrownBy([&] { on([&] { parts->files.readFile(noteFile); }); }), lockedError);
 
-    EXPECT_TRUE(on([&] { return service->unlock("old secret"); }));
-    EXPECT_EQ(toString(on([&] { return service->readFile(noteFile); })->data),
+    EXPECT_TRUE(on([&] { return parts->passphrases.unlock("old secret"); }));
+    EXPECT_EQ(toString(on([&] { return parts->files.readFile(noteFile); })->data),
               R"({"id":"01HK153X000000000000000000"})");
     EXPECT_EQ(keychainKey(library.id), library.key);
-    EXPECT_NE(service->watcher(), lockedWatcher) << "the watcher now lists the whole library";
+    EXPECT_NE(parts->open.watcher(), lockedWatcher) << "the watcher now lists the whole library";
 
-    auto unlockedWatcher = service->watcher();
-    EXPECT_TRUE(on([&] { return service->unlock("old secret"); }));
-    EXPECT_EQ(service->watcher(), unlockedWatcher);
-    EXPECT_FALSE(on([&] { return service->unlock("wrong"); }));
-    EXPECT_NE(service->enc(), nullptr) << "an unlocked library stays unlocked";
+    auto unlockedWatcher = parts->open.watcher();
+    EXPECT_TRUE(on([&] { return parts->passphrases.unlock("old secret"); }));
+    EXPECT_EQ(parts->open.watcher(), unlockedWatcher);
+    EXPECT_FALSE(on([&] { return parts->passphrases.unlock("wrong"); }));
+    EXPECT_NE(parts->open.enc(), nullptr) << "an unlocked library stays unlocked";
 }
 
 TEST_F(LibraryPassphraseTest, AWrongPassphraseOrAnUnusableHeaderAnswersFalse) {
     auto library = openProtected(false);
-    EXPECT_FALSE(on([&] { return service->unlock("wrong"); }));
+    EXPECT_FALSE(on([&] { return parts->passphrases.unlock("wrong"); }));
     // Normalisation: the same text composed differently is the same passphrase.
     auto composed = protectedDeviceLibrary("caf\xC3\xA9", false);
     relaunch();
-    on([&] { service->start(); });
-    EXPECT_TRUE(on([&] { return service->unlock("cafe\xCC\x81"); }));
+    on([&] { parts->setup.start(); });
+    EXPECT_TRUE(on([&] { return parts->passphrases.unlock("cafe\xCC\x81"); }));
 
     auto damaged = newManifest(library.id, headerDictionary(library.header));
     damaged["encryption"]["wrappedKey"] = "AAAA";
     putManifest(deviceFolder, damaged);
     relaunch();
-    on([&] { service->start(); });
-    EXPECT_FALSE(on([&] { return service->unlock("old secret"); }));
-    EXPECT_EQ(service->enc(), nullptr);
+    on([&] { parts->setup.start(); });
+    EXPECT_FALSE(on([&] { return parts->passphrases.unlock("old secret"); }));
+    EXPECT_EQ(parts->open.enc(), nullptr);
 }
 
 TEST_F(LibraryPassphraseTest, AKeychainThatRefusesTheKeyStillLeavesTheLibraryUnlocked) {
     auto library = openProtected(false);
     keychain.refuse = true;
-    EXPECT_TRUE(on([&] { return service->unlock("old secret"); }));
-    EXPECT_NE(service->enc(), nullptr);
+    EXPECT_TRUE(on([&] { return parts->passphrases.unlock("old secret"); }));
+    EXPECT_NE(parts->open.enc(), nullptr);
     EXPECT_EQ(keychainKey(library.id), std::nullopt);
-    on([&] { service->writeFile(noteFile, asBytes("sealed"), IfMatch::none()); });
-    EXPECT_EQ(toString(on([&] { return service->readFile(noteFile); })->data), "sealed");
+    on([&] { parts->files.writeFile(noteFile, asBytes("sealed"), IfMatch::none()); });
+    EXPECT_EQ(toString(on([&] { return parts->files.readFile(noteFile); })->data), "sealed");
 
     // Opening again in this process still finds the key; nothing holds it on disk.
-    on([&] { service->openLibrary(); });
-    EXPECT_NE(service->enc(), nullptr);
+    on([&] { parts->open.openLibrary(); });
+    EXPECT_NE(parts->open.enc(), nullptr);
     auto keyText = base64::encode(library.key);
     for (const auto& item : fs::recursive_directory_iterator(temp)) {
         if (!item.is_regular_file()) continue;
@@ -133,22 +134,23 @@ TEST_F(LibraryPassphraseTest, AKeychainThatRefusesTheKeyStillLeavesTheLibraryUnl
 
     // A new process with the same refusing keychain is locked again.
     relaunch();
-    on([&] { service->start(); });
-    EXPECT_EQ(service->enc(), nullptr);
+    on([&] { parts->setup.start(); });
+    EXPECT_EQ(parts->open.enc(), nullptr);
 }
 
 TEST_F(LibraryPassphraseTest, SetPassphraseRefusesLengthsBeforeAnythingElse) {
     for (const auto& passphrase :
          {std::string(), std::string(1025, 'a'), repeated(emoji, 1025), std::string("\xFF")})
-        EXPECT_EQ(thrownBy([&] { on([&] { service->setPassphrase(passphrase); }); }), lengthRefused);
-    EXPECT_EQ(thrownBy([&] { on([&] { service->changePassphrase("old", ""); }); }), lengthRefused);
+        EXPECT_EQ(thrownBy([&] { on([&] { parts->passphrases.setPassphrase(passphrase); }); }),
+                  lengthRefused);
+    EXPECT_EQ(thrownBy([&] { on([&] { parts->passphrases.changePassphrase("old", ""); }); }), lengthRefused);
 }
 
 TEST_F(LibraryPassphraseTest, SetPassphraseOnALockedLibraryChangesNothing) {
     auto library = openProtected(false);
     auto manifest = manifestOnDisk();
     auto stored = contents(storedFile());
-    EXPECT_EQ(thrownBy([&] { on([&] { service->setPassphrase("new secret"); }); }), lockedError);
+    EXPECT_EQ(thrownBy([&] { on([&] { parts->passphrases.setPassphrase("new secret"); }); }), lockedError);
     EXPECT_EQ(manifestOnDisk(), manifest);
     EXPECT_EQ(contents(storedFile()), stored);
     EXPECT_EQ(keychain.writes, 0);
@@ -156,13 +158,13 @@ TEST_F(LibraryPassphraseTest, SetPassphraseOnALockedLibraryChangesNothing) {
 
 TEST_F(LibraryPassphraseTest, SetPassphraseOnAnUnlockedLibraryRewrapsTheSameKey) {
     auto library = openProtected(true);
-    on([&] { service->writeFile(noteFile, asBytes("kept"), IfMatch::none()); });
-    auto noteEtag = on([&] { return service->readFile(noteFile); })->etag;
+    on([&] { parts->files.writeFile(noteFile, asBytes("kept"), IfMatch::none()); });
+    auto noteEtag = on([&] { return parts->files.readFile(noteFile); })->etag;
     auto writesBefore = keychain.writes.load();
 
     // Exactly 1024 characters, each of several code points.
     auto passphrase = repeated(emoji, 1024);
-    on([&] { service->setPassphrase(passphrase); });
+    on([&] { parts->passphrases.setPassphrase(passphrase); });
     auto header = headerOnDisk();
     EXPECT_NE(header.kdf.salt, library.header.kdf.salt);
     EXPECT_NE(header.wrappedKey.substr(0, 16), library.header.wrappedKey.substr(0, 16)) << "a new nonce";
@@ -170,33 +172,33 @@ TEST_F(LibraryPassphraseTest, SetPassphraseOnAnUnlockedLibraryRewrapsTheSameKey)
     EXPECT_EQ(header.kdf.iterations, testIterations);
     EXPECT_EQ(LibraryCrypto::unwrapKey(header, passphrase), library.key);
     EXPECT_EQ(LibraryCrypto::unwrapKey(header, "old secret"), std::nullopt);
-    EXPECT_EQ(service->header(), header);
+    EXPECT_EQ(parts->open.header(), header);
     EXPECT_EQ(keychain.writes, writesBefore) << "the key did not change";
-    EXPECT_EQ(on([&] { return service->readFile(noteFile); })->etag, noteEtag) << "no file is rewritten";
+    EXPECT_EQ(on([&] { return parts->files.readFile(noteFile); })->etag, noteEtag) << "no file is rewritten";
     EXPECT_FALSE(storedJson().contains("encryptionJob"));
-    EXPECT_NE(service->watcher(), nullptr);
+    EXPECT_NE(parts->open.watcher(), nullptr);
 }
 
 TEST_F(LibraryPassphraseTest, RemovingThePassphraseOfAPlainLibraryChangesNothing) {
     plainDeviceLibrary();
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     runWatcher();
-    auto watcher = service->watcher();
+    auto watcher = parts->open.watcher();
     auto manifest = manifestOnDisk();
     auto stored = contents(storedFile());
 
-    on([&] { service->setPassphrase(std::nullopt); });
+    on([&] { parts->passphrases.setPassphrase(std::nullopt); });
     EXPECT_EQ(manifestOnDisk(), manifest);
     EXPECT_EQ(contents(storedFile()), stored);
     EXPECT_EQ(keychain.writes, 0);
-    EXPECT_NE(service->watcher(), nullptr);
-    EXPECT_NE(service->watcher(), watcher) << "the watcher was stopped and made again";
+    EXPECT_NE(parts->open.watcher(), nullptr);
+    EXPECT_NE(parts->open.watcher(), watcher) << "the watcher was stopped and made again";
 }
 
 TEST_F(LibraryPassphraseTest, SettingAPassphraseProtectsAPlainLibrary) {
     auto id = plainDeviceLibrary();
-    on([&] { service->start(); });
-    on([&] { service->setPassphrase("secret"); });
+    on([&] { parts->setup.start(); });
+    on([&] { parts->passphrases.setPassphrase("secret"); });
 
     auto header = headerOnDisk();
     auto key = keychainKey(id);
@@ -204,51 +206,52 @@ TEST_F(LibraryPassphraseTest, SettingAPassphraseProtectsAPlainLibrary) {
     EXPECT_EQ(LibraryCrypto::unwrapKey(header, "secret"), key);
     EXPECT_EQ(header.kdf.iterations, testIterations);
     EXPECT_FALSE(storedJson().contains("encryptionJob")) << "the rewrite job ran to its end";
-    EXPECT_NE(service->enc(), nullptr);
-    EXPECT_NE(service->watcher(), nullptr);
+    EXPECT_NE(parts->open.enc(), nullptr);
+    EXPECT_NE(parts->open.watcher(), nullptr);
 }
 
 TEST_F(LibraryPassphraseTest, ChangingThePassphrase) {
     auto library = openProtected(true);
-    EXPECT_FALSE(on([&] { return service->changePassphrase("wrong", "new secret"); }));
+    EXPECT_FALSE(on([&] { return parts->passphrases.changePassphrase("wrong", "new secret"); }));
     EXPECT_EQ(headerOnDisk(), library.header);
-    EXPECT_EQ(thrownBy([&] { on([&] { service->changePassphrase("wrong", ""); }); }), lengthRefused);
+    EXPECT_EQ(thrownBy([&] { on([&] { parts->passphrases.changePassphrase("wrong", ""); }); }),
+              lengthRefused);
 
-    auto watcher = service->watcher();
-    EXPECT_TRUE(on([&] { return service->changePassphrase("old secret", "new secret"); }));
+    auto watcher = parts->open.watcher();
+    EXPECT_TRUE(on([&] { return parts->passphrases.changePassphrase("old secret", "new secret"); }));
     auto header = headerOnDisk();
     EXPECT_EQ(LibraryCrypto::unwrapKey(header, "new secret"), library.key);
     EXPECT_EQ(header.keyCheck, library.header.keyCheck);
-    EXPECT_EQ(service->header(), header);
-    EXPECT_EQ(service->watcher(), watcher) << "the watcher goes on";
+    EXPECT_EQ(parts->open.header(), header);
+    EXPECT_EQ(parts->open.watcher(), watcher) << "the watcher goes on";
     EXPECT_FALSE(storedJson().contains("encryptionJob"));
 }
 
 TEST_F(LibraryPassphraseTest, ChangingThePassphraseOfALockedLibraryUnlocksIt) {
     auto library = openProtected(false);
-    EXPECT_TRUE(on([&] { return service->changePassphrase("old secret", "new secret"); }));
-    EXPECT_NE(service->enc(), nullptr);
+    EXPECT_TRUE(on([&] { return parts->passphrases.changePassphrase("old secret", "new secret"); }));
+    EXPECT_NE(parts->open.enc(), nullptr);
     EXPECT_EQ(keychainKey(library.id), library.key);
     EXPECT_EQ(LibraryCrypto::unwrapKey(headerOnDisk(), "new secret"), library.key);
 }
 
 TEST_F(LibraryPassphraseTest, ChangingThePassphraseOfAPlainOrMissingLibraryAnswersFalse) {
-    EXPECT_FALSE(on([&] { return service->changePassphrase("old", "new"); }));
+    EXPECT_FALSE(on([&] { return parts->passphrases.changePassphrase("old", "new"); }));
     plainDeviceLibrary();
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     auto manifest = manifestOnDisk();
-    EXPECT_FALSE(on([&] { return service->changePassphrase("old", "new"); }));
+    EXPECT_FALSE(on([&] { return parts->passphrases.changePassphrase("old", "new"); }));
     EXPECT_EQ(manifestOnDisk(), manifest);
 }
 
 TEST_F(LibraryPassphraseTest, RemovingThePassphraseMakesTheLibraryPlainAgain) {
     auto library = openProtected(true);
-    on([&] { service->setPassphrase(std::nullopt); });
+    on([&] { parts->passphrases.setPassphrase(std::nullopt); });
     EXPECT_FALSE(storedJson().contains("encryptionJob"));
     EXPECT_TRUE(json::parse(manifestOnDisk())["encryption"].is_null());
     EXPECT_EQ(keychainKey(library.id), std::nullopt);
-    EXPECT_EQ(service->enc(), nullptr);
-    EXPECT_NE(service->watcher(), nullptr);
+    EXPECT_EQ(parts->open.enc(), nullptr);
+    EXPECT_NE(parts->open.watcher(), nullptr);
 }
 
 TEST_F(LibraryPassphraseTest, NoPassphraseKeyOrFileContentReachesTheLog) {
@@ -259,14 +262,14 @@ TEST_F(LibraryPassphraseTest, NoPassphraseKeyOrFileContentReachesTheLog) {
 
     auto id = plainDeviceLibrary();
     putStored({{"v", 1}, {"kind", "device"}, {"libraryId", id}, {"move", {{"kind", "icloud"}}}});
-    on([&] { service->start(); });
-    on([&] { service->writeFile(noteFile, asBytes("the body of a private note"), IfMatch::none()); });
-    on([&] { service->setPassphrase("tell nobody"); });
+    on([&] { parts->setup.start(); });
+    on([&] { parts->files.writeFile(noteFile, asBytes("the body of a private note"), IfMatch::none()); });
+    on([&] { parts->passphrases.setPassphrase("tell nobody"); });
     keychain.refuse = false;
-    auto key = on([&] { return service->rememberedKey(); });
+    auto key = on([&] { return parts->open.rememberedKey(); });
     ASSERT_TRUE(key);
-    EXPECT_FALSE(on([&] { return service->unlock("a wrong guess"); }));
-    EXPECT_TRUE(on([&] { return service->changePassphrase("tell nobody", "still nobody"); }));
+    EXPECT_FALSE(on([&] { return parts->passphrases.unlock("a wrong guess"); }));
+    EXPECT_TRUE(on([&] { return parts->passphrases.changePassphrase("tell nobody", "still nobody"); }));
     Log::setShowPrivate(showedPrivate);
 
     auto entries = capture.entries();

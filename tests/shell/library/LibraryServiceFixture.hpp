@@ -1,8 +1,9 @@
 #pragma once
-// A library service over a fresh home, data folder and Documents folder, with an
-// in-memory keychain that can be made to refuse writes, a scripted cloud drive, sleeps
-// that return at once, a manual clock and the watcher's run loop on the library queue.
-// Every call into the service goes through on(), which runs it on the queue.
+// A library over a fresh home, data folder and Documents folder, with an in-memory keychain
+// that can be made to refuse writes, a scripted cloud drive, sleeps that return at once, a
+// manual clock and the watcher's run loop on the library queue: as its parts (LibraryPartsTest)
+// or as the service its callers use (LibraryServiceTest). Every call into the library goes
+// through on(), which runs it on the queue.
 #include "FolderFSFixture.hpp"
 
 #include "platform/ActivityGuard.hpp"
@@ -20,6 +21,7 @@
 #include "shell/library/LibraryCrypto.hpp"
 #include "shell/library/LibraryId.hpp"
 #include "shell/library/LibraryManifest.hpp"
+#include "shell/library/LibraryParts.hpp"
 #include "shell/library/LibraryService.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -51,12 +53,12 @@ class SwitchableKeychain final : public Keychain {
     MemoryKeychain inner;
 };
 
-class LibraryServiceTest : public ::testing::Test {
+class LibraryEnvironmentTest : public ::testing::Test {
   protected:
     static constexpr std::string_view keyService = "com.quorin.library-key";
     static constexpr std::int64_t testIterations = 1000;
 
-    LibraryServiceTest() {
+    LibraryEnvironmentTest() {
         home = temp / "home";
         documents = home / "Documents";
         data = temp / "data";
@@ -64,17 +66,13 @@ class LibraryServiceTest : public ::testing::Test {
         fs::create_directories(documents);
         cloud = std::make_shared<ScriptedCloudItems>(temp / "versions");
         queue.sync([this] { loop = std::make_unique<ManualRunLoop>(clock); });
-        service = makeService();
     }
 
-    ~LibraryServiceTest() override {
-        queue.sync([this] {
-            service.reset();
-            loop.reset();
-        });
+    ~LibraryEnvironmentTest() override {
+        queue.sync([this] { loop.reset(); });
     }
 
-    LibraryService::Environment environment() {
+    LibraryEnvironment environment() {
         return {
             .dataFolder = data,
             .documentsFolder = documents,
@@ -88,18 +86,6 @@ class LibraryServiceTest : public ::testing::Test {
             .queue = queue,
             .watching = {*loop, folders, app},
         };
-    }
-
-    std::shared_ptr<LibraryService> makeService() {
-        auto made = LibraryService::make(environment());
-        made->iterations = testIterations;
-        return made;
-    }
-
-    // A new service in place of the current one, as after a relaunch.
-    void relaunch() {
-        queue.sync([this] { service.reset(); });
-        service = makeService();
     }
 
     template <class F> auto on(F&& f) { return queue.sync(std::forward<F>(f)); }
@@ -181,6 +167,51 @@ class LibraryServiceTest : public ::testing::Test {
     std::shared_ptr<ScriptedCloudItems> cloud;
     SerialQueue queue{"com.quorin.library"};
     std::unique_ptr<ManualRunLoop> loop;
+};
+
+// The library's parts, each reached by its own interface; the hooks are the test's.
+class LibraryPartsTest : public LibraryEnvironmentTest {
+  protected:
+    LibraryPartsTest() { parts = makeParts(); }
+    ~LibraryPartsTest() override {
+        queue.sync([this] { parts.reset(); });
+    }
+
+    std::unique_ptr<LibraryParts> makeParts() {
+        return std::make_unique<LibraryParts>(environment(), onChanges, onCloudWant, iterations);
+    }
+    // New parts in place of the current ones, as after a relaunch.
+    void relaunch() {
+        queue.sync([this] { parts.reset(); });
+        parts = makeParts();
+    }
+
+    OpenLibrary::OnChanges onChanges;
+    OpenLibrary::OnCloudWant onCloudWant;
+    std::int64_t iterations = testIterations;
+    std::unique_ptr<LibraryParts> parts;
+};
+
+// The library service as the router, the places and the host use it.
+class LibraryServiceTest : public LibraryEnvironmentTest {
+  protected:
+    LibraryServiceTest() { service = makeService(); }
+    ~LibraryServiceTest() override {
+        queue.sync([this] { service.reset(); });
+    }
+
+    // A new service in place of the current one, as after a relaunch.
+    void relaunch() {
+        queue.sync([this] { service.reset(); });
+        service = makeService();
+    }
+
+    std::shared_ptr<LibraryService> makeService() {
+        auto made = LibraryService::make(environment());
+        made->iterations = testIterations;
+        return made;
+    }
+
     std::shared_ptr<LibraryService> service;
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 const std::string goodId = "01HK153X000000000000000000";
 
-TEST_F(LibraryServiceTest, StoredChoicesThatFailTheChecksCountAsNone) {
+TEST_F(LibraryPartsTest, StoredChoicesThatFailTheChecksCountAsNone) {
     const std::pair<std::string, std::string> cases[] = {
         {"version 2", R"({"v":2,"kind":"device","libraryId":"abc"})"},
         {"unknown kind", R"({"v":1,"kind":"onedrive","libraryId":"abc"})"},
@@ -29,12 +29,12 @@ TEST_F(LibraryServiceTest, StoredChoicesThatFailTheChecksCountAsNone) {
     for (const auto& [label, text] : cases) {
         fs::create_directories(data);
         std::ofstream(storedFile(), std::ios::binary) << text;
-        EXPECT_EQ(on([&] { return service->loadStored(); }), std::nullopt) << label;
+        EXPECT_EQ(on([&] { return parts->choice.loadStored(); }), std::nullopt) << label;
         EXPECT_EQ(contents(storedFile()), text) << label << ": the file is left as it is";
     }
 }
 
-TEST_F(LibraryServiceTest, StoredChoiceLoadsWithUnknownKeysAndNulls) {
+TEST_F(LibraryPartsTest, StoredChoiceLoadsWithUnknownKeysAndNulls) {
     putStored({{"v", 1},
                {"kind", "folder"},
                {"libraryId", goodId},
@@ -44,7 +44,7 @@ TEST_F(LibraryServiceTest, StoredChoiceLoadsWithUnknownKeysAndNulls) {
                {"encryptionJob", "encrypt"},
                {"extra", {1, 2, 3}},
                {"sub2", nullptr}});
-    auto loaded = on([&] { return service->loadStored(); });
+    auto loaded = on([&] { return parts->choice.loadStored(); });
     ASSERT_TRUE(loaded);
     Stored expected;
     expected.kind = "folder";
@@ -56,138 +56,144 @@ TEST_F(LibraryServiceTest, StoredChoiceLoadsWithUnknownKeysAndNulls) {
     EXPECT_EQ(*loaded, expected);
 }
 
-TEST_F(LibraryServiceTest, SavedChoiceIsCompactPrivateAndLeavesOutWhatIsAbsent) {
+TEST_F(LibraryPartsTest, SavedChoiceIsCompactPrivateAndLeavesOutWhatIsAbsent) {
     Stored choice;
     choice.kind = "folder";
     choice.libraryId = goodId;
     choice.bookmark = "L2hvbWU=";
     choice.move = Stored::Move{"device", std::nullopt, std::nullopt};
-    on([&] { service->saveStored(choice); });
+    on([&] { parts->choice.saveStored(choice); });
 
     EXPECT_EQ(contents(storedFile()), R"({"bookmark":"L2hvbWU=","kind":"folder","libraryId":")" + goodId +
                                           R"(","move":{"kind":"device"},"v":1})");
     EXPECT_EQ(modeOf(storedFile()), 0600u);
     EXPECT_EQ(modeOf(data), 0700u);
-    EXPECT_EQ(on([&] { return service->loadStored(); }), choice);
-    EXPECT_EQ(service->stored(), choice);
+    EXPECT_EQ(on([&] { return parts->choice.loadStored(); }), choice);
+    EXPECT_EQ(parts->choice.stored(), choice);
 }
 
-TEST_F(LibraryServiceTest, SavingNoChoiceRemovesTheFileOrFindsNoneToRemove) {
-    on([&] { service->saveStored(std::nullopt); });
-    EXPECT_EQ(service->stored(), std::nullopt);
+TEST_F(LibraryPartsTest, SavingNoChoiceRemovesTheFileOrFindsNoneToRemove) {
+    on([&] { parts->choice.saveStored(std::nullopt); });
+    EXPECT_EQ(parts->choice.stored(), std::nullopt);
     EXPECT_FALSE(fs::exists(storedFile()));
 
     Stored choice;
     choice.kind = "device";
     choice.libraryId = goodId;
-    on([&] { service->saveStored(choice); });
+    on([&] { parts->choice.saveStored(choice); });
     ASSERT_TRUE(fs::exists(storedFile()));
-    on([&] { service->saveStored(std::nullopt); });
+    on([&] { parts->choice.saveStored(std::nullopt); });
     EXPECT_FALSE(fs::exists(storedFile()));
-    EXPECT_EQ(service->stored(), std::nullopt);
+    EXPECT_EQ(parts->choice.stored(), std::nullopt);
 }
 
-TEST_F(LibraryServiceTest, AFailedWriteKeepsTheChoiceInMemory) {
+TEST_F(LibraryPartsTest, AFailedWriteKeepsTheChoiceInMemory) {
     // A folder where the file should be: the write fails, the process goes on with its choice.
     fs::create_directories(storedFile() / "x");
     Stored choice;
     choice.kind = "device";
     choice.libraryId = goodId;
-    EXPECT_NO_THROW(on([&] { service->saveStored(choice); }));
-    EXPECT_EQ(service->stored(), choice);
+    EXPECT_NO_THROW(on([&] { parts->choice.saveStored(choice); }));
+    EXPECT_EQ(parts->choice.stored(), choice);
 }
 
-TEST_F(LibraryServiceTest, StartRunsOnceEvenWithoutAChoice) {
-    on([&] { service->start(); });
-    EXPECT_TRUE(service->opened());
-    EXPECT_EQ(service->stored(), std::nullopt);
+TEST_F(LibraryPartsTest, StartRunsOnceEvenWithoutAChoice) {
+    on([&] { parts->setup.start(); });
+    EXPECT_TRUE(parts->setup.opened());
+    EXPECT_EQ(parts->choice.stored(), std::nullopt);
 
     // A choice made by another process after the first start is not picked up by a second one.
     plainDeviceLibrary();
-    on([&] { service->start(); });
-    EXPECT_EQ(service->stored(), std::nullopt);
-    EXPECT_EQ(service->base(), nullptr);
+    on([&] { parts->setup.start(); });
+    EXPECT_EQ(parts->choice.stored(), std::nullopt);
+    EXPECT_EQ(parts->open.base(), nullptr);
 }
 
-TEST_F(LibraryServiceTest, StartOpensTheStoredLibrary) {
+TEST_F(LibraryPartsTest, StartOpensTheStoredLibrary) {
     auto id = plainDeviceLibrary();
-    on([&] { service->start(); });
-    ASSERT_TRUE(service->stored());
-    EXPECT_EQ(service->stored()->libraryId, id);
-    ASSERT_NE(service->base(), nullptr);
-    EXPECT_EQ(service->base()->root(), deviceFolder);
-    ASSERT_TRUE(service->manifest());
-    EXPECT_EQ((*service->manifest())["libraryId"], id);
-    EXPECT_NE(service->watcher(), nullptr);
+    on([&] { parts->setup.start(); });
+    ASSERT_TRUE(parts->choice.stored());
+    EXPECT_EQ(parts->choice.stored()->libraryId, id);
+    ASSERT_NE(parts->open.base(), nullptr);
+    EXPECT_EQ(parts->open.base()->root(), deviceFolder);
+    ASSERT_TRUE(parts->open.manifest());
+    EXPECT_EQ((*parts->open.manifest())["libraryId"], id);
+    EXPECT_NE(parts->open.watcher(), nullptr);
 }
 
-TEST_F(LibraryServiceTest, StartStillOpensTheLibraryWhenARecordedMoveFails) {
+TEST_F(LibraryPartsTest, StartStillOpensTheLibraryWhenARecordedMoveFails) {
     auto id = plainDeviceLibrary();
     putStored({{"v", 1}, {"kind", "device"}, {"libraryId", id}, {"move", {{"kind", "icloud"}}}});
-    on([&] { service->start(); });
-    EXPECT_NE(service->base(), nullptr);
-    EXPECT_TRUE(service->manifest());
-    ASSERT_TRUE(service->stored());
-    EXPECT_TRUE(service->stored()->move) << "the move stays recorded for the next start";
+    on([&] { parts->setup.start(); });
+    EXPECT_NE(parts->open.base(), nullptr);
+    EXPECT_TRUE(parts->open.manifest());
+    ASSERT_TRUE(parts->choice.stored());
+    EXPECT_TRUE(parts->choice.stored()->move) << "the move stays recorded for the next start";
 }
 
-TEST_F(LibraryServiceTest, ForgettingRemovesTheChoiceTheJournalAndClosesTheLibrary) {
+TEST_F(LibraryPartsTest, ForgettingRemovesTheChoiceTheJournalAndClosesTheLibrary) {
     auto id = plainDeviceLibrary();
-    on([&] { service->start(); });
+    on([&] { parts->setup.start(); });
     auto journalFile = journalPath(data, id);
-    on([&] { service->journal().append(asBytes("record")); });
+    on([&] { parts->choice.journal().append(asBytes("record")); });
     ASSERT_TRUE(fs::exists(journalFile));
     auto otherJournal = journalPath(data, "someOtherLibrary");
     std::ofstream(otherJournal) << "kept";
 
-    on([&] { service->forgetLibrary(); });
+    on([&] { parts->setup.forgetLibrary(); });
     EXPECT_FALSE(fs::exists(journalFile));
     EXPECT_TRUE(fs::exists(otherJournal));
     EXPECT_FALSE(fs::exists(storedFile()));
-    EXPECT_EQ(service->stored(), std::nullopt);
-    EXPECT_EQ(service->base(), nullptr);
-    EXPECT_EQ(service->manifest(), std::nullopt);
-    EXPECT_EQ(service->watcher(), nullptr);
+    EXPECT_EQ(parts->choice.stored(), std::nullopt);
+    EXPECT_EQ(parts->open.base(), nullptr);
+    EXPECT_EQ(parts->open.manifest(), std::nullopt);
+    EXPECT_EQ(parts->open.watcher(), nullptr);
     EXPECT_TRUE(fs::exists(deviceFolder / "quorin-library.json")) << "the library folder itself stays";
 }
 
-TEST_F(LibraryServiceTest, ForgettingWithoutAChoiceRemovesNoJournalButStillTheFile) {
+TEST_F(LibraryPartsTest, ForgettingWithoutAChoiceRemovesNoJournalButStillTheFile) {
     fs::create_directories(data / "library");
     auto journalFile = data / "library" / "journal-abc.bin";
     std::ofstream(journalFile) << "kept";
     // Unreadable as a choice, and still removed.
     std::ofstream(storedFile()) << R"({"v":2,"kind":"device","libraryId":"abc"})";
 
-    on([&] { service->forgetLibrary(); });
+    on([&] { parts->setup.forgetLibrary(); });
     EXPECT_TRUE(fs::exists(journalFile));
     EXPECT_FALSE(fs::exists(storedFile()));
 }
 
-TEST_F(LibraryServiceTest, JournalBelongsToTheStoredId) {
-    EXPECT_EQ(thrownBy([&] { on([&] { service->journal(); }); }),
+TEST_F(LibraryPartsTest, JournalBelongsToTheStoredId) {
+    EXPECT_EQ(thrownBy([&] { on([&] { parts->choice.journal(); }); }),
               LibraryError(Code::notSetUp, "No library has been set up on this device."));
 
     Stored choice;
     choice.kind = "device";
     choice.libraryId = "first";
-    on([&] { service->saveStored(choice); });
-    auto* first = on([&] { return &service->journal(); });
-    EXPECT_EQ(first, on([&] { return &service->journal(); }));
+    on([&] { parts->choice.saveStored(choice); });
+    auto* first = on([&] { return &parts->choice.journal(); });
+    EXPECT_EQ(first, on([&] { return &parts->choice.journal(); }));
     EXPECT_EQ(first->url(), data / "library" / "journal-first.bin");
     EXPECT_EQ(first->end(), -1);
 
     choice.libraryId = "second";
-    on([&] { service->saveStored(choice); });
-    auto* second = on([&] { return &service->journal(); });
+    on([&] { parts->choice.saveStored(choice); });
+    auto* second = on([&] { return &parts->choice.journal(); });
     EXPECT_EQ(second->url(), data / "library" / "journal-second.bin");
 }
 
-TEST_F(LibraryServiceTest, ProductionIterationCount) {
+TEST_F(LibraryPartsTest, ProductionIterationCount) {
     EXPECT_EQ(LibraryService::defaultIterations, 600'000);
     auto fresh = LibraryService::make(environment());
     EXPECT_EQ(fresh->iterations, 600'000);
-    EXPECT_FALSE(fresh->opened());
+    auto freshParts =
+        std::make_unique<LibraryParts>(environment(), onChanges, onCloudWant, fresh->iterations);
+    EXPECT_FALSE(freshParts->setup.opened());
     EXPECT_FALSE(fs::exists(storedFile())) << "nothing is read or written before start";
+    queue.sync([&] {
+        freshParts.reset();
+        fresh.reset();
+    });
 }
 
 } // namespace

@@ -31,12 +31,10 @@ namespace fs = std::filesystem;
 namespace {
 
 using Report = std::vector<LibraryWatcher::Change>;
+using Kind = LibraryWatcher::Change::Kind;
 
-Report report(std::initializer_list<std::pair<std::string, std::string>> records) {
-    Report out;
-    for (const auto& [path, kind] : records)
-        out.push_back({{"path", path}, {"kind", kind}});
-    return out;
+Report report(std::initializer_list<LibraryWatcher::Change> records) {
+    return Report(records);
 }
 
 LibraryEntry entry(std::string path, std::string etag, bool downloaded = true) {
@@ -113,9 +111,9 @@ TEST_F(LibraryWatcherTest, ABurstOfFolderEventsGivesOneReportADebounceAfterTheLa
         Report expected;
     };
     const Case cases[] = {
-        {"created", {entry("a.qnote", "1"), entry("b.qnote", "1")}, report({{"b.qnote", "changed"}})},
-        {"replaced by renaming", {entry("a.qnote", "2")}, report({{"a.qnote", "changed"}})},
-        {"removed", {}, report({{"a.qnote", "removed"}})},
+        {"created", {entry("a.qnote", "1"), entry("b.qnote", "1")}, report({{"b.qnote", Kind::changed}})},
+        {"replaced by renaming", {entry("a.qnote", "2")}, report({{"a.qnote", Kind::changed}})},
+        {"removed", {}, report({{"a.qnote", Kind::removed}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +140,7 @@ TEST_F(LibraryWatcherTest, AChangeThatRaisesNoFolderEventIsFoundByThePoll) {
     start();
     listing = {entry("a.qnote", "2")};
     expectListingAt(30s);
-    EXPECT_EQ(reports, std::vector<Report>{report({{"a.qnote", "changed"}})});
+    EXPECT_EQ(reports, std::vector<Report>{report({{"a.qnote", Kind::changed}})});
 }
 
 TEST_F(LibraryWatcherTest, EachPathIsClassifiedAgainstWhatTheLastListingShowed) {
@@ -153,32 +151,32 @@ TEST_F(LibraryWatcherTest, EachPathIsClassifiedAgainstWhatTheLastListingShowed) 
         Report expected;
     };
     const Case cases[] = {
-        {"new path", {}, {entry("n", "1")}, report({{"n", "changed"}})},
-        {"new etag", {entry("n", "1")}, {entry("n", "2")}, report({{"n", "changed"}})},
+        {"new path", {}, {entry("n", "1")}, report({{"n", Kind::changed}})},
+        {"new etag", {entry("n", "1")}, {entry("n", "2")}, report({{"n", Kind::changed}})},
         {"unchanged", {entry("n", "1")}, {entry("n", "1")}, {}},
-        {"removed", {entry("n", "1"), entry("m", "1")}, {entry("m", "1")}, report({{"n", "removed"}})},
+        {"removed", {entry("n", "1"), entry("m", "1")}, {entry("m", "1")}, report({{"n", Kind::removed}})},
         {"placeholder downloaded with a new etag",
          {entry("n", "p1", false)},
          {entry("n", "2", true)},
-         report({{"n", "downloaded"}})},
+         report({{"n", Kind::downloaded}})},
         {"downloaded, same etag",
          {entry("n", "1", false)},
          {entry("n", "1", true)},
-         report({{"n", "downloaded"}})},
+         report({{"n", Kind::downloaded}})},
         {"evicted to a placeholder",
          {entry("n", "1", true)},
          {entry("n", "p1", false)},
-         report({{"n", "changed"}})},
+         report({{"n", Kind::changed}})},
         {"still not downloaded, new etag",
          {entry("n", "p1", false)},
          {entry("n", "p2", false)},
-         report({{"n", "changed"}})},
+         report({{"n", Kind::changed}})},
         {"no longer downloaded, same etag", {entry("n", "1", true)}, {entry("n", "1", false)}, {}},
-        {"new path listed twice", {}, {entry("n", "1"), entry("n", "1")}, report({{"n", "changed"}})},
+        {"new path listed twice", {}, {entry("n", "1"), entry("n", "1")}, report({{"n", Kind::changed}})},
         {"known path listed twice, second changed",
          {entry("n", "1")},
          {entry("n", "1"), entry("n", "2")},
-         report({{"n", "changed"}})},
+         report({{"n", Kind::changed}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +198,7 @@ TEST_F(LibraryWatcherTest, ARescanReportsAtOnceAndEachChangeOnlyOnce) {
     start();
     listing = {entry("a", "2"), entry("b", "1")};
     watcher->scan();
-    EXPECT_EQ(reports, std::vector<Report>{report({{"a", "changed"}, {"b", "changed"}})});
+    EXPECT_EQ(reports, std::vector<Report>{report({{"a", Kind::changed}, {"b", Kind::changed}})});
     watcher->scan();
     advanceTo(10min);
     EXPECT_EQ(reports.size(), 1u);
@@ -210,8 +208,9 @@ TEST_F(LibraryWatcherTest, ARescanReportsAtOnceAndEachChangeOnlyOnce) {
     listing = {entry("a", "2"), entry("b", "3", true)};
     watcher->scan();
     watcher->scan();
-    EXPECT_EQ(reports, (std::vector<Report>{report({{"a", "changed"}, {"b", "changed"}}),
-                                            report({{"b", "changed"}}), report({{"b", "downloaded"}})}));
+    EXPECT_EQ(reports,
+              (std::vector<Report>{report({{"a", Kind::changed}, {"b", Kind::changed}}),
+                                   report({{"b", Kind::changed}}), report({{"b", Kind::downloaded}})}));
 }
 
 TEST_F(LibraryWatcherTest, TheServicesOwnWritesAndRemovalsAreNotReported) {
@@ -224,11 +223,11 @@ TEST_F(LibraryWatcherTest, TheServicesOwnWritesAndRemovalsAreNotReported) {
     watcher->state().erase("b.qnote");
     dirs.trigger(rootPath());
     advanceTo(300ms);
-    EXPECT_EQ(reports, std::vector<Report>{report({{"c.qnote", "changed"}})});
+    EXPECT_EQ(reports, std::vector<Report>{report({{"c.qnote", Kind::changed}})});
     // A write that was not recorded (its precondition failed) is still reported.
     listing[0] = entry("a.qnote", "3");
     watcher->scan();
-    EXPECT_EQ(reports.back(), report({{"a.qnote", "changed"}}));
+    EXPECT_EQ(reports.back(), report({{"a.qnote", Kind::changed}}));
 }
 
 TEST_F(LibraryWatcherTest, ReportsAreSortedByUnicodeScalarValues) {
@@ -237,13 +236,13 @@ TEST_F(LibraryWatcherTest, ReportsAreSortedByUnicodeScalarValues) {
     listing = {entry("b/2", "1"),    entry("\U0001F600", "1"), entry("a/1", "1"), entry("\uFF5E", "1"),
                entry("\u00E9", "1"), entry("z", "1"),          entry("B/0", "1")};
     watcher->scan();
-    EXPECT_EQ(reports, std::vector<Report>{report({{"B/0", "changed"},
-                                                   {"a/1", "changed"},
-                                                   {"b/2", "changed"},
-                                                   {"z", "changed"},
-                                                   {"\u00E9", "changed"},
-                                                   {"\uFF5E", "changed"},
-                                                   {"\U0001F600", "changed"}})});
+    EXPECT_EQ(reports, std::vector<Report>{report({{"B/0", Kind::changed},
+                                                   {"a/1", Kind::changed},
+                                                   {"b/2", Kind::changed},
+                                                   {"z", Kind::changed},
+                                                   {"\u00E9", Kind::changed},
+                                                   {"\uFF5E", Kind::changed},
+                                                   {"\U0001F600", Kind::changed}})});
 }
 
 TEST_F(LibraryWatcherTest, ALocalLibrarysPollBacksOffWhileNothingChanges) {
@@ -355,7 +354,7 @@ TEST_F(LibraryWatcherTest, EventsInASubfolderScheduleAScanToo) {
     listing = {entry("notes/a.qnote", "1")};
     EXPECT_EQ(dirs.trigger((root / "notes").string()), 1u);
     advanceTo(300ms);
-    EXPECT_EQ(reports, std::vector<Report>{report({{"notes/a.qnote", "changed"}})});
+    EXPECT_EQ(reports, std::vector<Report>{report({{"notes/a.qnote", Kind::changed}})});
 }
 
 TEST_F(LibraryWatcherTest, InTheBackgroundTheNextTickPausesPolling) {
@@ -376,7 +375,7 @@ TEST_F(LibraryWatcherTest, InTheBackgroundTheNextTickPausesPolling) {
     activity.setActive(true);
     loop.runUntilIdle();
     EXPECT_EQ(listings, atPause + 1);
-    EXPECT_EQ(reports, std::vector<Report>{report({{"a", "changed"}})});
+    EXPECT_EQ(reports, std::vector<Report>{report({{"a", Kind::changed}})});
     expectListingAt(600300ms);
     // The timer keeps its 30 s phase.
     expectListingAt(630s);
@@ -461,7 +460,7 @@ TEST_F(LibraryWatcherTest, SeedingReportsNothingAndAFailedSeedMakesEveryFileNew)
     start();
     failing = false;
     expectListingAt(30s);
-    EXPECT_EQ(reports, std::vector<Report>{report({{"a", "changed"}, {"b", "changed"}})});
+    EXPECT_EQ(reports, std::vector<Report>{report({{"a", Kind::changed}, {"b", Kind::changed}})});
 }
 
 TEST_F(LibraryWatcherTest, AFailedListingChangesNothing) {
@@ -478,7 +477,7 @@ TEST_F(LibraryWatcherTest, AFailedListingChangesNothing) {
     expectListingAt(270s);
     failing = false;
     expectListingAt(390s);
-    EXPECT_EQ(reports, std::vector<Report>{report({{"a", "changed"}, {"b", "removed"}})});
+    EXPECT_EQ(reports, std::vector<Report>{report({{"a", Kind::changed}, {"b", Kind::removed}})});
     EXPECT_EQ(timesWatched(root / "new"), 1u);
 }
 
@@ -514,7 +513,7 @@ TEST(LibraryWatcherOnTheLibraryQueue, ReportsAFileAnotherProgramCreates) {
     seeded.get_future().wait();
     std::ofstream(root / "note.qnote") << "written elsewhere";
     ASSERT_EQ(firstReport.wait_for(60s), std::future_status::ready);
-    EXPECT_EQ(firstReport.get(), report({{"note.qnote", "changed"}}));
+    EXPECT_EQ(firstReport.get(), report({{"note.qnote", Kind::changed}}));
     queue.sync([&] {
         onQueue.watcher->stop();
         onQueue.watcher.reset();

@@ -1,10 +1,10 @@
+#include "shell/library/LibraryPassphrases.hpp"
+
 #include "platform/Unicode.hpp"
 #include "shell/library/EncryptedFS.hpp"
 #include "shell/library/LibraryError.hpp"
 #include "shell/library/LibraryManifest.hpp"
-#include "shell/library/LibraryService.hpp"
 #include "shell/library/LibraryTexts.hpp"
-#include "shell/library/LibraryWatcher.hpp"
 
 #include <cassert>
 
@@ -29,106 +29,113 @@ bool isNewPassphrase(const std::string& passphrase) {
 
 } // namespace
 
-LibraryCrypto::Header LibraryService::rewrapKey(ByteView key, const std::string& passphrase) const {
+LibraryPassphrases::LibraryPassphrases(const LibraryEnvironment& env, LibraryChoice& choice,
+                                       LibraryKeyring& keys, OpenLibrary& library, LibraryFileOps& files,
+                                       LibraryJobs& jobs, const std::int64_t& iterations)
+    : env(env), choice(choice), keys(keys), library(library), files(files), jobs(jobs),
+      iterations(iterations) {}
+
+LibraryCrypto::Header LibraryPassphrases::rewrapKey(ByteView key, const std::string& passphrase) const {
     auto salt = LibraryCrypto::randomBytes(keySaltSize);
     auto nonce = LibraryCrypto::randomBytes(keyNonceSize);
     return LibraryCrypto::detail::makeHeaderWith(passphrase, iterations, key, salt, nonce).header;
 }
 
-void LibraryService::setEncryption(const json::Json& value) {
-    updateManifest([&value](json::Json manifest) {
+void LibraryPassphrases::setEncryption(const json::Json& value) {
+    files.updateManifest([&value](json::Json manifest) {
         manifest["encryption"] = value;
         return manifest;
     });
 }
 
-bool LibraryService::unlock(const std::string& passphrase) {
-    assert(isOnQueue());
+bool LibraryPassphrases::unlock(const std::string& passphrase) {
+    assert(env.queue.isCurrent());
     auto count = characters(passphrase);
     if (!count || *count > longestPassphrase)
         throw LibraryError(Code::invalidArgument, std::string(texts::passphraseIsText));
-    if (!manifest_) {
-        openLibrary();
-        if (!manifest_) {
-            if (!stored_) throw LibraryError(Code::notSetUp, std::string(texts::notSetUp));
+    if (!library.manifest()) {
+        library.openLibrary();
+        if (!library.manifest()) {
+            if (!choice.stored()) throw LibraryError(Code::notSetUp, std::string(texts::notSetUp));
             throw LibraryError(Code::unavailable, std::string(texts::libraryUnreachable));
         }
     }
-    if (!header_) return true;
+    const auto& header = library.header();
+    if (!header) return true;
     std::optional<Bytes> key;
     try {
-        key = LibraryCrypto::unwrapKey(*header_, passphrase);
+        key = LibraryCrypto::unwrapKey(*header, passphrase);
     } catch (const std::exception&) {
         // A header that can't be used is a passphrase that doesn't unlock.
     }
     if (!key) return false;
-    keepKey(libraryId(), *key);
-    bool wasUnlocked = enc_ != nullptr;
-    adoptManifest(*manifest_, manifestEtag_);
-    if (!enc_) return false;
-    if (!wasUnlocked) startWatcher();
+    keys.keepKey(library.libraryId(), *key);
+    bool wasUnlocked = library.enc() != nullptr;
+    library.adoptManifest(*library.manifest(), library.manifestEtag());
+    if (!library.enc()) return false;
+    if (!wasUnlocked) library.startWatcher();
     try {
-        resumeEncryptionJob();
+        jobs.resumeEncryptionJob();
     } catch (...) {
         logEscaped(log, "the encryption job stays recorded", std::current_exception());
     }
     return true;
 }
 
-void LibraryService::setPassphrase(const std::optional<std::string>& passphrase) {
-    assert(isOnQueue());
+void LibraryPassphrases::setPassphrase(const std::optional<std::string>& passphrase) {
+    assert(env.queue.isCurrent());
     if (passphrase && !isNewPassphrase(*passphrase))
         throw LibraryError(Code::invalidArgument, std::string(texts::passphraseLength));
-    requireFS();
-    if (watcher_) watcher_->stop();
-    watcher_.reset();
+    library.requireFS();
+    library.stopWatcher();
 
     std::exception_ptr pending;
-    auto id = libraryId();
+    auto id = library.libraryId();
     if (!id.empty()) {
         try {
-            if (passphrase && !header_) {
+            if (passphrase && !library.header()) {
                 auto made = LibraryCrypto::makeHeader(*passphrase, iterations);
-                keepKey(id, made.libraryKey);
-                auto next = *stored_;
+                keys.keepKey(id, made.libraryKey);
+                auto next = *choice.stored();
                 next.encryptionJob = "encrypt";
-                saveStored(std::move(next));
+                choice.saveStored(std::move(next));
                 setEncryption(headerDictionary(made.header));
-                runEncryptionJob();
+                jobs.runEncryptionJob();
             } else if (passphrase) {
-                auto key = rememberedKey();
+                auto key = library.rememberedKey();
                 if (!key) throw LibraryError(Code::locked, std::string(texts::libraryLocked));
                 setEncryption(headerDictionary(rewrapKey(*key, *passphrase)));
-            } else if (header_) {
-                auto next = *stored_;
+            } else if (library.header()) {
+                auto next = *choice.stored();
                 next.encryptionJob = "decrypt";
-                saveStored(std::move(next));
-                runEncryptionJob();
+                choice.saveStored(std::move(next));
+                jobs.runEncryptionJob();
             }
         } catch (...) {
             pending = std::current_exception();
         }
     }
-    if (base_) startWatcher();
+    if (library.base()) library.startWatcher();
     if (pending) std::rethrow_exception(pending);
 }
 
-bool LibraryService::changePassphrase(const std::string& oldPassphrase, const std::string& newPassphrase) {
-    assert(isOnQueue());
+bool LibraryPassphrases::changePassphrase(const std::string& oldPassphrase,
+                                          const std::string& newPassphrase) {
+    assert(env.queue.isCurrent());
     if (!isNewPassphrase(newPassphrase))
         throw LibraryError(Code::invalidArgument, std::string(texts::passphraseLength));
-    auto id = libraryId();
-    if (!manifest_ || !header_ || id.empty()) return false;
+    auto id = library.libraryId();
+    if (!library.manifest() || !library.header() || id.empty()) return false;
     std::optional<Bytes> key;
     try {
-        key = LibraryCrypto::unwrapKey(*header_, oldPassphrase);
+        key = LibraryCrypto::unwrapKey(*library.header(), oldPassphrase);
     } catch (const std::exception&) {
         // Not reported: the answer is false.
     }
     if (!key) return false;
     setEncryption(headerDictionary(rewrapKey(*key, newPassphrase)));
-    keepKey(id, *key);
-    adoptManifest(*manifest_, manifestEtag_);
+    keys.keepKey(id, *key);
+    library.adoptManifest(*library.manifest(), library.manifestEtag());
     return true;
 }
 
