@@ -1,8 +1,12 @@
 // The engine client's hot paths on a manual run loop with a real decode thread: pushed list
-// updates from the transport to the list store, how many main-thread flushes a burst of
-// single-item batches takes, and one request's round trip through the scripted transport.
+// updates from the transport to the list store, the subscriptions' share of applying them, how
+// many main-thread flushes a burst of single-item batches takes, and one request's round trip
+// through the scripted transport.
 #include "engine/EngineClient.hpp"
+#include "engine/EngineConnection.hpp"
 #include "engine/EngineLog.hpp"
+#include "engine/EngineRequests.hpp"
+#include "engine/EngineSubscriptions.hpp"
 #include "engine/ScriptedTransport.hpp"
 
 #include "platform/WorkQueue.hpp"
@@ -32,26 +36,39 @@ std::string rowJson(const std::string& id, int edit) {
            std::to_string(edit) + R"("})";
 }
 
+// An engine that is ready at once, watches anything and stars any note.
+std::shared_ptr<ScriptedTransport> readyEngine() {
+    return std::make_shared<ScriptedTransport>(
+        [](JSONValue request) -> Task<JSONValue> {
+            auto kind = request["kind"]->string().value_or("");
+            if (kind == "hello") {
+                contract::HelloValue hello{};
+                hello.protocol = 1;
+                hello.revision = 38;
+                hello.schemaHash = "3f67f4dc";
+                hello.ready = true;
+                co_return JSONValue::from(hello);
+            }
+            if (kind == "watch") co_return JSONValue(JSONValue::Object{{"sub", *request["sub"]}});
+            if (kind == "command") co_return JSONValue::from(contract::BulkResult{{"n1"}, 0, false});
+            co_return JSONValue(JSONValue::Object{});
+        },
+        ScriptedTransport::Recording::off);
+}
+
+contract::AppInfo appInfo() {
+    return contract::AppInfo{contract::AppInfo::Platform::macos, "1", "1", 1, {}};
+}
+
+template <class Done> void drive(ManualRunLoop& loop, Done done) {
+    while (!done()) {
+        if (loop.runUntilIdle() == 0) std::this_thread::yield();
+    }
+}
+
 struct Harness {
     Harness() {
-        transport = std::make_shared<ScriptedTransport>(
-            [](JSONValue request) -> Task<JSONValue> {
-                auto kind = request["kind"]->string().value_or("");
-                if (kind == "hello") {
-                    contract::HelloValue hello{};
-                    hello.protocol = 1;
-                    hello.revision = 38;
-                    hello.schemaHash = "3f67f4dc";
-                    hello.ready = true;
-                    co_return JSONValue::from(hello);
-                }
-                if (kind == "watch") co_return JSONValue(JSONValue::Object{{"sub", *request["sub"]}});
-                if (kind == "command") co_return JSONValue::from(contract::BulkResult{{"n1"}, 0, false});
-                co_return JSONValue(JSONValue::Object{});
-            },
-            ScriptedTransport::Recording::off);
-        client = EngineClient::create(transport, "local",
-                                      contract::AppInfo{contract::AppInfo::Platform::macos, "1", "1", 1, {}},
+        client = EngineClient::create(transport, "local", appInfo(),
                                       EngineClient::Environment{loop, loop.clock(), decodeQueue});
         client->start();
         drive([&] { return client->state().current().kind == EngineClient::StateKind::ready; });
@@ -61,16 +78,41 @@ struct Harness {
         loop.advance(std::chrono::seconds(60));
     }
 
-    template <class Done> void drive(Done done) {
-        while (!done()) {
-            if (loop.runUntilIdle() == 0) std::this_thread::yield();
-        }
-    }
+    template <class Done> void drive(Done done) { ::drive(loop, done); }
 
     ManualRunLoop loop;
     WorkQueue decodeQueue{"com.quorin.engine.decode", 1};
-    std::shared_ptr<ScriptedTransport> transport;
+    std::shared_ptr<ScriptedTransport> transport = readyEngine();
     std::shared_ptr<EngineClient> client;
+};
+
+// The client's subscriptions alone, over a ready connection of their own: where the inbound
+// pipeline hands decoded items, without the decode thread.
+struct SubscriptionsAlone {
+    SubscriptionsAlone() {
+        connection->attach(connection);
+        subscriptions->attach(subscriptions);
+        connection->start();
+        drive(loop, [&] { return connection->state().current().kind == EngineConnection::StateKind::ready; });
+    }
+    ~SubscriptionsAlone() {
+        subscriptions.reset();
+        loop.advance(std::chrono::seconds(60));
+    }
+    EngineEnvironment environment() { return EngineEnvironment{loop, loop.clock(), decodeQueue}; }
+
+    ManualRunLoop loop;
+    WorkQueue decodeQueue{"com.quorin.engine.decode", 1};
+    std::shared_ptr<ScriptedTransport> transport = readyEngine();
+    std::chrono::nanoseconds timeout = EngineClient::defaultTimeout;
+    std::chrono::nanoseconds readyWait = EngineClient::defaultReadyWait;
+    std::chrono::nanoseconds windowCoalescing = EngineClient::defaultWindowCoalescing;
+    std::shared_ptr<LaunchSnapshotStore> snapshot;
+    EngineRequests requests{environment(), transport, timeout};
+    std::shared_ptr<EngineConnection> connection =
+        std::make_shared<EngineConnection>(environment(), transport, appInfo(), requests, readyWait);
+    std::shared_ptr<EngineSubscriptions> subscriptions = std::make_shared<EngineSubscriptions>(
+        environment(), "local", requests, *connection, windowCoalescing, snapshot);
 };
 
 std::string listUpdate(const std::string& sub, std::int64_t rev, const std::string& diff) {
@@ -141,11 +183,12 @@ BENCHMARK(pushedListUpserts)
 // The main thread's share alone: applying decoded one-row edits to a store of rows rows.
 void applyDecodedUpserts(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
-    Harness harness;
-    auto store = harness.client->watchList(
-        contract::listViews::notesList(std::nullopt, contract::NotesListView::all, std::nullopt, std::nullopt,
-                                       std::nullopt, std::nullopt),
-        contract::ListWindow{0, rows}, ListWindowing{100});
+    SubscriptionsAlone alone;
+    SubscriptionSpec spec{"notes.list", AnyArgs::of(contract::EmptyArgs{}), true,
+                          PayloadDecoder::diff<contract::NoteRow>()};
+    auto store = alone.subscriptions->add<ListStore<contract::NoteRow>>(
+        std::move(spec), contract::ListWindow{0, rows}, std::nullopt, contract::ListWindow{0, rows},
+        ListWindowing{100});
     RowDiff<contract::NoteRow> reset{
         true, rows, true, 0, std::vector<std::string>{}, std::map<std::string, contract::NoteRow>{}, {}};
     for (int i = 0; i < rows; ++i) {
@@ -163,13 +206,13 @@ void applyDecodedUpserts(benchmark::State& state) {
     }
     std::vector<InboundItem> first{
         UpdateItem{store->sub(), 1, UpdatePayload(UpdatePayload::Kind::diff, reset), false, {}}};
-    harness.client->applyBatch(first);
+    alone.subscriptions->applyBatch(first);
     std::int64_t rev = 1;
     std::size_t next = 0;
     std::vector<InboundItem> batch(1);
     for (auto _ : state) {
         batch[0] = UpdateItem{store->sub(), ++rev, edits[next++ % edits.size()], false, {}};
-        harness.client->applyBatch(batch);
+        alone.subscriptions->applyBatch(batch);
     }
     state.SetItemsProcessed(state.iterations());
 }

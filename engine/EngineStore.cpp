@@ -1,24 +1,22 @@
 #include "engine/EngineStore.hpp"
 
-#include "engine/EngineClient.hpp"
-
 namespace quorin {
 
-EngineStore::EngineStore(std::string sub, SubscriptionSpec spec, std::weak_ptr<EngineClient> client,
+EngineStore::EngineStore(std::string sub, SubscriptionSpec spec, std::weak_ptr<SubscriptionControl> control,
                          RunLoop& loop, const Clock& clock)
-    : sub_(std::move(sub)), spec_(std::move(spec)), client(client),
+    : sub_(std::move(sub)), spec_(std::move(spec)), control(control),
       visibility(std::make_shared<VisibilityTimer>(
           loop, clock,
-          [client, sub = sub_] {
-              if (auto held = client.lock()) held->pause(sub);
+          [control, sub = sub_] {
+              if (auto held = control.lock()) held->pause(sub);
           },
-          [client, sub = sub_] {
-              if (auto held = client.lock()) held->resume(sub);
+          [control, sub = sub_] {
+              if (auto held = control.lock()) held->resume(sub);
           })),
-      token(loop, sub_, client) {}
+      token(loop, sub_, control) {}
 
 void EngineStore::cancel() {
-    if (auto held = client.lock()) held->unwatch(sub_);
+    if (auto held = control.lock()) held->unwatch(sub_);
 }
 
 void EngineStore::markDisconnected() {
@@ -46,7 +44,7 @@ void EngineStore::finishUpdate(bool stale, const std::optional<contract::EngineE
 }
 
 void EngineStore::requestWindow(const std::string& sub, const contract::ListWindow& window) {
-    if (auto held = client.lock()) held->setWindow(sub, window);
+    if (auto held = control.lock()) held->setWindow(sub, window);
 }
 
 } // namespace quorin

@@ -1,8 +1,10 @@
 #pragma once
 // What value and list stores share: the subscription they belong to, the revision rule, the
 // observed stale flag, error and status, visibility and the end of the subscription. Main
-// thread only; a store holds its client weakly and never keeps it alive.
+// thread only; a store reaches its client only through a weak SubscriptionControl and never
+// keeps it alive.
 #include "engine/StoreStatus.hpp"
+#include "engine/SubscriptionControl.hpp"
 #include "engine/SubscriptionSpec.hpp"
 #include "engine/SubscriptionToken.hpp"
 #include "engine/VisibilityTimer.hpp"
@@ -18,8 +20,6 @@
 #include <string>
 
 namespace quorin {
-
-class EngineClient;
 
 class EngineStore {
   public:
@@ -44,8 +44,8 @@ class EngineStore {
     void markPaused();
 
   protected:
-    EngineStore(std::string sub, SubscriptionSpec spec, std::weak_ptr<EngineClient> client, RunLoop& loop,
-                const Clock& clock);
+    EngineStore(std::string sub, SubscriptionSpec spec, std::weak_ptr<SubscriptionControl> control,
+                RunLoop& loop, const Clock& clock);
 
     // Accepted when rev is 1 or follows the last accepted revision; then it is the last.
     bool acceptRevision(std::int64_t rev);
@@ -55,7 +55,7 @@ class EngineStore {
   private:
     std::string sub_;
     SubscriptionSpec spec_;
-    std::weak_ptr<EngineClient> client;
+    std::weak_ptr<SubscriptionControl> control;
     Observable<bool> isStale_{false};
     Observable<std::optional<contract::EngineError>> error_;
     Observable<StoreStatus> status_{StoreStatus::loading};

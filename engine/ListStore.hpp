@@ -9,10 +9,13 @@ namespace quorin {
 
 template <contract::EngineRow Row> class ListStore final : public EngineStore {
   public:
-    ListStore(std::string sub, SubscriptionSpec spec, std::weak_ptr<EngineClient> client, RunLoop& loop,
-              const Clock& clock, contract::ListWindow window, ListWindowing windowing,
+    // What a launch snapshot holds for it.
+    using Seed = ListSnapshot<Row>;
+
+    ListStore(std::string sub, SubscriptionSpec spec, std::weak_ptr<SubscriptionControl> control,
+              RunLoop& loop, const Clock& clock, contract::ListWindow window, ListWindowing windowing,
               const std::optional<ListSnapshot<Row>>& seed)
-        : EngineStore(std::move(sub), std::move(spec), std::move(client), loop, clock),
+        : EngineStore(std::move(sub), std::move(spec), std::move(control), loop, clock),
           state_(seed ? ListState<Row>(*seed) : ListState<Row>()), window_(window), windowing_(windowing) {}
 
     // Applying a diff always notifies.
@@ -26,8 +29,12 @@ template <contract::EngineRow Row> class ListStore final : public EngineStore {
     bool isComplete() const { return state_.current().complete(); }
     const std::vector<const Row*>& rows() const { return state_.current().rows(); }
     const Row* row(std::int64_t index) const { return state_.current().row(index); }
+    // What the launch snapshot keeps of it: the first rows, while the window starts at the top.
+    std::optional<ListSnapshot<Row>> launchSnapshot() const {
+        return state_.current().snapshot(ListSnapshot<Row>::defaultLimit);
+    }
 
-    // Tells the store which rows show; asks the client for another window when it must move.
+    // Tells the store which rows show; asks for another window when it must move.
     void setVisibleRange(RowRange visible) {
         const auto& current = state_.current();
         if (!windowing_.needsMove(window_, visible, current.total(), current.complete())) return;

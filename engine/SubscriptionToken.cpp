@@ -1,11 +1,9 @@
 #include "engine/SubscriptionToken.hpp"
 
-#include "engine/EngineClient.hpp"
-
 namespace quorin {
 
 SubscriptionToken::~SubscriptionToken() {
-    auto held = client.lock();
+    auto held = control.lock();
     if (!held) return;
     loop.post([held, sub = sub] { held->unwatch(sub); });
 }

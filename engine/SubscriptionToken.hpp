@@ -1,6 +1,8 @@
 #pragma once
 // Held by a store: when it goes, the store's subscription ends (an unwatch from a main-thread
 // task, while the client still exists).
+#include "engine/SubscriptionControl.hpp"
+
 #include "platform/RunLoop.hpp"
 
 #include <memory>
@@ -8,12 +10,10 @@
 
 namespace quorin {
 
-class EngineClient;
-
 class SubscriptionToken {
   public:
-    SubscriptionToken(RunLoop& loop, std::string sub, std::weak_ptr<EngineClient> client)
-        : loop(loop), sub(std::move(sub)), client(std::move(client)) {}
+    SubscriptionToken(RunLoop& loop, std::string sub, std::weak_ptr<SubscriptionControl> control)
+        : loop(loop), sub(std::move(sub)), control(std::move(control)) {}
     ~SubscriptionToken();
     SubscriptionToken(const SubscriptionToken&) = delete;
     SubscriptionToken& operator=(const SubscriptionToken&) = delete;
@@ -21,7 +21,7 @@ class SubscriptionToken {
   private:
     RunLoop& loop;
     std::string sub;
-    std::weak_ptr<EngineClient> client;
+    std::weak_ptr<SubscriptionControl> control;
 };
 
 } // namespace quorin

@@ -38,11 +38,24 @@ class EngineClientSubscriptions : public EngineClientTest {
         settle();
         return store;
     }
-    std::shared_ptr<ListStore<contract::NoteRow>>
-    watchNotes(std::optional<contract::ListWindow> window = {}) {
-        auto store = client->watchList(notesList(), window, ListWindowing{100});
+    std::shared_ptr<ListStore<contract::NoteRow>> watchNotes(std::optional<contract::ListWindow> window = {},
+                                                             ListWindowing windowing = ListWindowing{100}) {
+        auto store = client->watchList(notesList(), window, windowing);
         settle();
         return store;
+    }
+    // A list store whose window is exactly its visible rows, beginning with the first 200.
+    std::shared_ptr<ListStore<contract::NoteRow>> watchExactNotes() {
+        return watchNotes(contract::ListWindow{0, 200}, ListWindowing{0});
+    }
+    // Shows rows below such a store's window: the store asks for exactly those rows.
+    static void showRows(ListStore<contract::NoteRow>& store, contract::ListWindow rows) {
+        store.setVisibleRange({rows.start, rows.start + rows.count});
+    }
+    // A store hidden long enough has its subscription paused.
+    void pauseByHiding(EngineStore& store) {
+        store.setVisible(false);
+        advance(VisibilityTimer::pauseAfter);
     }
     std::vector<JSONValue> windows() { return engine.sentOfKind("window"); }
     static contract::ListWindow windowOf(const JSONValue& request) {
@@ -138,8 +151,7 @@ TEST_F(EngineClientSubscriptions, UpdatesOfUnknownAndPausedSubscriptionsAreDropp
     auto store = watchSync();
     const auto sub = store->sub();
     push("[" + valueUpdate(sub, 1, "one") + "," + valueUpdate("v99", 1, "other") + "]");
-    client->pause(sub);
-    settle();
+    pauseByHiding(*store);
     push("[" + valueUpdate(sub, 2, "two") + "]");
     EXPECT_EQ(store->value().current()->label, "one");
     EXPECT_EQ(store->status().current(), StoreStatus::paused);
@@ -198,14 +210,14 @@ TEST_F(EngineClientSubscriptions, AFreshWatchOverHeldRowsMustBeginWithAReset) {
 
 TEST_F(EngineClientSubscriptions, WindowChangesAreCoalescedOverFiftyMilliseconds) {
     startReady();
-    auto store = watchNotes();
+    auto store = watchExactNotes();
     const auto sub = store->sub();
-    client->setWindow(sub, {100, 200});
+    showRows(*store, {100, 200});
     settle();
     advance(10ms);
-    client->setWindow(sub, {200, 200});
+    showRows(*store, {200, 200});
     advance(10ms);
-    client->setWindow(sub, {300, 200});
+    showRows(*store, {300, 200});
     settle();
     ASSERT_EQ(windows().size(), 1u);
     EXPECT_EQ(windowOf(windows()[0]), (contract::ListWindow{100, 200}));
@@ -216,7 +228,7 @@ TEST_F(EngineClientSubscriptions, WindowChangesAreCoalescedOverFiftyMilliseconds
     EXPECT_EQ(windows()[1].object()->size(), 5u) << "v, id, kind, sub and window";
 
     advance(100ms); // a period with nothing to send ends the coalescing
-    client->setWindow(sub, {400, 200});
+    showRows(*store, {400, 200});
     settle();
     EXPECT_EQ(windows().size(), 3u);
 }
@@ -225,18 +237,21 @@ TEST_F(EngineClientSubscriptions, PendingWindowsGoOutInTextOrderAndOnlyWhileStil
     startReady();
     std::vector<std::shared_ptr<ListStore<contract::NoteRow>>> stores;
     while (stores.size() < 2 || stores.back()->sub().size() < 3)
-        stores.push_back(watchNotes());
+        stores.push_back(watchExactNotes());
     auto early = stores.front(); // "l" and one digit
     auto late = stores.back();   // "l" and two digits, first in text order
     auto dropped = stores[1];
     ASSERT_LT(late->sub(), early->sub());
-    client->setWindow(early->sub(), {100, 200});
+    // Hidden for all but the last 10 ms of its minute, dropped pauses inside the period below.
+    dropped->setVisible(false);
+    advance(VisibilityTimer::pauseAfter - 10ms);
+    showRows(*early, {100, 200});
     settle();
-    client->setWindow(early->sub(), {150, 200});
-    client->setWindow(late->sub(), {50, 200});
-    client->setWindow(dropped->sub(), {70, 200});
-    client->pause(dropped->sub());
+    showRows(*early, {150, 200});
+    showRows(*late, {50, 200});
+    showRows(*dropped, {70, 200});
     advance(50ms);
+    EXPECT_EQ(dropped->status().current(), StoreStatus::paused);
     auto sent = windows();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[1]["sub"]->string(), late->sub());
@@ -265,7 +280,7 @@ TEST_F(EngineClientSubscriptions, VisibleRangeMovesTheWindowOnlyNearItsEdges) {
 
 TEST_F(EngineClientSubscriptions, AStoreHiddenForAMinutePausesAndResumesWhenShown) {
     startReady();
-    auto store = watchNotes();
+    auto store = watchExactNotes();
     const auto sub = store->sub();
     store->setVisible(false);
     store->setVisible(false);
@@ -278,7 +293,7 @@ TEST_F(EngineClientSubscriptions, AStoreHiddenForAMinutePausesAndResumesWhenShow
     EXPECT_EQ(store->status().current(), StoreStatus::paused);
     EXPECT_EQ(client->subscriptionCount(), 1u);
 
-    client->setWindow(sub, {300, 200});
+    showRows(*store, {300, 200});
     settle();
     EXPECT_TRUE(windows().empty());
     store->setVisible(true);
@@ -301,10 +316,12 @@ TEST_F(EngineClientSubscriptions, HidingBrieflyNeitherPausesNorResumes) {
     advance(120s);
     EXPECT_TRUE(engine.sentOfKind("unwatch").empty());
     EXPECT_EQ(engine.sentOfKind("watch").size(), 1u);
-    client->pause(store->sub());
-    client->pause(store->sub());
-    settle();
+    store->setVisible(false);
+    store->setVisible(false);
+    advance(VisibilityTimer::pauseAfter);
     EXPECT_EQ(engine.sentOfKind("unwatch").size(), 1u);
+    advance(VisibilityTimer::pauseAfter);
+    EXPECT_EQ(engine.sentOfKind("unwatch").size(), 1u) << "a paused subscription pauses once";
 }
 
 TEST_F(EngineClientSubscriptions, CancelAndReleaseEndTheSubscriptionOnce) {
@@ -324,6 +341,26 @@ TEST_F(EngineClientSubscriptions, CancelAndReleaseEndTheSubscriptionOnce) {
     EXPECT_EQ(client->subscriptionCount(), 0u);
 }
 
+TEST_F(EngineClientSubscriptions, AStoreThatOutlivesItsClientAsksNothing) {
+    startReady();
+    auto store = watchNotes();
+    std::weak_ptr<EngineClient> weak = client;
+    client.reset();
+    settle();
+    ASSERT_TRUE(weak.expired());
+    const auto sent = engine.sent().size();
+
+    store->setVisibleRange({400, 440});
+    store->setVisible(false);
+    advance(VisibilityTimer::pauseAfter);
+    store->setVisible(true);
+    store->cancel();
+    store.reset();
+    advance(1s);
+    EXPECT_EQ(engine.sent().size(), sent);
+    EXPECT_EQ(loop.pendingTimers(), 0u);
+}
+
 TEST_F(EngineClientSubscriptions, UnwatchWhileConnectingSendsNothing) {
     engine.holding = {"hello"};
     auto store = watchSync();
@@ -340,7 +377,7 @@ TEST_F(EngineClientSubscriptions, AReloadMarksStoresAndReconnectsWatchingTheActi
     startReady();
     auto active = watchSync();
     auto paused = watchNotes();
-    client->pause(paused->sub());
+    pauseByHiding(*paused);
     push("[" + valueUpdate(active->sub(), 1, "one") + "]");
     const auto hellos = engine.sentOfKind("hello").size();
 
