@@ -39,7 +39,8 @@ class LibraryPassphrases {
     LibraryCrypto::Header rewrapKey(ByteView key, const std::string& passphrase) const;
     void setEncryption(const json::Json& value);
 
-    const LibraryEnvironment& env;
+    // Read by the queue checks, which release builds leave out.
+    [[maybe_unused]] const LibraryEnvironment& env;
     LibraryChoice& choice;
     LibraryKeyring& keys;
     OpenLibrary& library;
