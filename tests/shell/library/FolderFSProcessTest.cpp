@@ -8,6 +8,7 @@
 #include <cstring>
 #include <poll.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -66,6 +67,16 @@ class Child {
     bool answersWithin(std::chrono::milliseconds time) const {
         pollfd waiting{answers.get(), POLLIN, 0};
         return ::poll(&waiting, 1, static_cast<int>(time.count())) == 1;
+    }
+
+    // Whether the child's next words are these, waiting for them as long as it lives.
+    bool says(std::string_view words) const {
+        std::string heard;
+        char c;
+        while (heard.size() < words.size() && answersWithin(std::chrono::minutes(2)) &&
+               ::read(answers.get(), &c, 1) == 1)
+            heard += c;
+        return heard == words;
     }
 
     struct End {
@@ -146,6 +157,8 @@ TEST_F(FolderFSTest, AChangeBetweenItsCheckAndItsRenameOrRemovalHoldsOffOtherPro
         folder->setHook([&](Moment moment) {
             if (moment != Moment::checked) return;
             theirs.start();
+            // Their change is under way before ours goes on: a removal has found the file.
+            EXPECT_TRUE(theirs.says("going;"));
             // Long enough for their change to end, were it not held off.
             answeredMeanwhile = theirs.answersWithin(std::chrono::milliseconds(300));
         });

@@ -26,7 +26,8 @@
 //   library_crash_child remove <library> <path> <etag>
 //
 // One change on the condition that the file's etag is still the one given; writes the
-// answer ("written", "removed", "mismatch" or an error code) to descriptor 3.
+// answer ("written", "removed", "mismatch" or an error code) to descriptor 3; a change says
+// "going;" first.
 //
 //   library_crash_child limited <library> <path> <size> <file size limit>
 //
@@ -171,6 +172,12 @@ int runCount(const char* root, const std::string& path, long times) {
 int runChange(const std::string& mode, const char* root, const std::string& path, const std::string& etag,
               const std::string& content) {
     auto folder = folderAt(root);
+    // Said once the change is under way: a removal has found the file and goes for the
+    // library lock next; a write has resolved its path.
+    const auto going = mode == "remove" ? FolderFS::Moment::beforeRemoval : FolderFS::Moment::resolved;
+    folder.setHook([going](FolderFS::Moment moment) {
+        if (moment == going) StoppingCloud::report("going;");
+    });
     awaitStart();
     try {
         if (mode == "remove") {
