@@ -62,6 +62,9 @@ void Host::wire(const HostOptions& options) {
         .queue = libraryQueue,
         .watching = {*libraryLoop, folders, appActivity},
     });
+    cloud = std::make_shared<const ShellCloud>(config.dataFolder());
+    if (!options.folderPicker) systemFolderPicker = std::make_shared<GtkFolderPicker>(loop);
+    folderPicker = options.folderPicker ? options.folderPicker : systemFolderPicker;
     WebBundle bundle{config.shellFolder(), config.serviceOrigin(), config.extraConnectSources(),
                      options.pagePolicy ? options.pagePolicy : PagePolicy(pageSecurityPolicy)};
     scheme = AppScheme::make({std::move(bundle), bodies, options.staging}, loop, work);
@@ -70,7 +73,7 @@ void Host::wire(const HostOptions& options) {
         engine,
         scheme,
         bodies,
-        ShellServices{loop, library, nullptr, nullptr},
+        ShellServices{loop, library, folderPicker, cloud},
         hostBootFacts(config, options.deviceName.value_or(deviceDisplayName())),
         bridgeScripts(config),
         nullptr,
@@ -125,6 +128,8 @@ bool Host::stop() {
     if (std::exchange(stopped, true)) return drained;
     // A keychain call waiting on a prompt or a silent service would hold the queue below.
     keychain.stop();
+    // A chooser left open would keep its page's call waiting past the windows.
+    if (systemFolderPicker) systemFolderPicker->stop();
     for (const auto& controller : windows->mains())
         controller->window()->setHandlers({});
     // The watcher and the library's state go on the queue; a job still running there (a long

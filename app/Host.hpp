@@ -2,8 +2,9 @@
 // The program's object graph, made in one place: the program, the browser tests and the
 // process tests build it the same way. It is built in dependency order (loops and queues
 // before the services that post to them); stop() ends the services' work (windows, the
-// library's watcher and jobs, keychain calls) and the destructor then takes the objects down
-// in the reverse order.
+// library's watcher and jobs, keychain calls, folder choosers) and the destructor then takes
+// the objects down in the reverse order.
+#include "app/GtkFolderPicker.hpp"
 #include "platform/Clock.hpp"
 #include "platform/GLibRunLoop.hpp"
 #include "platform/GtkAppActivity.hpp"
@@ -16,9 +17,11 @@
 #include "platform/WorkQueue.hpp"
 #include "shell/AppDelegate.hpp"
 #include "shell/AppScheme.hpp"
+#include "shell/FolderPicker.hpp"
 #include "shell/HostConfiguration.hpp"
 #include "shell/Navigation.hpp"
 #include "shell/PagePolicy.hpp"
+#include "shell/ShellCloud.hpp"
 #include "shell/ShellPlaces.hpp"
 #include "shell/WebViewFactory.hpp"
 #include "shell/WindowManager.hpp"
@@ -46,6 +49,8 @@ struct HostOptions {
     PagePolicy pagePolicy = {};
     // None: this computer's name.
     std::optional<std::string> deviceName = {};
+    // None: the system's folder chooser.
+    std::shared_ptr<FolderPicker> folderPicker = {};
 };
 
 class Host {
@@ -59,9 +64,10 @@ class Host {
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Cancels keychain calls, detaches the windows, closes the library on its queue and waits
-    // for the queue within stopBound. False when the queue is still busy: the objects cannot
-    // be torn down safely then, and the caller should end the process instead.
+    // Cancels keychain calls, closes folder choosers, detaches the windows, closes the library
+    // on its queue and waits for the queue within stopBound. False when the queue is still
+    // busy: the objects cannot be torn down safely then, and the caller should end the process
+    // instead.
     bool stop();
 
     HostConfiguration& config;
@@ -78,6 +84,11 @@ class Host {
     LogindActivityGuard activity;
     GtkAppActivity appActivity;
     std::shared_ptr<LibraryService> library;
+    // The cloud libraries' local mirror, in the data folder.
+    std::shared_ptr<const ShellCloud> cloud;
+    // The system's chooser, when no other picker was given; stopping closes what it shows.
+    std::shared_ptr<GtkFolderPicker> systemFolderPicker;
+    std::shared_ptr<FolderPicker> folderPicker;
     std::shared_ptr<BridgeBodies> bodies = std::make_shared<BridgeBodies>();
     std::shared_ptr<AppScheme> scheme;
     WebKitEngine engine;

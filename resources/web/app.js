@@ -1,5 +1,6 @@
 // The stand-in web application: it shows what the host gives it and lets a person (and the
-// browser tests) read and write notes of the local library through the shell bridge.
+// browser tests) set up the local library, read and write its notes, and keep files in the
+// cloud mirror through the shell bridge.
 "use strict";
 
 const $ = (id) => document.getElementById(id);
@@ -63,9 +64,16 @@ async function showLibrary() {
     ["Encrypted", info.encrypted],
     ["Locked", info.locked],
   ]);
-  $("setup").hidden = info.configured === true;
+  $("setup-choices").hidden = info.configured === true;
   document.body.dataset.library = info.configured ? "configured" : "none";
   if (info.configured) await listNotes();
+}
+
+// "folder" asks for the folder first; a cancelled choice answers {value: null} and changes nothing.
+async function setUpLibrary(kind) {
+  const answer = await shell.call("libSetup", { kind });
+  $("setup-state").textContent = answer.value === null ? "No folder was chosen." : "";
+  await showLibrary();
 }
 
 async function listNotes() {
@@ -117,6 +125,45 @@ function newNote() {
   $("note-text").focus();
 }
 
+// The mirror's calls, made from the form's fields; each fills the form from its answer.
+const mirrorCalls = {
+  mirrorWrite: ({ provider, path }) => shell.call("mirrorWrite",
+    { provider, path, etag: $("mirror-etag").value, data: encode($("mirror-text").value) }),
+  async mirrorRead({ provider, path }) {
+    const read = await shell.call("mirrorRead", { provider, path });
+    $("mirror-text").value = read.missing ? "" : decode(read.data);
+    $("mirror-etag").value = read.missing ? "" : read.etag;
+    return read;
+  },
+  mirrorDelete: ({ provider, path }) => shell.call("mirrorDelete", { provider, path }),
+  async mirrorPaths({ provider }) {
+    const listed = await shell.call("mirrorPaths", { provider });
+    $("mirror-list").replaceChildren(...listed.paths.map((path) =>
+      Object.assign(document.createElement("li"), { textContent: path })));
+    return listed;
+  },
+  mirrorSaveState: ({ provider }) => shell.call("mirrorSaveState", { provider, state: $("mirror-state").value }),
+  async mirrorLoadState({ provider }) {
+    const loaded = await shell.call("mirrorLoadState", { provider });
+    $("mirror-state").value = loaded.state === null ? "" : loaded.state;
+    return loaded;
+  },
+};
+
+// Shows the call's answer, or its error's code and message, and counts the calls answered.
+async function mirrorCall(method) {
+  const fields = { provider: $("mirror-provider").value, path: $("mirror-path").value };
+  let shown;
+  try {
+    shown = { method, answer: await mirrorCalls[method](fields) };
+  } catch (error) {
+    shown = { method, error: { code: error.code, message: error.message } };
+  }
+  const answer = $("mirror-answer");
+  answer.textContent = JSON.stringify(shown);
+  answer.dataset.calls = String(Number(answer.dataset.calls) + 1);
+}
+
 function showChange(data) {
   for (const change of (data && data.changes) || []) {
     const item = document.createElement("li");
@@ -131,8 +178,12 @@ async function start() {
   $("host").textContent = "Quorin " + pong.version + " on " + host.boot.shell.deviceName;
   document.body.dataset.host = "ready";
   shell.on("libraryChanges", showChange);
-  $("setup").addEventListener("click", () =>
-    shell.call("libSetup", { kind: "device" }).then(showLibrary).catch(showError));
+  $("setup").addEventListener("click", () => setUpLibrary("device").catch(showError));
+  $("setup-folder").addEventListener("click", () => setUpLibrary("folder").catch(showError));
+  for (const [id, method] of [["mirror-write", "mirrorWrite"], ["mirror-read", "mirrorRead"],
+    ["mirror-delete", "mirrorDelete"], ["mirror-paths", "mirrorPaths"],
+    ["mirror-save-state", "mirrorSaveState"], ["mirror-load-state", "mirrorLoadState"]])
+    $(id).addEventListener("click", () => mirrorCall(method));
   $("new-note").addEventListener("click", newNote);
   $("save").addEventListener("click", () => saveNote().catch(showError));
   await Promise.all([showPlaces(), showLibrary()]);

@@ -1,9 +1,11 @@
 #pragma once
 // A window on the stand-in web bundle, made by the program's own host over a temporary data
-// folder: the same object graph as the program, with an in-memory keychain. The GLib main
-// context runs while a test waits for the page.
+// folder: the same object graph as the program, with an in-memory keychain and, unless a test
+// asks for the system's chooser, a scripted folder picker. The GLib main context runs while a
+// test waits for the page.
 #include "app/Host.hpp"
 #include "platform/testing/MemoryKeychain.hpp"
+#include "tests/support/ScriptedFolderPicker.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,11 @@ class BrowserTest : public ::testing::Test {
 
     static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check()) << "web view tests need a display"; }
 
-    BrowserTest() {
+    // Which folder picker the host gets: the scripted one below, or the system's chooser.
+    enum class Picker { scripted, system };
+
+    BrowserTest() : BrowserTest(Picker::scripted) {}
+    explicit BrowserTest(Picker picker) {
         application = gtk_application_new("com.quorin.BrowserTests", G_APPLICATION_NON_UNIQUE);
         g_application_register(G_APPLICATION(application), nullptr, nullptr);
         host = std::make_unique<Host>(HostOptions{
@@ -44,6 +50,7 @@ class BrowserTest : public ::testing::Test {
             .staging = staging,
             .pagePolicy = [](const PagePolicyInputs&) { return std::string(pagePolicy); },
             .deviceName = "test-machine",
+            .folderPicker = picker == Picker::scripted ? folderPicker : nullptr,
         });
         host->library->iterations = 1000;
     }
@@ -128,6 +135,7 @@ class BrowserTest : public ::testing::Test {
     HostConfiguration config{environment(temp)};
     MemoryKeychain keychain;
     std::shared_ptr<StagingTable> staging = std::make_shared<StagingTable>();
+    std::shared_ptr<ScriptedFolderPicker> folderPicker = std::make_shared<ScriptedFolderPicker>();
     GtkApplication* application = nullptr;
     std::unique_ptr<Host> host;
     std::shared_ptr<QuorinWebView> view;
