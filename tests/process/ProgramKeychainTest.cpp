@@ -1,5 +1,5 @@
-#include "tests/process/PrivateBus.hpp"
 #include "tests/process/ProgramFixture.hpp"
+#include "tests/support/PrivateBus.hpp"
 #include "tests/support/SilentSecretService.hpp"
 
 #include <glib.h>
