@@ -1,8 +1,8 @@
 #include "engine/EngineConnection.hpp"
 
-#include "engine/ContinuousSleep.hpp"
 #include "engine/EngineLog.hpp"
 #include "engine/EngineTexts.hpp"
+#include "platform/ContinuousSleep.hpp"
 
 #include <algorithm>
 

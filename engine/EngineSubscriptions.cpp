@@ -1,8 +1,8 @@
 #include "engine/EngineSubscriptions.hpp"
 
-#include "engine/ContinuousSleep.hpp"
 #include "engine/EngineFailure.hpp"
 #include "engine/EngineLog.hpp"
+#include "platform/ContinuousSleep.hpp"
 
 namespace quorin {
 

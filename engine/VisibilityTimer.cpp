@@ -1,6 +1,6 @@
 #include "engine/VisibilityTimer.hpp"
 
-#include "engine/ContinuousSleep.hpp"
+#include "platform/ContinuousSleep.hpp"
 
 namespace quorin {
 

@@ -1,5 +1,6 @@
 #include "platform/Crypto.hpp"
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -211,6 +212,144 @@ std::string hex(ByteView bytes) {
         out += digits[b & 15];
     }
     return out;
+}
+
+namespace detail {
+// One key of OpenSSL's, shared by the copies of a key object; freeing it wipes its private half.
+struct CurveKey {
+    explicit CurveKey(EVP_PKEY* pkey) : pkey(pkey) {}
+    ~CurveKey() { EVP_PKEY_free(pkey); }
+    CurveKey(const CurveKey&) = delete;
+    CurveKey& operator=(const CurveKey&) = delete;
+    EVP_PKEY* pkey;
+};
+} // namespace detail
+
+namespace {
+
+using PkeyCtx = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX, EVP_PKEY_CTX_free>>;
+using MdCtx = std::unique_ptr<EVP_MD_CTX, Deleter<EVP_MD_CTX, EVP_MD_CTX_free>>;
+using PeerKey = std::unique_ptr<detail::CurveKey>;
+
+void requireKeySize(ByteView key, const char* what) {
+    if (key.size() != curveKeySize) throw std::invalid_argument(std::string(what) + " takes a 32-byte key");
+}
+
+std::shared_ptr<const detail::CurveKey> owned(EVP_PKEY* pkey, const char* what) {
+    if (!pkey) fail(what);
+    return std::make_shared<const detail::CurveKey>(pkey);
+}
+
+std::shared_ptr<const detail::CurveKey> generated(const char* type) {
+    return owned(EVP_PKEY_Q_keygen(nullptr, nullptr, type), "curve key generation");
+}
+
+std::shared_ptr<const detail::CurveKey> privateFromRaw(int type, ByteView raw, const char* what) {
+    requireKeySize(raw, what);
+    return owned(EVP_PKEY_new_raw_private_key(type, nullptr, raw.data(), raw.size()), what);
+}
+
+PeerKey publicFromRaw(int type, ByteView raw, const char* what) {
+    requireKeySize(raw, what);
+    auto* pkey = EVP_PKEY_new_raw_public_key(type, nullptr, raw.data(), raw.size());
+    if (!pkey) throw std::invalid_argument(std::string(what) + ": not a public key");
+    return std::make_unique<detail::CurveKey>(pkey);
+}
+
+Bytes rawPrivate(const detail::CurveKey& key) {
+    Bytes out(curveKeySize);
+    std::size_t length = out.size();
+    if (EVP_PKEY_get_raw_private_key(key.pkey, out.data(), &length) != 1 || length != curveKeySize)
+        fail("raw private key");
+    return out;
+}
+
+Bytes rawPublic(const detail::CurveKey& key) {
+    Bytes out(curveKeySize);
+    std::size_t length = out.size();
+    if (EVP_PKEY_get_raw_public_key(key.pkey, out.data(), &length) != 1 || length != curveKeySize)
+        fail("raw public key");
+    return out;
+}
+
+// OpenSSL reads no bytes of an empty message, but wants a pointer all the same.
+const std::uint8_t* messageData(ByteView message) {
+    static constexpr std::uint8_t none = 0;
+    return message.empty() ? &none : message.data();
+}
+
+} // namespace
+
+X25519PrivateKey X25519PrivateKey::generate() {
+    return X25519PrivateKey(generated("X25519"));
+}
+
+X25519PrivateKey X25519PrivateKey::fromRaw(ByteView raw) {
+    return X25519PrivateKey(privateFromRaw(EVP_PKEY_X25519, raw, "X25519"));
+}
+
+Bytes X25519PrivateKey::raw() const {
+    return rawPrivate(*key);
+}
+
+Bytes X25519PrivateKey::publicKey() const {
+    return rawPublic(*key);
+}
+
+std::optional<Bytes> X25519PrivateKey::sharedSecret(ByteView peerPublicKey) const {
+    auto peer = publicFromRaw(EVP_PKEY_X25519, peerPublicKey, "X25519");
+    PkeyCtx ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key->pkey, nullptr));
+    if (!ctx || EVP_PKEY_derive_init(ctx.get()) != 1) fail("x25519 init");
+    Bytes secret(curveKeySize);
+    std::size_t length = secret.size();
+    // OpenSSL refuses the all-zero secret that a peer key of small order gives.
+    if (EVP_PKEY_derive_set_peer(ctx.get(), peer->pkey) == 1 &&
+        EVP_PKEY_derive(ctx.get(), secret.data(), &length) == 1 && length == curveKeySize)
+        return secret;
+    ERR_clear_error();
+    OPENSSL_cleanse(secret.data(), secret.size());
+    return std::nullopt;
+}
+
+Ed25519PrivateKey Ed25519PrivateKey::generate() {
+    return Ed25519PrivateKey(generated("ED25519"));
+}
+
+Ed25519PrivateKey Ed25519PrivateKey::fromRaw(ByteView seed) {
+    return Ed25519PrivateKey(privateFromRaw(EVP_PKEY_ED25519, seed, "Ed25519"));
+}
+
+Bytes Ed25519PrivateKey::raw() const {
+    return rawPrivate(*key);
+}
+
+Bytes Ed25519PrivateKey::publicKey() const {
+    return rawPublic(*key);
+}
+
+Bytes Ed25519PrivateKey::sign(ByteView message) const {
+    MdCtx ctx(EVP_MD_CTX_new());
+    Bytes signature(ed25519SignatureSize);
+    std::size_t length = signature.size();
+    if (!ctx ||
+        EVP_DigestSignInit_ex(ctx.get(), nullptr, nullptr, nullptr, nullptr, key->pkey, nullptr) != 1 ||
+        EVP_DigestSign(ctx.get(), signature.data(), &length, messageData(message), message.size()) != 1 ||
+        length != ed25519SignatureSize)
+        fail("ed25519 sign");
+    return signature;
+}
+
+bool ed25519Verify(ByteView publicKey, ByteView message, ByteView signature) {
+    auto key = publicFromRaw(EVP_PKEY_ED25519, publicKey, "Ed25519");
+    if (signature.size() != ed25519SignatureSize) return false;
+    MdCtx ctx(EVP_MD_CTX_new());
+    if (!ctx ||
+        EVP_DigestVerifyInit_ex(ctx.get(), nullptr, nullptr, nullptr, nullptr, key->pkey, nullptr) != 1)
+        fail("ed25519 verify init");
+    bool valid = EVP_DigestVerify(ctx.get(), signature.data(), signature.size(), messageData(message),
+                                  message.size()) == 1;
+    if (!valid) ERR_clear_error();
+    return valid;
 }
 
 } // namespace quorin::crypto

@@ -1,6 +1,7 @@
 #include "shell/BridgeBodies.hpp"
 
 #include "platform/Crypto.hpp"
+#include "platform/Uuid.hpp"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ std::optional<Bytes> BridgeBodies::takeCallBody(std::string_view id) {
 }
 
 std::string BridgeBodies::putReplyBody(Bytes bytes) {
-    auto id = crypto::hex(crypto::randomBytes(16));
+    auto id = crypto::hex(Uuid::random().bytes());
     std::lock_guard lock(mutex);
     replies.insert(id, std::move(bytes), tableBytes);
     return id;

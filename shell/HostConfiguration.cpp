@@ -3,6 +3,7 @@
 #include "platform/Crypto.hpp"
 #include "platform/Files.hpp"
 #include "platform/Log.hpp"
+#include "platform/Uuid.hpp"
 #include "shell/ApplicationId.hpp"
 #include "shell/Url.hpp"
 #include "shell/library/KeychainItems.hpp"
@@ -54,13 +55,7 @@ bool isConnectSource(std::string_view source) {
 
 // The version-5 UUID of a custom folder's web data, from the SHA-256 of its path.
 std::string dataStoreIdentifier(const std::filesystem::path& folder) {
-    auto digest = crypto::sha256(asBytes("quorin-webkit:" + folder.string()));
-    digest.resize(16);
-    digest[6] = static_cast<std::uint8_t>((digest[6] & 0x0F) | 0x50);
-    digest[8] = static_cast<std::uint8_t>((digest[8] & 0x3F) | 0x80);
-    const auto hex = crypto::hex(digest);
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
-           "-" + hex.substr(20);
+    return Uuid::nameBased(crypto::sha256(asBytes("quorin-webkit:" + folder.string()))).text();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/Crypto.hpp"
 #include "platform/OpenBeneath.hpp"
+#include "platform/Uuid.hpp"
 #include "shell/library/LibraryPaths.hpp"
 #include "shell/library/LibraryTexts.hpp"
 
@@ -65,16 +66,6 @@ LibraryEntry placeholderEntry(std::string path, const FileStat& stat) {
 
 files::Fd openRoot(const std::string& root) {
     return files::Fd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-}
-
-std::string uuidText() {
-    auto bytes = crypto::randomBytes(16);
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);
-    std::string hex = crypto::hex(bytes);
-    std::ranges::transform(hex, hex.begin(), [](char c) { return c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c; });
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
-           "-" + hex.substr(20);
 }
 
 // Calls visit(folder descriptor, entry) for each name in the folder but "." and "..".
@@ -462,7 +453,7 @@ bool FolderFS::probeWritable() {
         if (!rootFd) return false;
         files::Fd folder = files::openBeneath(rootFd.get(), tempFolderName, O_PATH | O_DIRECTORY);
         if (!folder) return false;
-        std::string name = "probe-" + uuidText();
+        std::string name = "probe-" + Uuid::random().upperText();
         files::Fd probe(::openat(folder.get(), name.c_str(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                  files::privateFileMode));

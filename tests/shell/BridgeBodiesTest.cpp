@@ -46,10 +46,11 @@ TEST(BridgeBodies, CallBodiesUpTo64MiB) {
     EXPECT_EQ(bodies.takeCallBody("one-more-byte"), std::nullopt);
 }
 
-TEST(BridgeBodies, ReplyIdsAreFreshRandomHex) {
+// A reply id is a random UUID without its hyphens.
+TEST(BridgeBodies, ReplyIdsAreFreshUuidsInLowerCaseHex) {
     BridgeBodies bodies;
     std::set<std::string> ids;
-    const std::regex hex("^[0-9a-f]{32}$");
+    const std::regex hex("^[0-9a-f]{12}4[0-9a-f]{3}[89ab][0-9a-f]{15}$");
     for (int i = 0; i < 20; ++i) {
         auto id = bodies.putReplyBody(toBytes("r"));
         EXPECT_TRUE(std::regex_match(id, hex)) << id;

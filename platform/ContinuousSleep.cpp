@@ -1,4 +1,4 @@
-#include "engine/ContinuousSleep.hpp"
+#include "platform/ContinuousSleep.hpp"
 
 #include "platform/Awaitables.hpp"
 
