@@ -1,14 +1,15 @@
 #include "platform/ActivityGuard.hpp"
 #include "platform/LogindActivityGuard.hpp"
 #include "platform/testing/ScriptedActivityGuard.hpp"
+#include "tests/support/BusService.hpp"
+#include "tests/support/PrivateBus.hpp"
 
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
 #include <gtest/gtest.h>
 
-#include <future>
+#include <mutex>
 #include <poll.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace quorin;
@@ -44,25 +45,17 @@ TEST(LogindActivityGuard, WithoutABusActivitiesStillBeginAndEnd) {
     }
 }
 
-// A stand-in for logind on a private bus: it answers Inhibit with one end of a pipe and
-// keeps the other, so the test sees when the caller closes its end.
-class FakeLogind {
+// A stand-in for logind's inhibitors: it answers Inhibit with one end of a pipe and keeps the
+// other, so the test sees when the caller closes its end.
+class FakeInhibitor {
   public:
-    explicit FakeLogind(std::string address) : address(std::move(address)) {
-        std::promise<void> ready;
-        auto started = ready.get_future();
-        thread = std::thread([this, &ready] { run(ready); });
-        started.get();
+    explicit FakeInhibitor(const std::string& address) : service(address) {
+        service.serve("/org/freedesktop/login1", xml,
+                      [this](const std::string& method, GVariant* parameters,
+                             GDBusMethodInvocation* invocation) { inhibit(method, parameters, invocation); });
+        service.own("org.freedesktop.login1");
     }
-    ~FakeLogind() {
-        g_main_context_invoke(
-            context,
-            [](gpointer loop) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            loop);
-        thread.join();
+    ~FakeInhibitor() {
         for (int fd : heldEnds)
             ::close(fd);
     }
@@ -92,77 +85,36 @@ class FakeLogind {
                                        "<arg type='s' direction='in'/><arg type='h' direction='out'/>"
                                        "</method></interface></node>";
 
-    static void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-                       GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
-        auto* fake = static_cast<FakeLogind*>(self);
+    void inhibit(const std::string& method, GVariant* parameters, GDBusMethodInvocation* invocation) {
         const gchar *what, *who, *why, *mode;
         g_variant_get(parameters, "(&s&s&s&s)", &what, &who, &why, &mode);
         int ends[2];
         ASSERT_EQ(::pipe(ends), 0);
         {
-            std::lock_guard lock(fake->mutex);
-            fake->received.push_back(std::string(method) + " " + what + " " + who + " " + why + " " + mode);
-            fake->heldEnds.push_back(ends[0]);
+            std::lock_guard lock(mutex);
+            received.push_back(method + " " + what + " " + who + " " + why + " " + mode);
+            heldEnds.push_back(ends[0]);
         }
         GUnixFDList* list = g_unix_fd_list_new_from_array(&ends[1], 1); // takes the write end
         g_dbus_method_invocation_return_value_with_unix_fd_list(invocation, g_variant_new("(h)", 0), list);
         g_object_unref(list);
     }
 
-    void run(std::promise<void>& ready) {
-        context = g_main_context_new();
-        g_main_context_push_thread_default(context);
-        loop = g_main_loop_new(context, FALSE);
-        auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-        GDBusConnection* bus =
-            g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
-        GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(xml, nullptr);
-        GDBusInterfaceVTable table{onCall, nullptr, nullptr, {}};
-        g_dbus_connection_register_object(bus, "/org/freedesktop/login1", info->interfaces[0], &table, this,
-                                          nullptr, nullptr);
-        GVariant* owned = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", "RequestName",
-                                                      g_variant_new("(su)", "org.freedesktop.login1", 4u),
-                                                      nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-        if (owned) g_variant_unref(owned);
-        ready.set_value();
-        g_main_loop_run(loop);
-        g_dbus_connection_close_sync(bus, nullptr, nullptr);
-        g_object_unref(bus);
-        g_dbus_node_info_unref(info);
-        g_main_loop_unref(loop);
-        g_main_context_pop_thread_default(context);
-        g_main_context_unref(context);
-    }
-
-    std::string address;
-    GMainContext* context = nullptr;
-    GMainLoop* loop = nullptr;
-    std::thread thread;
     std::mutex mutex;
     Strings received;
     std::vector<int> heldEnds;
+    // Last, so it stops serving before the members its handler uses go.
+    quorin::testing::BusService service;
 };
 
 class LogindOnPrivateBus : public ::testing::Test {
   protected:
-    void SetUp() override {
-        bus = g_test_dbus_new(G_TEST_DBUS_NONE);
-        g_test_dbus_up(bus);
-        address = g_test_dbus_get_bus_address(bus);
-    }
-    void TearDown() override {
-        g_test_dbus_stop(bus);
-        g_object_unref(bus);
-    }
-
-    GTestDBus* bus = nullptr;
-    std::string address;
+    quorin::testing::PrivateBus bus;
+    const std::string address = bus.address();
 };
 
 TEST_F(LogindOnPrivateBus, AnActivityHoldsADelayInhibitorOfSleepUntilItEnds) {
-    FakeLogind logind(address);
+    FakeInhibitor logind(address);
     LogindActivityGuard guard("Quorin", address);
 
     auto activity = guard.begin("quorin-library-write");
@@ -181,7 +133,7 @@ TEST_F(LogindOnPrivateBus, ABusWithoutLogindIsAskedOnceAndThenLeftAlone) {
     EXPECT_NE(first, nullptr);
 
     // logind turning up later is not asked: the guard gave up on this bus.
-    FakeLogind logind(address);
+    FakeInhibitor logind(address);
     auto second = guard.begin("quorin-library-write");
     EXPECT_NE(second, nullptr);
     EXPECT_TRUE(logind.arguments().empty());

@@ -5,6 +5,7 @@
 #include "shell/ShellRouter.hpp"
 #include "tests/shell/ShellCallTesting.hpp"
 #include "tests/shell/library/LibraryServiceFixture.hpp"
+#include "tests/support/ScriptedFolderPicker.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,6 @@ using json::Json;
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScriptedPicker final : public FolderPicker {
-  public:
-    Task<std::optional<std::filesystem::path>> pickFolder(std::shared_ptr<Window>) override {
-        ++asked;
-        co_return answer;
-    }
-    std::optional<std::filesystem::path> answer;
-    int asked = 0;
-};
 
 class ShellLibraryMethods : public quorin::testing::LibraryServiceTest {
   protected:
@@ -45,7 +36,8 @@ class ShellLibraryMethods : public quorin::testing::LibraryServiceTest {
 
     ManualRunLoop main;
     std::shared_ptr<LibraryService> library = service;
-    std::shared_ptr<ScriptedPicker> picker = std::make_shared<ScriptedPicker>();
+    std::shared_ptr<quorin::testing::ScriptedFolderPicker> picker =
+        std::make_shared<quorin::testing::ScriptedFolderPicker>();
 };
 
 TEST(ShellLibraryReplies, Wrapping) {
@@ -124,22 +116,22 @@ TEST_F(ShellLibraryMethods, OnlyPlacesOnThisMachineCanBeSetUpOrMovedTo) {
                 << method << " " << options.dump();
     }
     EXPECT_FALSE(fs::exists(deviceFolder));
-    EXPECT_EQ(picker->asked, 0);
+    EXPECT_EQ(picker->askedFor.size(), 0u);
 }
 
 TEST_F(ShellLibraryMethods, AFolderIsAskedForAndACancelAnswersWithoutWork) {
     EXPECT_EQ(call("libSetup", {{"kind", "folder"}}), (Json{{"value", nullptr}}));
-    EXPECT_EQ(picker->asked, 1);
+    EXPECT_EQ(picker->askedFor.size(), 1u);
     EXPECT_FALSE(fs::exists(storedFile()));
 
     setUpDevice();
     const auto unchanged = call("libInfo");
     EXPECT_EQ(call("libMove", {{"kind", "folder"}}), unchanged);
-    EXPECT_EQ(picker->asked, 2);
+    EXPECT_EQ(picker->askedFor.size(), 2u);
 
     const auto chosen = temp / "chosen";
     fs::create_directories(chosen);
-    picker->answer = chosen;
+    picker->answers.push_back(chosen);
     on([&] { service->forgetLibrary(); });
     EXPECT_EQ(call("libSetup", {{"kind", "folder"}})["kind"], "folder");
     EXPECT_TRUE(fs::exists(chosen / "quorin-library.json"));
