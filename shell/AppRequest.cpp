@@ -20,7 +20,7 @@ std::optional<std::string_view> requestHeader(const AppRequest& request, std::st
     return std::nullopt;
 }
 
-SchemeResponse textResponse(int status, std::string_view message, const HttpHeaders& extra) {
+SchemeResponse textResponse(int status, std::string_view message, const AnswerHeaders& extra) {
     SchemeResponse response{
         status,
         {{"Content-Type", "text/plain; charset=utf-8"}, {"X-Content-Type-Options", "nosniff"}},

@@ -16,7 +16,7 @@ struct ShellServer;
 struct AppRequest {
     std::string url;
     std::string method = "GET";
-    HttpHeaders headers;
+    AnswerHeaders headers;
     std::optional<Bytes> body;
     // Of the requesting view's place, asked on the main thread when the request was taken.
     std::string mode = "unset";
@@ -26,7 +26,7 @@ struct AppRequest {
 
 struct SchemeResponse {
     int status = 200;
-    HttpHeaders headers;
+    AnswerHeaders headers;
     Bytes body;
 
     bool operator==(const SchemeResponse&) const = default;
@@ -37,6 +37,6 @@ std::optional<std::string_view> requestHeader(const AppRequest& request, std::st
 
 // "Content-Type" "text/plain; charset=utf-8" and "X-Content-Type-Options" "nosniff", the
 // extra headers, and the message as body.
-SchemeResponse textResponse(int status, std::string_view message, const HttpHeaders& extra = {});
+SchemeResponse textResponse(int status, std::string_view message, const AnswerHeaders& extra = {});
 
 } // namespace quorin

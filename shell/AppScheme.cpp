@@ -23,7 +23,7 @@ bool isTokenCharacter(char c) {
 }
 
 // What an HTTP response can carry: a token as name, and a value without line breaks or NUL.
-bool canSend(const HttpHeaders& headers) {
+bool canSend(const AnswerHeaders& headers) {
     for (const auto& [name, value] : headers) {
         if (name.empty() || !std::ranges::all_of(name, isTokenCharacter)) return false;
         if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return false;

@@ -9,11 +9,11 @@
 
 namespace quorin {
 
-using HttpHeaders = std::map<std::string, std::string, std::less<>>;
+using AnswerHeaders = std::map<std::string, std::string, std::less<>>;
 
 struct FileAnswer {
     int status = 0;
-    HttpHeaders headers;
+    AnswerHeaders headers;
     std::optional<ByteSpan> body; // the bytes to read and send; none for an empty body
 
     bool operator==(const FileAnswer&) const = default;

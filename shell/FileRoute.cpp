@@ -12,7 +12,7 @@ bool isFileName(std::string_view name) {
            std::ranges::all_of(name, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-HttpHeaders fileHeaders(std::string_view contentType) {
+AnswerHeaders fileHeaders(std::string_view contentType) {
     return {
         {"Content-Type", std::string(contentType)},
         {"Content-Security-Policy",

@@ -12,7 +12,7 @@ namespace quorin {
 bool isFileName(std::string_view name);
 
 // The headers every "_files" answer carries that serves the file.
-HttpHeaders fileHeaders(std::string_view contentType);
+AnswerHeaders fileHeaders(std::string_view contentType);
 
 // The answer for a file of the given size. The type is picked from the library's own type
 // first, then the one the page proposed; a range the file cannot satisfy answers 416 and

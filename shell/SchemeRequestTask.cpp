@@ -2,14 +2,14 @@
 
 namespace quorin {
 
-HttpHeaders SchemeRequestTask::headers() const {
-    HttpHeaders all;
+AnswerHeaders SchemeRequestTask::headers() const {
+    AnswerHeaders all;
     for (auto& [name, value] : request->headers())
         all.emplace(std::move(name), std::move(value));
     return all;
 }
 
-void SchemeRequestTask::didReceiveResponse(int code, const HttpHeaders& headers) {
+void SchemeRequestTask::didReceiveResponse(int code, const AnswerHeaders& headers) {
     status = code;
     answerHeaders.assign(headers.begin(), headers.end());
 }

@@ -16,10 +16,10 @@ class SchemeRequestTask final : public SchemeTask {
     std::string url() const override { return request->uri(); }
     std::string method() const override { return request->method(); }
     // A header named twice keeps its first value.
-    HttpHeaders headers() const override;
+    AnswerHeaders headers() const override;
     std::optional<Bytes> body() override { return request->body(); }
 
-    void didReceiveResponse(int status, const HttpHeaders& headers) override;
+    void didReceiveResponse(int status, const AnswerHeaders& headers) override;
     void didReceiveData(ByteView bytes) override;
     void didFinish() override;
     void didFail(SchemeFailure failure) override;

@@ -24,11 +24,11 @@ class SchemeTask {
     virtual std::string url() const = 0;
     // Empty when the request has none.
     virtual std::string method() const = 0;
-    virtual HttpHeaders headers() const = 0;
+    virtual AnswerHeaders headers() const = 0;
     // The request's body, or its body stream read whole; nothing when it has neither.
     virtual std::optional<Bytes> body() = 0;
 
-    virtual void didReceiveResponse(int status, const HttpHeaders& headers) = 0;
+    virtual void didReceiveResponse(int status, const AnswerHeaders& headers) = 0;
     virtual void didReceiveData(ByteView bytes) = 0;
     virtual void didFinish() = 0;
     virtual void didFail(SchemeFailure failure) = 0;

@@ -24,7 +24,7 @@ std::optional<Bytes> readPiece(int fd, std::size_t count) {
 
 } // namespace
 
-HttpHeaders stagedFileHeaders(std::uint64_t size) {
+AnswerHeaders stagedFileHeaders(std::uint64_t size) {
     return {
         {"Content-Type", "application/octet-stream"},
         {"Content-Length", std::to_string(size)},

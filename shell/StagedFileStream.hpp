@@ -33,7 +33,7 @@ class StreamSink {
 enum class StreamEnd { complete, stopped, cutShort };
 
 // "Content-Type" application/octet-stream, the length, "no-store" and "nosniff".
-HttpHeaders stagedFileHeaders(std::uint64_t size);
+AnswerHeaders stagedFileHeaders(std::uint64_t size);
 
 // Announces the size, then reads and hands over pieces of at most stagedPieceSize bytes until
 // `size` bytes have gone. A read that fails or ends early cuts the stream short: the page

@@ -66,7 +66,7 @@ std::optional<std::string> resolveBelow(const std::filesystem::path& root,
 // The whole file, or the part a usable Range header names. Nothing when fewer bytes than
 // announced can be read: the file changed under us.
 std::optional<SchemeResponse> rangeResponse(int fd, std::uint64_t length, const AppRequest& request,
-                                            HttpHeaders headers) {
+                                            AnswerHeaders headers) {
     headers["Accept-Ranges"] = "bytes";
     headers["X-Content-Type-Options"] = "nosniff";
     const bool head = request.method == "HEAD";
@@ -129,7 +129,7 @@ bundleResponse(const WebBundle& bundle, const std::vector<std::string>& segments
     auto extension = std::filesystem::path(relative).extension().string();
     if (!extension.empty()) extension.erase(0, 1);
     const auto type = bundleMimeType(asciiLower(extension));
-    HttpHeaders headers{{"Content-Type", std::string(type)}};
+    AnswerHeaders headers{{"Content-Type", std::string(type)}};
     if (type.starts_with("text/html")) {
         const PagePolicyInputs inputs{request.mode, bundle.serviceOrigin, bundle.extraConnect,
                                       request.server.get(), request.signIn};

@@ -35,7 +35,7 @@ std::optional<LibraryFileRequest> parseLibraryFileRequest(std::string_view url) 
     return LibraryFileRequest{std::move(name), pickFileType({proposed})};
 }
 
-HttpHeaders libraryFileHeaders(std::string_view contentType, std::string_view origin) {
+AnswerHeaders libraryFileHeaders(std::string_view contentType, std::string_view origin) {
     return {
         {"Content-Type", std::string(contentType)},
         {"X-Content-Type-Options", "nosniff"},
@@ -46,7 +46,7 @@ HttpHeaders libraryFileHeaders(std::string_view contentType, std::string_view or
     };
 }
 
-FileAnswer libraryFileRefusal(int status, std::string_view origin, const HttpHeaders& extra) {
+FileAnswer libraryFileRefusal(int status, std::string_view origin, const AnswerHeaders& extra) {
     auto headers = libraryFileHeaders("text/plain", origin);
     for (const auto& [name, value] : extra)
         headers.insert_or_assign(name, value);

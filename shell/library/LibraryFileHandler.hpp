@@ -26,10 +26,10 @@ struct LibraryFileRequest {
 // when the URL names no file this way.
 std::optional<LibraryFileRequest> parseLibraryFileRequest(std::string_view url);
 
-HttpHeaders libraryFileHeaders(std::string_view contentType, std::string_view origin);
+AnswerHeaders libraryFileHeaders(std::string_view contentType, std::string_view origin);
 
 // An answer without a body: the headers of "text/plain", the extra ones and "Content-Length" "0".
-FileAnswer libraryFileRefusal(int status, std::string_view origin, const HttpHeaders& extra = {});
+FileAnswer libraryFileRefusal(int status, std::string_view origin, const AnswerHeaders& extra = {});
 
 // The answer for an attachment whose plain content is `size` bytes long. Any Range header
 // that does not name bytes of the file answers 416.

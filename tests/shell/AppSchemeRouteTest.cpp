@@ -14,8 +14,8 @@ using quorin::testing::TempFolder;
 
 namespace {
 
-const HttpHeaders notFoundHeaders{{"Content-Type", "text/plain; charset=utf-8"},
-                                  {"X-Content-Type-Options", "nosniff"}};
+const AnswerHeaders notFoundHeaders{{"Content-Type", "text/plain; charset=utf-8"},
+                                    {"X-Content-Type-Options", "nosniff"}};
 
 class AppSchemeRoute : public ::testing::Test {
   protected:
@@ -46,7 +46,7 @@ class AppSchemeRoute : public ::testing::Test {
         return AppScheme::make({bundle, bodies, nullptr}, loop, work);
     }
 
-    SchemeResponse get(const std::string& url, HttpHeaders headers = {}, std::string method = "GET") {
+    SchemeResponse get(const std::string& url, AnswerHeaders headers = {}, std::string method = "GET") {
         AppRequest request;
         request.url = url;
         request.method = std::move(method);
@@ -72,14 +72,14 @@ TEST_F(AppSchemeRoute, PageRoutesAnswerTheApplicationPageWithItsPolicy) {
         EXPECT_EQ(response.status, 200) << url;
         EXPECT_EQ(text(response), "<!doctype html><p>app</p>") << url;
         EXPECT_EQ(response.headers,
-                  (HttpHeaders{{"Content-Type", "text/html; charset=utf-8"},
-                               {"Content-Security-Policy",
-                                "mode=unset origin=https://app.example.test extra= wss://dev.example.test "
-                                "server=no signIn=no"},
-                               {"Cache-Control", "no-cache"},
-                               {"Accept-Ranges", "bytes"},
-                               {"X-Content-Type-Options", "nosniff"},
-                               {"Content-Length", "25"}}))
+                  (AnswerHeaders{{"Content-Type", "text/html; charset=utf-8"},
+                                 {"Content-Security-Policy",
+                                  "mode=unset origin=https://app.example.test extra= wss://dev.example.test "
+                                  "server=no signIn=no"},
+                                 {"Cache-Control", "no-cache"},
+                                 {"Accept-Ranges", "bytes"},
+                                 {"X-Content-Type-Options", "nosniff"},
+                                 {"Content-Length", "25"}}))
             << url;
     }
 }
@@ -289,11 +289,11 @@ TEST_F(AppSchemeRoute, TheOfflinePage) {
     const auto response = get("app://quorin/_quorin-offline?url=app%3A%2F%2Fquorin%2Fnotes");
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.headers,
-              (HttpHeaders{{"Content-Type", "text/html; charset=utf-8"},
-                           {"Content-Security-Policy", "default-src 'none'; style-src "
-                                                       "'unsafe-inline'; script-src 'unsafe-inline'"},
-                           {"X-Content-Type-Options", "nosniff"},
-                           {"Cache-Control", "no-store"}}));
+              (AnswerHeaders{{"Content-Type", "text/html; charset=utf-8"},
+                             {"Content-Security-Policy", "default-src 'none'; style-src "
+                                                         "'unsafe-inline'; script-src 'unsafe-inline'"},
+                             {"X-Content-Type-Options", "nosniff"},
+                             {"Cache-Control", "no-store"}}));
     const auto page = text(response);
     EXPECT_EQ(page, offlinePage);
     for (const char* part :

@@ -117,7 +117,7 @@ TEST_F(AppSchemeTask, ARequestWithoutAUrlFailsAtOnce) {
 TEST_F(AppSchemeTask, TheRequestCarriesItsMethodHeadersAndBody) {
     auto post =
         run(std::make_shared<RecordingTask>("app://quorin/_bridge/posted-1", "POST",
-                                            HttpHeaders{{"Origin", "app://quorin"}}, toBytes("{\"a\":1}")));
+                                            AnswerHeaders{{"Origin", "app://quorin"}}, toBytes("{\"a\":1}")));
     EXPECT_EQ(post->status, 200);
     EXPECT_EQ(bodies->takeCallBody("posted-1"), toBytes("{\"a\":1}"));
     // A request without a method is a GET.
@@ -196,10 +196,10 @@ TEST_F(AppSchemeTask, AStagedFileArrivesInPiecesOf4MiB) {
     auto task = run(std::make_shared<RecordingTask>("app://quorin/_import/tok-12345678"));
     EXPECT_TRUE(task->finished);
     EXPECT_EQ(task->status, 200);
-    EXPECT_EQ(task->responseHeaders, (HttpHeaders{{"Content-Type", "application/octet-stream"},
-                                                  {"Content-Length", std::to_string(size)},
-                                                  {"Cache-Control", "no-store"},
-                                                  {"X-Content-Type-Options", "nosniff"}}));
+    EXPECT_EQ(task->responseHeaders, (AnswerHeaders{{"Content-Type", "application/octet-stream"},
+                                                    {"Content-Length", std::to_string(size)},
+                                                    {"Cache-Control", "no-store"},
+                                                    {"X-Content-Type-Options", "nosniff"}}));
     ASSERT_EQ(task->pieces.size(), 3u);
     EXPECT_EQ(task->pieces[0].size(), stagedPieceSize);
     EXPECT_EQ(task->pieces[1].size(), stagedPieceSize);

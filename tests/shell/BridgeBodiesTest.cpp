@@ -198,7 +198,7 @@ TEST(BridgeBodies, UnusedLargePostsAreBoundedBySize) {
 class BodiesRoute : public ::testing::Test {
   protected:
     SchemeResponse send(const std::string& path, const std::string& method, std::optional<Bytes> body = {},
-                        HttpHeaders headers = {}) {
+                        AnswerHeaders headers = {}) {
         AppRequest request;
         request.url = "app://quorin" + path;
         request.method = method;

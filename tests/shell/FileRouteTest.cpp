@@ -31,7 +31,7 @@ TEST(FileRoute, WholeFileCarriesEveryHeader) {
     const auto answer = planFileResponse(10, std::nullopt, "image/png", std::nullopt, false);
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.headers,
-              (HttpHeaders{
+              (AnswerHeaders{
                   {"Content-Type", "image/png"},
                   {"Content-Security-Policy", "default-src 'none'; img-src 'self' data:; media-src 'self'; "
                                               "style-src 'unsafe-inline'; sandbox"},

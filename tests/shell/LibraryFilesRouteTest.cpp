@@ -51,7 +51,8 @@ class FolderFiles final : public LibraryFiles {
 
 class FilesRoute : public ::testing::Test {
   protected:
-    SchemeResponse get(const std::string& path, HttpHeaders headers = {}, const std::string& method = "GET") {
+    SchemeResponse get(const std::string& path, AnswerHeaders headers = {},
+                       const std::string& method = "GET") {
         AppRequest request;
         request.url = "app://quorin" + path;
         request.method = method;
@@ -85,15 +86,15 @@ TEST_F(FilesRoute, ServesAnAttachmentWithItsStrictHeaders) {
     const auto response = get("/_files/" + name + "?type=image%2Fpng");
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(toString(response.body), "PNG picture bytes");
-    EXPECT_EQ(response.headers, (HttpHeaders{{"Content-Type", "image/png"},
-                                             {"Content-Security-Policy",
-                                              "default-src 'none'; img-src 'self' data:; media-src 'self'; "
-                                              "style-src 'unsafe-inline'; sandbox"},
-                                             {"Cross-Origin-Resource-Policy", "same-origin"},
-                                             {"Cache-Control", "private, max-age=31536000, immutable"},
-                                             {"Accept-Ranges", "bytes"},
-                                             {"X-Content-Type-Options", "nosniff"},
-                                             {"Content-Length", "17"}}));
+    EXPECT_EQ(response.headers, (AnswerHeaders{{"Content-Type", "image/png"},
+                                               {"Content-Security-Policy",
+                                                "default-src 'none'; img-src 'self' data:; media-src 'self'; "
+                                                "style-src 'unsafe-inline'; sandbox"},
+                                               {"Cross-Origin-Resource-Policy", "same-origin"},
+                                               {"Cache-Control", "private, max-age=31536000, immutable"},
+                                               {"Accept-Ranges", "bytes"},
+                                               {"X-Content-Type-Options", "nosniff"},
+                                               {"Content-Length", "17"}}));
 }
 
 TEST_F(FilesRoute, TheServedType) {
@@ -190,8 +191,8 @@ TEST_F(FilesRoute, AFailedOrShortReadIsAnError) {
     auto response = get("/_files/" + name);
     EXPECT_EQ(response.status, 500);
     EXPECT_EQ(toString(response.body), "Quorin couldn't read that file.");
-    EXPECT_EQ(response.headers, (HttpHeaders{{"Content-Type", "text/plain; charset=utf-8"},
-                                             {"X-Content-Type-Options", "nosniff"}}));
+    EXPECT_EQ(response.headers, (AnswerHeaders{{"Content-Type", "text/plain; charset=utf-8"},
+                                               {"X-Content-Type-Options", "nosniff"}}));
     library->failReads = false;
     library->shortReads = true;
     EXPECT_EQ(get("/_files/" + name).status, 500);

@@ -35,7 +35,7 @@ TEST(SchemeRequestTask, PiecesAreHandedOverWholeWhenTheTaskFinishes) {
     SchemeRequestTask task(request);
     EXPECT_EQ(task.url(), "app://quorin/x");
     EXPECT_EQ(task.method(), "POST");
-    EXPECT_EQ(task.headers(), (HttpHeaders{{"Range", "bytes=0-1"}}));
+    EXPECT_EQ(task.headers(), (AnswerHeaders{{"Range", "bytes=0-1"}}));
     EXPECT_EQ(task.body(), toBytes("sent"));
 
     task.didReceiveResponse(206, {{"Content-Type", "text/plain"}});

@@ -12,17 +12,17 @@ namespace quorin::testing {
 
 class RecordingTask final : public SchemeTask {
   public:
-    explicit RecordingTask(std::string url, std::string method = "GET", HttpHeaders headers = {},
+    explicit RecordingTask(std::string url, std::string method = "GET", AnswerHeaders headers = {},
                            std::optional<Bytes> body = std::nullopt)
         : requestUrl(std::move(url)), requestMethod(std::move(method)), requestHeaders(std::move(headers)),
           requestBody(std::move(body)) {}
 
     std::string url() const override { return requestUrl; }
     std::string method() const override { return requestMethod; }
-    HttpHeaders headers() const override { return requestHeaders; }
+    AnswerHeaders headers() const override { return requestHeaders; }
     std::optional<Bytes> body() override { return requestBody; }
 
-    void didReceiveResponse(int code, const HttpHeaders& headers) override {
+    void didReceiveResponse(int code, const AnswerHeaders& headers) override {
         status = code;
         responseHeaders = headers;
     }
@@ -42,7 +42,7 @@ class RecordingTask final : public SchemeTask {
     }
 
     std::optional<int> status;
-    HttpHeaders responseHeaders;
+    AnswerHeaders responseHeaders;
     std::vector<Bytes> pieces;
     bool finished = false;
     std::optional<SchemeFailure> failure;
@@ -52,7 +52,7 @@ class RecordingTask final : public SchemeTask {
   private:
     std::string requestUrl;
     std::string requestMethod;
-    HttpHeaders requestHeaders;
+    AnswerHeaders requestHeaders;
     std::optional<Bytes> requestBody;
 };
 

@@ -94,7 +94,7 @@ TEST(LibraryFileHandler, RequestedTypeIsServedOnlyWhenAllowed) {
 
 TEST(LibraryFileHandler, FixedHeaders) {
     EXPECT_EQ(libraryFileHeaders("image/png", "app://pages"),
-              (HttpHeaders{
+              (AnswerHeaders{
                   {"Content-Type", "image/png"},
                   {"X-Content-Type-Options", "nosniff"},
                   {"Cache-Control", "private, max-age=31536000, immutable"},
