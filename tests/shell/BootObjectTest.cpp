@@ -1,17 +1,19 @@
 #include "shell/BootObject.hpp"
 
+#include "shell/servers/ShellServer.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace quorin;
 using json::Json;
 
-namespace quorin {
-struct ShellServer {
-    std::string name;
-};
-} // namespace quorin
-
 namespace {
+
+std::shared_ptr<ShellServer> team() {
+    auto server = std::make_shared<ShellServer>();
+    server->name = "Team";
+    return server;
+}
 
 TEST(BootObject, AbsentValuesAreNullAndTheFeaturesSorted) {
     BootFacts facts{
@@ -29,7 +31,7 @@ TEST(BootObject, AbsentValuesAreNullAndTheFeaturesSorted) {
 }
 
 TEST(BootObject, TheServerIsDescribedForThePage) {
-    Bootstrap boot{"account", "acct:u1", true, "/notes", std::make_shared<ShellServer>(ShellServer{"Team"})};
+    Bootstrap boot{"account", "acct:u1", true, "/notes", team()};
     BootFacts facts;
     facts.describeServer = [](const ShellServer& server) { return Json{{"name", server.name}}; };
     const auto made = bootObject(boot, facts);
