@@ -3,6 +3,7 @@
 #include "platform/Base64.hpp"
 #include "platform/Json.hpp"
 #include "tests/shell/keys/E2eeKeysFixture.hpp"
+#include "tests/shell/keys/KeysTesting.hpp"
 #include "tests/shell/keys/Sealing.hpp"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,9 @@ using quorin::testing::E2eeKeysTest;
 
 namespace {
 
-constexpr std::string_view context = "quorin/e2ee/v1/note-key/1";
+using quorin::testing::failureOf;
 
-E2eeError failureOf(const std::function<void()>& run) {
-    try {
-        run();
-        ADD_FAILURE() << "no failure";
-    } catch (const E2eeError& error) {
-        return error;
-    }
-    return {"", ""};
-}
+constexpr std::string_view context = "quorin/e2ee/v1/note-key/1";
 
 std::string storedRecord(int version, const Bytes& x, const Bytes& ed) {
     return Json{

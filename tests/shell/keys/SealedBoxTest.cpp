@@ -2,6 +2,7 @@
 
 #include "platform/Base64.hpp"
 #include "shell/keys/E2eeError.hpp"
+#include "tests/shell/keys/KeysTesting.hpp"
 #include "tests/shell/keys/Sealing.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@ using namespace quorin;
 namespace box = quorin::sealedBox;
 
 namespace {
+
+using quorin::testing::failureOf;
 
 Bytes hexBytes(std::string_view hex) {
     Bytes out;
@@ -33,16 +36,6 @@ const auto knownBox = hexBytes("51525331018520f0098930a754748b7ddcb43ef75a0dbf3a
                                "f4ecce24fe");
 const auto knownEmptyBox = hexBytes("51525331018520f0098930a754748b7ddcb43ef75a0dbf3a0d26381af4eba4a98eaa9b4e"
                                     "6a000102030405060708090a0b0845e3de964f73d7666939b1e9342bf8");
-
-E2eeError failureOf(const std::function<void()>& run) {
-    try {
-        run();
-        ADD_FAILURE() << "no failure";
-    } catch (const E2eeError& error) {
-        return error;
-    }
-    return {"", ""};
-}
 
 Bytes open(const crypto::X25519PrivateKey& device, std::string_view context, ByteView sealed) {
     return box::openSealedBox(device, device.publicKey(), context, sealed);
