@@ -61,11 +61,11 @@ class EngineSubscriptions final : public SubscriptionControl {
     // subscription.
     void attach(std::weak_ptr<EngineSubscriptions> self);
 
-    // Registers a subscription and makes its store from its id, its spec, this control, the loop,
-    // the clock, storeArgs and its seed; value and list subscriptions differ only in the store
-    // and the spec's decoder. With a snapshot key and a launch snapshot, the store starts from
-    // the stored value and every accepted value is written back. Watched at once when ready;
-    // otherwise once the connection is.
+    // Registers a subscription and makes its store from its id, its `SubscriptionSpec`, this control, the
+    // loop, the clock, storeArgs and its seed; value and list subscriptions differ only in the store and the
+    // decoder of its `SubscriptionSpec`. With a snapshot key and a launch snapshot, the store starts from the
+    // stored value and every accepted value is written back. Watched at once when ready; otherwise once the
+    // connection is.
     template <class Store, class... StoreArgs>
     std::shared_ptr<Store> add(SubscriptionSpec spec, std::optional<contract::ListWindow> window,
                                std::optional<std::string> snapshotKey, StoreArgs&&... storeArgs) {
