@@ -176,9 +176,13 @@ void SecretKeychain::stop() {
 }
 
 std::optional<Bytes> SecretKeychain::read(const std::string& service, const std::string& account) {
-    if (!nameable(service, account)) return std::nullopt;
+    return lookup(service, account).data;
+}
+
+KeychainLookup SecretKeychain::lookup(const std::string& service, const std::string& account) {
+    if (!nameable(service, account)) return {};
     auto names = attributes(service, account);
-    std::optional<Bytes> found;
+    KeychainLookup found{std::nullopt, true};
     auto call = std::make_unique<SecretCall>();
     call->begin = [&](SecretService* connection, GCancellable* cancellable, GAsyncReadyCallback done,
                       gpointer data) {
@@ -187,11 +191,15 @@ std::optional<Bytes> SecretKeychain::read(const std::string& service, const std:
     call->finish = [&](SecretService* connection, GAsyncResult* result) {
         GError* error = nullptr;
         ValueRef value(secret_service_lookup_finish(connection, result, &error));
-        if (error) g_error_free(error);
+        if (error) {
+            g_error_free(error);
+            return;
+        }
+        found.failed = false;
         if (!value) return;
         gsize length = 0;
         auto data = reinterpret_cast<const std::uint8_t*>(secret_value_get(value.get(), &length));
-        found = Bytes(data, data + length);
+        found.data = Bytes(data, data + length);
     };
     run(std::move(call));
     return found;

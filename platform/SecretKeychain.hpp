@@ -30,6 +30,9 @@ class SecretKeychain final : public Keychain {
     static bool available(std::chrono::milliseconds timeLimit = defaultTimeLimit);
 
     std::optional<Bytes> read(const std::string& service, const std::string& account) override;
+    // Failed when the service cannot be reached, the call runs out of time or the service
+    // answers with an error; a name that cannot name an item is a missing item.
+    KeychainLookup lookup(const std::string& service, const std::string& account) override;
     bool write(const std::string& service, const std::string& account, ByteView data) override;
     void remove(const std::string& service, const std::string& account) override;
     void stop() override;

@@ -29,7 +29,7 @@ Json statusReply(const TouchIdStatus& status) {
 Task<Json> e2eeDeviceKeys(ShellCall call, std::shared_ptr<E2eeKeys> keys) {
     auto& holder = require(call, keys);
     try {
-        const auto made = holder.deviceKeys();
+        const auto made = holder.deviceKeys(call.context.place);
         co_return Json{{"deviceId", made.deviceId},
                        {"x25519Pub", base64::encode(made.x25519)},
                        {"ed25519Pub", base64::encode(made.ed25519)}};
@@ -46,7 +46,7 @@ Task<Json> e2eeOpen(ShellCall call, std::shared_ptr<E2eeKeys> keys) {
     if (!box || !context) throw forPage(e2eeErrors::notABox());
     std::exception_ptr failure;
     try {
-        const auto plain = co_await holder.openBox(std::move(*box), std::move(*context));
+        const auto plain = co_await holder.openBox(call.context.place, std::move(*box), std::move(*context));
         co_return Json{{"bytes", base64::encode(plain)}};
     } catch (const E2eeError& error) {
         failure = std::make_exception_ptr(forPage(error));
@@ -59,14 +59,14 @@ Task<Json> e2eeSign(ShellCall call, std::shared_ptr<E2eeKeys> keys) {
     const auto kind = optionString(call.options, "kind").value_or("");
     const auto body = optionString(call.options, "body").value_or("");
     try {
-        co_return Json{{"value", holder.signStatement(kind, body)}};
+        co_return Json{{"value", holder.signStatement(call.context.place, kind, body)}};
     } catch (const E2eeError& error) {
         throw forPage(error);
     }
 }
 
 Task<Json> e2eeReset(ShellCall call, std::shared_ptr<E2eeKeys> keys) {
-    require(call, keys).reset();
+    require(call, keys).reset(call.context.place);
     co_return Json::object();
 }
 

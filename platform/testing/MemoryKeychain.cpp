@@ -15,6 +15,14 @@ bool MemoryKeychain::write(const std::string& service, const std::string& accoun
     return true;
 }
 
+std::vector<std::string> MemoryKeychain::accounts(const std::string& service) {
+    std::lock_guard guard(lock);
+    std::vector<std::string> found;
+    for (const auto& [key, data] : items)
+        if (key.first == service) found.push_back(key.second);
+    return found;
+}
+
 void MemoryKeychain::remove(const std::string& service, const std::string& account) {
     std::lock_guard guard(lock);
     items.erase({service, account});

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace quorin {
 
@@ -14,6 +15,9 @@ class MemoryKeychain final : public Keychain {
     std::optional<Bytes> read(const std::string& service, const std::string& account) override;
     bool write(const std::string& service, const std::string& account, ByteView data) override;
     void remove(const std::string& service, const std::string& account) override;
+
+    // The accounts of the service's items, in order.
+    std::vector<std::string> accounts(const std::string& service);
 
   private:
     std::mutex lock;

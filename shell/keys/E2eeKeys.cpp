@@ -55,24 +55,36 @@ std::optional<DeviceIdentity> decodeStored(ByteView data) {
 E2eeKeys::E2eeKeys(RunLoop& loop, KeychainItems keychain, CurrentAccountId currentAccountId)
     : loop(loop), keychain(std::move(keychain)), currentAccountId(std::move(currentAccountId)) {}
 
-std::string E2eeKeys::itemAccount() const {
-    const auto userId = currentAccountId ? currentAccountId() : std::nullopt;
+std::string E2eeKeys::itemAccount(const std::optional<std::string>& callerPlace) const {
+    const auto userId = currentAccountId ? currentAccountId(callerPlace) : std::nullopt;
     return userId && isUserId(*userId) ? accountFor(*userId) : std::string(legacyAccount);
 }
 
-std::optional<DeviceIdentity> E2eeKeys::loadKeys() const {
-    return loadKeys(itemAccount());
+std::optional<DeviceIdentity> E2eeKeys::loadKeys(const std::optional<std::string>& callerPlace) const {
+    return loadKeysOf(itemAccount(callerPlace));
 }
 
-std::optional<DeviceIdentity> E2eeKeys::loadKeys(const std::string& account) const {
+std::optional<DeviceIdentity> E2eeKeys::loadKeysOf(const std::string& account) const {
     const auto data = keychain.keychainReadData(keychainServices::e2ee, account);
     if (!data) return std::nullopt;
     return decodeStored(*data);
 }
 
-DeviceIdentity E2eeKeys::loadOrCreateKeys() {
-    const auto account = itemAccount();
-    if (auto stored = loadKeys(account)) return std::move(*stored);
+DeviceIdentity E2eeKeys::loadOrCreateKeys(const std::optional<std::string>& callerPlace) {
+    const auto account = itemAccount(callerPlace);
+    // A keychain that cannot answer may still hold the identity: making a new one would
+    // overwrite it for good.
+    const auto found = keychain.keychainLookup(keychainServices::e2ee, account);
+    if (found.failed) throw e2eeErrors::cannotKeepKeys();
+    if (found.data) {
+        if (auto stored = decodeStored(*found.data)) return std::move(*stored);
+        const auto aside = account + ".unusable-" +
+                           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count());
+        if (!keychain.keychainWriteData(keychainServices::e2ee, aside, *found.data))
+            throw e2eeErrors::cannotKeepKeys();
+    }
 
     DeviceIdentity made{crypto::X25519PrivateKey::generate(), crypto::Ed25519PrivateKey::generate(),
                         "mac-" + makeId(std::chrono::system_clock::now())};
@@ -85,18 +97,20 @@ DeviceIdentity E2eeKeys::loadOrCreateKeys() {
     return made;
 }
 
-DevicePublicKeys E2eeKeys::deviceKeys() {
-    auto identity = loadOrCreateKeys();
+DevicePublicKeys E2eeKeys::deviceKeys(const std::optional<std::string>& callerPlace) {
+    auto identity = loadOrCreateKeys(callerPlace);
     return {std::move(identity.deviceId), identity.agreement.publicKey(), identity.signing.publicKey()};
 }
 
-void E2eeKeys::reset() {
-    keychain.keychainDelete(keychainServices::e2ee, itemAccount());
+void E2eeKeys::reset(const std::optional<std::string>& callerPlace) {
+    keychain.keychainDelete(keychainServices::e2ee, itemAccount(callerPlace));
 }
 
 void E2eeKeys::adoptLegacyDeviceKey(std::string_view userId) {
     const auto account = accountFor(userId);
-    if (keychain.keychainReadData(keychainServices::e2ee, account)) return;
+    // Unless the account's item is known to be missing, it may hold an identity to keep.
+    const auto own = keychain.keychainLookup(keychainServices::e2ee, account);
+    if (own.failed || own.data) return;
     const auto legacy = keychain.keychainReadData(keychainServices::e2ee, legacyAccount);
     if (!legacy) return;
     if (keychain.keychainWriteData(keychainServices::e2ee, account, *legacy))
@@ -111,21 +125,23 @@ TouchIdStatus E2eeKeys::setTouchId(bool) {
     throw e2eeErrors::noTouchId();
 }
 
-Task<Bytes> E2eeKeys::openBox(Bytes box, std::string context) {
-    // The account is the calling page's, fixed before the hop.
-    auto open = [this, account = itemAccount(), box = std::move(box), context = std::move(context)] {
+Task<Bytes> E2eeKeys::openBox(std::optional<std::string> callerPlace, Bytes box, std::string context) {
+    // The account is fixed before the hop.
+    auto open = [this, account = itemAccount(callerPlace), box = std::move(box),
+                 context = std::move(context)] {
         sealedBox::checkBoxShape(box);
         sealedBox::checkContext(context);
-        const auto identity = loadKeys(account);
+        const auto identity = loadKeysOf(account);
         if (!identity) throw e2eeErrors::noKeys();
         return sealedBox::openSealedBox(identity->agreement, identity->agreement.publicKey(), context, box);
     };
     co_return co_await onQueue(work, loop, open);
 }
 
-std::string E2eeKeys::signStatement(std::string_view kind, std::string_view body) const {
+std::string E2eeKeys::signStatement(const std::optional<std::string>& callerPlace, std::string_view kind,
+                                    std::string_view body) const {
     sealedBox::checkStatement(kind, body);
-    const auto identity = loadKeys();
+    const auto identity = loadKeys(callerPlace);
     if (!identity) throw e2eeErrors::noKeys();
     Bytes signature;
     try {

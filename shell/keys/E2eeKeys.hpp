@@ -37,24 +37,30 @@ struct TouchIdStatus {
 
 class E2eeKeys {
   public:
-    // The current account's user id, or nothing when no account is current; asked afresh by
-    // every operation that is not given a user id.
-    using CurrentAccountId = std::function<std::optional<std::string>()>;
+    // The user id of the account a page acts for: its own place's when that is an account, else
+    // the current place's; nothing when neither is an account. Asked afresh by every operation.
+    using CurrentAccountId =
+        std::function<std::optional<std::string>(const std::optional<std::string>& callerPlace)>;
 
     E2eeKeys(RunLoop& loop, KeychainItems keychain, CurrentAccountId currentAccountId);
     E2eeKeys(const E2eeKeys&) = delete;
     E2eeKeys& operator=(const E2eeKeys&) = delete;
 
-    // The keychain account of the current account's identity.
-    std::string itemAccount() const;
+    // Each operation below acts for the account of the calling page's place (none outside a
+    // page call).
+
+    // The keychain account of the identity.
+    std::string itemAccount(const std::optional<std::string>& callerPlace) const;
 
     // The stored identity, or nothing when there is none or it cannot be used. Never writes.
-    std::optional<DeviceIdentity> loadKeys() const;
-    // The stored identity, or a new one written in its place; E2eeError when it cannot be kept.
-    DeviceIdentity loadOrCreateKeys();
-    DevicePublicKeys deviceKeys();
-    // Forgets the current account's identity; the next deviceKeys makes a new one.
-    void reset();
+    std::optional<DeviceIdentity> loadKeys(const std::optional<std::string>& callerPlace) const;
+    // The stored identity, or a new one written in its place. A record that cannot be used is
+    // first kept aside under a name of its own, since content sealed to it could not be opened
+    // otherwise; E2eeError when the keychain cannot answer or the new identity cannot be kept.
+    DeviceIdentity loadOrCreateKeys(const std::optional<std::string>& callerPlace);
+    DevicePublicKeys deviceKeys(const std::optional<std::string>& callerPlace);
+    // Forgets the identity; the next deviceKeys makes a new one.
+    void reset(const std::optional<std::string>& callerPlace);
     // Hands the identity made while no account existed to the account userId, unless that
     // account already has one. Never fails: a failed write leaves the old item in place.
     void adoptLegacyDeviceKey(std::string_view userId);
@@ -66,12 +72,13 @@ class E2eeKeys {
 
     // Opens a box sealed to this device for context, off the main thread; E2eeError on failure.
     // Never makes an identity.
-    Task<Bytes> openBox(Bytes box, std::string context);
+    Task<Bytes> openBox(std::optional<std::string> callerPlace, Bytes box, std::string context);
     // The statement's signature text; E2eeError on failure. Never makes an identity.
-    std::string signStatement(std::string_view kind, std::string_view body) const;
+    std::string signStatement(const std::optional<std::string>& callerPlace, std::string_view kind,
+                              std::string_view body) const;
 
   private:
-    std::optional<DeviceIdentity> loadKeys(const std::string& account) const;
+    std::optional<DeviceIdentity> loadKeysOf(const std::string& account) const;
 
     RunLoop& loop;
     KeychainItems keychain;

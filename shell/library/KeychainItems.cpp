@@ -48,6 +48,11 @@ std::optional<Bytes> KeychainItems::keychainReadData(std::string_view serviceId,
     return keychain.read(query.service, query.account);
 }
 
+KeychainLookup KeychainItems::keychainLookup(std::string_view serviceId, std::string_view account) const {
+    auto query = keychainBaseQuery(serviceId, account);
+    return keychain.lookup(query.service, query.account);
+}
+
 bool KeychainItems::keychainWriteData(std::string_view serviceId, std::string_view account,
                                       ByteView data) const {
     auto query = keychainBaseQuery(serviceId, account);

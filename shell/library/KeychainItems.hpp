@@ -40,6 +40,8 @@ class KeychainItems {
     KeychainQuery keychainBaseQuery(std::string_view serviceId, std::string_view account) const;
     // The bytes, or nothing when the item is missing or the keychain refuses.
     std::optional<Bytes> keychainReadData(std::string_view serviceId, std::string_view account) const;
+    // As keychainReadData, telling a missing item from a keychain that cannot answer.
+    KeychainLookup keychainLookup(std::string_view serviceId, std::string_view account) const;
     // Adds or replaces the item; false when the keychain refuses.
     bool keychainWriteData(std::string_view serviceId, std::string_view account, ByteView data) const;
     bool keychainWriteString(std::string_view serviceId, std::string_view account,

@@ -191,6 +191,24 @@ TEST_F(SecretKeychainItems, AStoppedKeychainRefusesWhileAnotherStillAnswers) {
     EXPECT_EQ(keychain.read(service, "lib"), toBytes("kept"));
 }
 
+// Only a failed lookup may be taken as "unknown": callers create items where one is missing.
+TEST_F(SecretKeychainItems, LookupTellsAMissingItemFromAStoreThatCannotAnswer) {
+    const auto service = this->service("e2ee");
+    ASSERT_TRUE(write(service, "device", asBytes("kept")));
+    const auto present = keychain.lookup(service, "device");
+    EXPECT_FALSE(present.failed);
+    EXPECT_EQ(present.data, toBytes("kept"));
+    const auto missing = keychain.lookup(service, "never-written");
+    EXPECT_FALSE(missing.failed);
+    EXPECT_EQ(missing.data, std::nullopt);
+
+    SecretKeychain stopped;
+    stopped.stop();
+    const auto refused = stopped.lookup(service, "device");
+    EXPECT_TRUE(refused.failed);
+    EXPECT_EQ(refused.data, std::nullopt);
+}
+
 // Each call waits on a context of its own: calls from several threads at once, one of them
 // from inside a running loop's dispatch, all answer.
 TEST_F(SecretKeychainItems, CallsFromSeveralThreadsAtOnceAllAnswer) {
@@ -243,6 +261,7 @@ TEST(SecretKeychainUnreachable, ReadsNothingAndRefusesWrites) {
             SecretKeychain keychain;
             bool quiet = !SecretKeychain::available();
             quiet = quiet && !keychain.read("quorin-test", "account");
+            quiet = quiet && keychain.lookup("quorin-test", "account").failed;
             quiet = quiet && !keychain.write("quorin-test", "account", asBytes("secret"));
             keychain.remove("quorin-test", "account");
             std::_Exit(quiet ? 0 : 1);

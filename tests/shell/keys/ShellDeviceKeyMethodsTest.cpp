@@ -18,14 +18,14 @@ class ShellDeviceKeyMethods : public quorin::testing::E2eeKeysTest {
   protected:
     // Runs one handler as the router would, with the test's keys or none.
     Json call(shellMethods::DeviceKeyHandler handler, const Json& options = Json::object(),
-              bool withKeys = true) {
+              bool withKeys = true, std::optional<std::string> place = std::nullopt) {
         const ShellServices services{main, nullptr, nullptr, nullptr};
         const BridgeContext bridge{[] { return std::optional<std::string>("library"); }, nullptr, nullptr};
         quorin::testing::Outcome<Json> outcome;
-        spawn(main,
-              quorin::testing::capture(handler(ShellCall{"e2ee", options, CallContext{}, services, bridge},
-                                               withKeys ? shared : nullptr),
-                                       outcome));
+        spawn(main, quorin::testing::capture(
+                        handler(ShellCall{"e2ee", options, CallContext{std::move(place)}, services, bridge},
+                                withKeys ? shared : nullptr),
+                        outcome));
         quorin::testing::pumpUntil(main, [&] { return outcome.done; });
         if (outcome.error) std::rethrow_exception(outcome.error);
         return *outcome.value;
@@ -46,14 +46,14 @@ class ShellDeviceKeyMethods : public quorin::testing::E2eeKeysTest {
 
 TEST_F(ShellDeviceKeyMethods, DeviceKeysReply) {
     const auto reply = call(shellMethods::e2eeDeviceKeys);
-    const auto held = keys->deviceKeys();
+    const auto held = keys->deviceKeys({});
     EXPECT_EQ(reply, (Json{{"deviceId", held.deviceId},
                            {"x25519Pub", base64::encode(held.x25519)},
                            {"ed25519Pub", base64::encode(held.ed25519)}}));
 }
 
 TEST_F(ShellDeviceKeyMethods, OpenRepliesWithTheBytes) {
-    const auto device = keys->deviceKeys();
+    const auto device = keys->deviceKeys({});
     for (const auto& plain : {std::string(), std::string("grant")}) {
         const auto sealed = quorin::testing::seal(device.x25519, context, asBytes(plain));
         EXPECT_EQ(call(shellMethods::e2eeOpen, {{"box", base64::encode(sealed)}, {"context", context}}),
@@ -74,13 +74,13 @@ TEST_F(ShellDeviceKeyMethods, OpenFailuresReachThePageUnchanged) {
     };
     for (const auto& [options, error] : cases)
         EXPECT_EQ(failure(shellMethods::e2eeOpen, options), error) << options.dump();
-    keys->deviceKeys();
+    keys->deviceKeys({});
     EXPECT_EQ(failure(shellMethods::e2eeOpen, {{"box", good}, {"context", context}}),
               BridgeError("failed", "The sealed box failed its integrity check."));
 }
 
 TEST_F(ShellDeviceKeyMethods, SignReplies) {
-    const auto device = keys->deviceKeys();
+    const auto device = keys->deviceKeys({});
     const auto reply = call(shellMethods::e2eeSign, {{"kind", "device"}, {"body", "{}"}});
     ASSERT_TRUE(reply["value"].is_string());
     EXPECT_EQ(reply["value"].get<std::string>().size(), 86u);
@@ -97,6 +97,23 @@ TEST_F(ShellDeviceKeyMethods, ResetMakesTheNextKeysNew) {
     const auto before = call(shellMethods::e2eeDeviceKeys);
     EXPECT_EQ(call(shellMethods::e2eeReset), Json::object());
     EXPECT_NE(call(shellMethods::e2eeDeviceKeys)["deviceId"], before["deviceId"]);
+}
+
+TEST_F(ShellDeviceKeyMethods, CallsActForTheCallingPagesAccount) {
+    account = "current";
+    const auto own = call(shellMethods::e2eeDeviceKeys, Json::object(), true, "acct:alice");
+    EXPECT_TRUE(item("device.alice"));
+    EXPECT_FALSE(item("device.current"));
+    const auto sealed = quorin::testing::seal(*base64::decode(own["x25519Pub"].get<std::string>()), context,
+                                              toBytes("for alice"));
+    EXPECT_EQ(call(shellMethods::e2eeOpen, {{"box", base64::encode(sealed)}, {"context", context}}, true,
+                   "acct:alice"),
+              (Json{{"bytes", base64::encode(toBytes("for alice"))}}));
+
+    call(shellMethods::e2eeDeviceKeys);
+    EXPECT_EQ(call(shellMethods::e2eeReset, Json::object(), true, "acct:alice"), Json::object());
+    EXPECT_FALSE(item("device.alice"));
+    EXPECT_TRUE(item("device.current"));
 }
 
 TEST_F(ShellDeviceKeyMethods, TouchIdSettings) {
