@@ -1,6 +1,8 @@
 #include "app/Host.hpp"
 
 #include "app/WebViewNavigation.hpp"
+#include "platform/AvahiServiceBrowser.hpp"
+#include "platform/GioNotifications.hpp"
 #include "platform/GtkAppWindow.hpp"
 #include "platform/LocalCloudItems.hpp"
 #include "platform/SecretKeychain.hpp"
@@ -10,6 +12,9 @@
 #include "shell/PageSecurityPolicy.hpp"
 #include "shell/WebHostSetup.hpp"
 #include "shell/WindowFrames.hpp"
+#include "shell/places/DeviceCredential.hpp"
+#include "shell/places/PlaceIds.hpp"
+#include "shell/servers/ShellServer.hpp"
 
 #include <future>
 
@@ -65,6 +70,7 @@ void Host::wire(const HostOptions& options) {
     cloud = std::make_shared<const ShellCloud>(config.dataFolder());
     if (!options.folderPicker) systemFolderPicker = std::make_shared<GtkFolderPicker>(loop);
     folderPicker = options.folderPicker ? options.folderPicker : systemFolderPicker;
+    wirePlaces(options);
     WebBundle bundle{config.shellFolder(), config.serviceOrigin(), config.extraConnectSources(),
                      options.pagePolicy ? options.pagePolicy : PagePolicy(pageSecurityPolicy)};
     scheme = AppScheme::make({std::move(bundle), bodies, options.staging}, loop, work);
@@ -73,16 +79,21 @@ void Host::wire(const HostOptions& options) {
         engine,
         scheme,
         bodies,
-        ShellServices{loop, library, folderPicker, cloud},
+        ShellServices{
+            .loop = loop,
+            .library = library,
+            .folderPicker = folderPicker,
+            .cloud = cloud,
+            .places = places,
+            .savedPlaces = savedPlaces,
+            .keys = keys,
+            .localServers = localServers,
+            .fetches = fetches,
+            .reminders = reminders,
+        },
         hostBootFacts(config, options.deviceName.value_or(deviceDisplayName())),
         bridgeScripts(config),
         nullptr,
-    });
-
-    places = std::make_unique<LocalPlaces>(loop, library, [this](const json::Json& changes) {
-        for (const auto& view : windows->views())
-            if (view->place == localLibraryPlace)
-                view->events()->emit(std::string(shellPlugin), "libraryChanges", changes);
     });
 
     auto makeWindow = [application = options.application]() -> std::shared_ptr<Window> {
@@ -124,6 +135,50 @@ void Host::wire(const HostOptions& options) {
     };
 }
 
+void Host::wirePlaces(const HostOptions& options) {
+    notifications = options.notifications
+                        ? options.notifications
+                        : std::make_shared<GioNotifications>(G_APPLICATION(options.application), loop, clock);
+    saveTargets = std::make_unique<places::SaveTargets>(config.appDefaults(), keychain,
+                                                        config.keychainServiceName(deviceTokenServiceId));
+    savedPlaces = std::make_shared<places::SavedPlaces>(places::SavedPlaces::Options{
+        .dataFolder = config.dataFolder(),
+        .defaults = config.appDefaults(),
+        .servers = serverForms,
+        .saveTargets = *saveTargets,
+        // A page call's place comes with the call, never from ambient state.
+        .callerPlace = nullptr,
+        .changed = nullptr,
+    });
+    places = std::make_shared<LocalPlaces>(loop, library, [this](const json::Json& changes) {
+        for (const auto& view : windows->views())
+            if (view->place == localLibraryPlace)
+                view->events()->emit(std::string(shellPlugin), "libraryChanges", changes);
+    });
+    const auto customFolder =
+        config.customDataFolder() ? std::optional(config.customDataFolder()->string()) : std::nullopt;
+    keys = std::make_shared<E2eeKeys>(loop, KeychainItems(keychain, customFolder),
+                                      [saved = savedPlaces](const std::optional<std::string>& callerPlace) {
+                                          return places::accountUserId(
+                                              callerPlace ? callerPlace : saved->loadState().current);
+                                      });
+    localServers = std::make_shared<LocalServers>(
+        loop, options.serviceBrowser ? options.serviceBrowser
+                                     : std::shared_ptr<ServiceBrowser>(AvahiServiceBrowser::forSystemBus()));
+    const auto& domains = ShellServer::hostedDomains;
+    fetchClient = std::make_unique<SoupHttpClient>(
+        loop, [] { return networkGate().isInstalled(); },
+        "Quorin (+https://" + std::string(domains[0]) + ")");
+    fetches = std::make_shared<PageFetches>(
+        *fetchClient,
+        PublicUrlGuard({std::string(domains[0]), std::string(domains[1]), std::string(domains[2])},
+                       resolveWithSystem));
+    reminders =
+        std::make_shared<LocalReminders>(*notifications, config.appDefaults(), clock, [saved = savedPlaces] {
+            return !saved->loadState().accounts.empty();
+        });
+}
+
 bool Host::stop() {
     if (std::exchange(stopped, true)) return drained;
     // A keychain call waiting on a prompt or a silent service would hold the queue below.
@@ -151,8 +206,14 @@ Host::~Host() {
     delegate.reset();
     navigation.reset();
     windows.reset();
-    places.reset();
     factory.reset();
+    reminders.reset();
+    fetches.reset();
+    fetchClient.reset();
+    localServers.reset();
+    keys.reset();
+    places.reset();
+    savedPlaces.reset();
     scheme.reset();
     // The last owner of the library lets it go on its queue, then the watcher's loop goes.
     libraryQueue.sync([this] {

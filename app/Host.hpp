@@ -11,8 +11,11 @@
 #include "platform/InotifyDirWatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/LogindActivityGuard.hpp"
+#include "platform/Notifications.hpp"
+#include "platform/ServiceBrowser.hpp"
 #include "platform/SerialQueue.hpp"
 #include "platform/Sleeper.hpp"
+#include "platform/SoupHttpClient.hpp"
 #include "platform/WebKitEngine.hpp"
 #include "platform/WorkQueue.hpp"
 #include "shell/AppDelegate.hpp"
@@ -25,7 +28,13 @@
 #include "shell/ShellPlaces.hpp"
 #include "shell/WebViewFactory.hpp"
 #include "shell/WindowManager.hpp"
+#include "shell/fetch/PageFetches.hpp"
+#include "shell/keys/E2eeKeys.hpp"
 #include "shell/library/LibraryService.hpp"
+#include "shell/places/SavedPlaces.hpp"
+#include "shell/reminders/LocalReminders.hpp"
+#include "shell/servers/LocalServers.hpp"
+#include "shell/servers/ServerRecordForms.hpp"
 
 #include <gtk/gtk.h>
 
@@ -51,6 +60,10 @@ struct HostOptions {
     std::optional<std::string> deviceName = {};
     // None: the system's folder chooser.
     std::shared_ptr<FolderPicker> folderPicker = {};
+    // None: the desktop's notifications.
+    std::shared_ptr<Notifications> notifications = {};
+    // None: the Avahi daemon on the system bus.
+    std::shared_ptr<ServiceBrowser> serviceBrowser = {};
 };
 
 class Host {
@@ -89,17 +102,29 @@ class Host {
     // The system's chooser, when no other picker was given; stopping closes what it shows.
     std::shared_ptr<GtkFolderPicker> systemFolderPicker;
     std::shared_ptr<FolderPicker> folderPicker;
+    std::shared_ptr<Notifications> notifications;
+    // The saved places list and the services that act for the calling page's place.
+    ServerRecordForms serverForms;
+    std::unique_ptr<places::SaveTargets> saveTargets;
+    std::shared_ptr<places::SavedPlaces> savedPlaces;
+    std::shared_ptr<LocalPlaces> places;
+    std::shared_ptr<E2eeKeys> keys;
+    std::shared_ptr<LocalServers> localServers;
+    // The pages' fetches of public sites have a client of their own: no session, no cookies.
+    std::unique_ptr<SoupHttpClient> fetchClient;
+    std::shared_ptr<PageFetches> fetches;
+    std::shared_ptr<LocalReminders> reminders;
     std::shared_ptr<BridgeBodies> bodies = std::make_shared<BridgeBodies>();
     std::shared_ptr<AppScheme> scheme;
     WebKitEngine engine;
     std::unique_ptr<WebViewFactory> factory;
-    std::unique_ptr<LocalPlaces> places;
     std::unique_ptr<WindowManager> windows;
     std::unique_ptr<Navigation> navigation;
     std::shared_ptr<AppDelegate> delegate;
 
   private:
     void wire(const HostOptions& options);
+    void wirePlaces(const HostOptions& options);
 
     bool stopped = false;
     bool drained = false;

@@ -1,8 +1,13 @@
 #include "shell/ShellRouter.hpp"
 
+#include "shell/ShellDeviceKeyMethods.hpp"
+#include "shell/ShellFetchMethods.hpp"
 #include "shell/ShellLibraryMethods.hpp"
 #include "shell/ShellMirrorMethods.hpp"
 #include "shell/ShellOptions.hpp"
+#include "shell/ShellPlacesListMethods.hpp"
+#include "shell/ShellReminderMethods.hpp"
+#include "shell/ShellServerMethods.hpp"
 
 #include <array>
 #include <unordered_map>
@@ -11,6 +16,45 @@ namespace quorin {
 namespace {
 
 using namespace shellMethods;
+
+// The service a method needs; without it the method is not in this build.
+template <class Service> Service& needed(const std::shared_ptr<Service>& service, const ShellCall& call) {
+    if (!service) throw shellMethodNotInThisBuild(call.method);
+    return *service;
+}
+
+// Handlers that take a service besides the call. Each reads its services before the call moves.
+template <auto handler> Task<json::Json> withKeys(ShellCall call) {
+    auto keys = call.services.keys;
+    return handler(std::move(call), std::move(keys));
+}
+
+template <auto handler> Task<json::Json> withReminders(ShellCall call) {
+    auto& reminders = needed(call.services.reminders, call);
+    auto& places = needed(call.services.places, call);
+    return handler(std::move(call), reminders, places);
+}
+
+Task<json::Json> quickAddPlace(ShellCall call) {
+    auto& saved = needed(call.services.savedPlaces, call);
+    return placesQuickAdd(std::move(call), saved);
+}
+
+Task<json::Json> localServers(ShellCall call) {
+    auto& servers = needed(call.services.localServers, call);
+    return placesLocalServers(std::move(call), servers);
+}
+
+Task<json::Json> calendarFeed(ShellCall call) {
+    auto& fetches = needed(call.services.fetches, call);
+    auto& places = needed(call.services.places, call);
+    return httpCalendar(std::move(call), fetches, places);
+}
+
+Task<json::Json> pagePreview(ShellCall call) {
+    auto& fetches = needed(call.services.fetches, call);
+    return httpPreview(std::move(call), fetches);
+}
 
 // Every shell method, by family; the ones without a handler are not in this build.
 constexpr std::array<ShellMethod, 68> methods = {{
@@ -23,10 +67,10 @@ constexpr std::array<ShellMethod, 68> methods = {{
     {"placesSignOut"},
     {"placesForgetLibrary"},
     {"placesConvexToken"},
-    {"placesQuickAdd"},
+    {"placesQuickAdd", quickAddPlace},
     {"placesSetQuickAdd"},
     {"placesAddServer"},
-    {"placesLocalServers"},
+    {"placesLocalServers", localServers},
     // library
     {"libSetup", libSetup},
     {"libInfo", libInfo},
@@ -68,19 +112,19 @@ constexpr std::array<ShellMethod, 68> methods = {{
     {"lockGet"},
     {"lockSet"},
     // reminders
-    {"notifySchedule"},
-    {"notifyCancel"},
+    {"notifySchedule", withReminders<notifySchedule>},
+    {"notifyCancel", withReminders<notifyCancel>},
     // files and web
     {"filesSave"},
-    {"httpPreview"},
-    {"httpCalendar"},
+    {"httpPreview", pagePreview},
+    {"httpCalendar", calendarFeed},
     // device keys
-    {"e2eeDeviceKeys"},
-    {"e2eeOpen"},
-    {"e2eeSign"},
-    {"e2eeReset"},
-    {"e2eeSettings"},
-    {"e2eeSetTouchId"},
+    {"e2eeDeviceKeys", withKeys<e2eeDeviceKeys>},
+    {"e2eeOpen", withKeys<e2eeOpen>},
+    {"e2eeSign", withKeys<e2eeSign>},
+    {"e2eeReset", withKeys<e2eeReset>},
+    {"e2eeSettings", withKeys<e2eeSettings>},
+    {"e2eeSetTouchId", withKeys<e2eeSetTouchId>},
     // cloud drives
     {"cloudStatus"},
     {"cloudConnect"},

@@ -18,8 +18,16 @@
 
 namespace quorin {
 
+class E2eeKeys;
 class LibraryService;
+class LocalReminders;
+class LocalServers;
+class PageFetches;
 class ShellCloud;
+class ShellPlaces;
+namespace places {
+class SavedPlaces;
+}
 
 // The services behind the shell methods, shared by every router. A method whose service is
 // missing answers "unavailable".
@@ -29,6 +37,13 @@ struct ShellServices {
     std::shared_ptr<FolderPicker> folderPicker;
     // The cloud libraries' local mirror; its methods also need the library queue.
     std::shared_ptr<const ShellCloud> cloud;
+    // The shell's view of the places: the mode of the calling page's place.
+    std::shared_ptr<ShellPlaces> places = {};
+    std::shared_ptr<places::SavedPlaces> savedPlaces = {};
+    std::shared_ptr<E2eeKeys> keys = {};
+    std::shared_ptr<LocalServers> localServers = {};
+    std::shared_ptr<PageFetches> fetches = {};
+    std::shared_ptr<LocalReminders> reminders = {};
 };
 
 // What a call carries from its start to its end, whatever changes meanwhile.

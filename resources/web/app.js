@@ -150,19 +150,59 @@ const mirrorCalls = {
   },
 };
 
-// Shows the call's answer, or its error's code and message, and counts the calls answered.
-async function mirrorCall(method) {
-  const fields = { provider: $("mirror-provider").value, path: $("mirror-path").value };
+// Shows in `output` the call's answer, or its error's code and message, and counts the calls
+// answered there.
+async function showCall(output, method, run) {
   let shown;
   try {
-    shown = { method, answer: await mirrorCalls[method](fields) };
+    shown = { method, answer: await run() };
   } catch (error) {
     shown = { method, error: { code: error.code, message: error.message } };
   }
-  const answer = $("mirror-answer");
+  const answer = $(output);
   answer.textContent = JSON.stringify(shown);
   answer.dataset.calls = String(Number(answer.dataset.calls) + 1);
 }
+
+function mirrorCall(method) {
+  const fields = { provider: $("mirror-provider").value, path: $("mirror-path").value };
+  return showCall("mirror-answer", method, () => mirrorCalls[method](fields));
+}
+
+// The reminder's id follows its text, so that withdrawing finds the one just set.
+const reminderId = () => "standin-" + encode($("reminder-title").value).replace(/[^A-Za-z0-9]/g, "");
+
+const serviceCalls = {
+  async e2eeDeviceKeys() {
+    const keys = await shell.call("e2eeDeviceKeys");
+    $("keys-device").textContent = keys.deviceId;
+    return keys;
+  },
+  e2eeReset: () => shell.call("e2eeReset"),
+  notifySchedule: () => shell.call("notifySchedule", {
+    id: reminderId(),
+    at: Date.now() + Number($("reminder-minutes").value) * 60000,
+    title: $("reminder-title").value,
+    path: "/tasks",
+  }),
+  notifyCancel: () => shell.call("notifyCancel", { id: reminderId() }),
+  async placesLocalServers() {
+    const found = await shell.call("placesLocalServers");
+    $("servers-list").replaceChildren(...found.servers.map((server) =>
+      Object.assign(document.createElement("li"), { textContent: server.name + " — " + server.origin })));
+    if (found.servers.length === 0)
+      $("servers-list").replaceChildren(Object.assign(document.createElement("li"),
+        { className: "muted", textContent: "No servers found on this network." }));
+    return found;
+  },
+  async httpPreview() {
+    const preview = await shell.call("httpPreview", { url: $("preview-url").value });
+    $("preview-text").textContent = preview.value === null ? "No preview." : preview.value;
+    return preview;
+  },
+};
+
+const serviceCall = (method) => showCall("service-answer", method, serviceCalls[method]);
 
 function showChange(data) {
   for (const change of (data && data.changes) || []) {
@@ -184,6 +224,10 @@ async function start() {
     ["mirror-delete", "mirrorDelete"], ["mirror-paths", "mirrorPaths"],
     ["mirror-save-state", "mirrorSaveState"], ["mirror-load-state", "mirrorLoadState"]])
     $(id).addEventListener("click", () => mirrorCall(method));
+  for (const [id, method] of [["keys-show", "e2eeDeviceKeys"], ["keys-reset", "e2eeReset"],
+    ["reminder-add", "notifySchedule"], ["reminder-withdraw", "notifyCancel"],
+    ["servers-find", "placesLocalServers"], ["preview-fetch", "httpPreview"]])
+    $(id).addEventListener("click", () => serviceCall(method));
   $("new-note").addEventListener("click", newNote);
   $("save").addEventListener("click", () => saveNote().catch(showError));
   await Promise.all([showPlaces(), showLibrary()]);

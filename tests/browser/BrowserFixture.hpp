@@ -1,10 +1,12 @@
 #pragma once
 // A window on the stand-in web bundle, made by the program's own host over a temporary data
-// folder: the same object graph as the program, with an in-memory keychain and, unless a test
-// asks for the system's chooser, a scripted folder picker. The GLib main context runs while a
-// test waits for the page.
+// folder: the same object graph as the program, with an in-memory keychain, scripted
+// notifications and service discovery and, unless a test asks for the system's chooser, a
+// scripted folder picker. The GLib main context runs while a test waits for the page.
 #include "app/Host.hpp"
 #include "platform/testing/MemoryKeychain.hpp"
+#include "platform/testing/ScriptedNotifications.hpp"
+#include "platform/testing/ScriptedServiceBrowser.hpp"
 #include "tests/support/ScriptedFolderPicker.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -51,6 +53,8 @@ class BrowserTest : public ::testing::Test {
             .pagePolicy = [](const PagePolicyInputs&) { return std::string(pagePolicy); },
             .deviceName = "test-machine",
             .folderPicker = picker == Picker::scripted ? folderPicker : nullptr,
+            .notifications = notifications,
+            .serviceBrowser = serviceBrowser,
         });
         host->library->iterations = 1000;
     }
@@ -136,6 +140,13 @@ class BrowserTest : public ::testing::Test {
     MemoryKeychain keychain;
     std::shared_ptr<StagingTable> staging = std::make_shared<StagingTable>();
     std::shared_ptr<ScriptedFolderPicker> folderPicker = std::make_shared<ScriptedFolderPicker>();
+    // The notifications are made before the host, so they run on a loop of their own over the
+    // same main context.
+    GLibRunLoop notificationLoop;
+    SystemClock clock;
+    std::shared_ptr<ScriptedNotifications> notifications =
+        std::make_shared<ScriptedNotifications>(notificationLoop, clock);
+    std::shared_ptr<ScriptedServiceBrowser> serviceBrowser = std::make_shared<ScriptedServiceBrowser>();
     GtkApplication* application = nullptr;
     std::unique_ptr<Host> host;
     std::shared_ptr<QuorinWebView> view;
