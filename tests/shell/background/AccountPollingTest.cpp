@@ -304,7 +304,7 @@ TEST_F(AccountPollingTest, PollStartedWhileAnotherRunsDoesNothing) {
     EXPECT_TRUE(sync->polling().isPolling());
     sync->polling().pollAccounts();
     loop.runUntilIdle();
-    EXPECT_EQ(tokenAsks.size(), 1u);
+    EXPECT_EQ(http.requests().size(), 1u);
     EXPECT_FALSE(sync->polling().isPolling());
 }
 

@@ -146,6 +146,23 @@ TEST_F(BackgroundSyncTest, WaitingReportedDuringTheLingerKeepsThePlaceAwake) {
     EXPECT_EQ(logLines().back(), "library released: time");
 }
 
+TEST_F(BackgroundSyncTest, MarkedPlaceIsNotMarkedAgainSoEachMarkingLingersInFull) {
+    wakeAll({"library"});
+    sync->report("library", 0);
+    // Marked at the tick 16 s after the wake; the tick 2 s later finds it marked still.
+    advance(18);
+    sync->report("library", 7);
+    advance(1);
+    ASSERT_TRUE(sync->isAwake("library"));
+    sync->report("library", 0);
+    // Marked anew at the next tick, a second from now, and released the linger after it.
+    advance(2);
+    EXPECT_TRUE(sync->isAwake("library"));
+    advance(2);
+    EXPECT_FALSE(sync->isAwake("library"));
+    EXPECT_EQ(logLines().back(), "library released: done");
+}
+
 TEST_F(BackgroundSyncTest, PendingFinishLooksAgainAtAPlaceWokenAfterItsRelease) {
     wakeAll({"library"});
     sync->report("library", 0);
