@@ -1,7 +1,6 @@
 #pragma once
-// The "Content-Security-Policy" of the web application's HTML pages. The sign-in and servers
-// layer owns it; until servers exist a page of an account place connects to the hosted
-// service's origin alone.
+// The "Content-Security-Policy" of the web application's HTML pages, as the app scheme asks for
+// it: the server rules make it from the request's inputs.
 #include "shell/PagePolicy.hpp"
 
 #include <string>

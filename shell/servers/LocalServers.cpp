@@ -1,9 +1,8 @@
 #include "shell/servers/LocalServers.hpp"
 
 #include "platform/Awaitables.hpp"
+#include "shell/servers/ServerName.hpp"
 #include "shell/servers/ShellServer.hpp"
-
-#include <glib.h>
 
 #include <algorithm>
 #include <regex>
@@ -11,27 +10,6 @@
 
 namespace quorin {
 namespace {
-
-constexpr std::size_t maxNameLength = 120;
-
-std::string trimmedName(const std::string& text) {
-    gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
-    const char* start = valid;
-    while (*start && g_unichar_isspace(g_utf8_get_char(start)))
-        start = g_utf8_next_char(start);
-    const char* end = start + std::char_traits<char>::length(start);
-    while (end > start) {
-        const char* previous = g_utf8_prev_char(end);
-        if (!g_unichar_isspace(g_utf8_get_char(previous))) break;
-        end = previous;
-    }
-    const glong length = g_utf8_strlen(start, end - start);
-    if (length > static_cast<glong>(maxNameLength))
-        end = g_utf8_offset_to_pointer(start, static_cast<glong>(maxNameLength));
-    std::string name(start, end);
-    g_free(valid);
-    return name;
-}
 
 std::optional<std::string> matching(const std::map<std::string, std::string>& txt, const std::string& key,
                                     const std::regex& pattern) {
@@ -74,8 +52,8 @@ std::optional<LocalServerEntry> LocalServers::serverEntry(const std::string& ser
     LocalServerEntry entry;
     entry.origin = *origin;
     const auto name = txt.find("name");
-    entry.name = trimmedName(name == txt.end() ? "" : name->second);
-    if (entry.name.empty()) entry.name = trimmedName(serviceName);
+    entry.name = trimmedServerName(name == txt.end() ? "" : name->second);
+    if (entry.name.empty()) entry.name = trimmedServerName(serviceName);
     static const std::regex idPattern("^[a-z0-9]{1,32}$");
     static const std::regex versionPattern("^[0-9A-Za-z.+-]{1,40}$");
     entry.serverId = matching(txt, "id", idPattern);

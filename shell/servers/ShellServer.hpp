@@ -3,15 +3,20 @@
 // shared by everything that talks to such servers. None of these functions does input or output;
 // a rule that an address breaks answers nothing, and the caller turns that into a Problem.
 #include "platform/Json.hpp"
+#include "platform/Task.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace quorin {
+
+class HttpClient;
 
 struct ShellServer {
     // Base URLs, without a trailing "/".
@@ -70,6 +75,41 @@ struct ShellServer {
     static std::vector<std::string> candidateOrigins(const ShellServer& server);
     // Moves a URL under the record's origin onto the target origin; others are left alone.
     static std::string rebased(const ShellServer& server, std::string_view target, std::string_view url);
+
+    // Where a server serves the document that describes it, under its origin.
+    static constexpr std::string_view documentPath = "/.well-known/quorin.json";
+    static constexpr std::size_t maxDocumentBytes = 65536;
+    static constexpr std::chrono::seconds connectTimeLimit{10};
+
+    // The server document of an origin: a JSON object from a 200 answer of limited size, or
+    // the problem with the answer. What keeps an answer from arriving is thrown as HttpError.
+    // The client must follow no redirect and keep no cookies or cache.
+    static Task<std::variant<json::Json, Problem>> fetchDocument(HttpClient& client, std::string origin,
+                                                                 std::chrono::milliseconds timeLimit);
+    // The record a document describes when it was fetched from the origin, or why it is no
+    // server this application can use.
+    static std::variant<ShellServer, Problem>
+    validateDocument(const json::Json& document, const std::string& origin, std::string_view appVersion,
+                     const std::optional<std::string>& cloudService);
+    // Whether a document fetched at the record's application origin names that origin and the
+    // record's identity (or none when the record has none).
+    static bool documentMatches(const json::Json& document, std::string_view origin,
+                                const ShellServer& server);
+    // The record of the server at a typed address, checked at its application origin too when
+    // that is another one; every failure is a Problem.
+    static Task<std::variant<ShellServer, Problem>> connect(HttpClient& client, std::string address,
+                                                            std::string appVersion,
+                                                            std::optional<std::string> cloudService);
+
+    // The connect sources of a server's pages: https and wss (http and ws) of each URL, under
+    // each origin it may be reached at.
+    static std::vector<std::string> connectSources(const ShellServer& server);
+    // The "Content-Security-Policy" of an application page. Outside account mode a page talks
+    // to itself alone; an account page to the hosted service's backend, or to its own server;
+    // a page of the sign-in stage to any web address.
+    static std::string contentSecurityPolicy(std::string_view mode, std::string_view serviceOrigin,
+                                             const std::vector<std::string>& extraConnect,
+                                             const ShellServer* server, bool signIn);
 };
 
 // The page form: the origin in use as "origin", the added one as "addedOrigin", and the URLs

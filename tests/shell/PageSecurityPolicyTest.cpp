@@ -1,5 +1,7 @@
 #include "shell/PageSecurityPolicy.hpp"
 
+#include "shell/servers/ShellServer.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace quorin;
@@ -20,8 +22,21 @@ TEST(PageSecurityPolicy, AccountPagesReachTheServiceAndSignInOpensTheWeb) {
     const auto policy = pageSecurityPolicy({"account", "https://app.quorin.com", extra, nullptr, true});
     EXPECT_NE(policy.find("; media-src 'self' blob: https:; "), std::string::npos);
     EXPECT_NE(
-        policy.find("; connect-src 'self' https://app.quorin.com https://extra.example.test https: http:; "),
+        policy.find("; connect-src 'self' https://app.quorin.com https://*.convex.cloud wss://*.convex.cloud "
+                    "https://*.convex.site https://extra.example.test https: http:; "),
         std::string::npos)
+        << policy;
+}
+
+TEST(PageSecurityPolicy, AnAccountPageOfASelfHostedServerReachesThatServerOnly) {
+    const std::vector<std::string> extra = {"https://extra.example.test"};
+    ShellServer server;
+    server.origin = "https://notes.example.org";
+    server.urls = {"https://notes.example.org", "https://notes.example.org/api",
+                   "https://notes.example.org/site"};
+    const auto policy = pageSecurityPolicy({"account", "https://app.quorin.com", extra, &server, false});
+    EXPECT_NE(policy.find("; connect-src 'self' https://notes.example.org wss://notes.example.org; "),
+              std::string::npos)
         << policy;
 }
 

@@ -1,12 +1,18 @@
 #include "shell/ShellServerMethods.hpp"
 
+#include "platform/GLibRunLoop.hpp"
+#include "platform/SoupHttpClient.hpp"
 #include "platform/testing/ManualRunLoop.hpp"
 #include "platform/testing/ScriptedServiceBrowser.hpp"
+#include "shell/BridgeError.hpp"
+#include "tests/platform/HttpTesting.hpp"
 #include "tests/platform/TaskTesting.hpp"
+#include "tests/support/LoopbackHttpServer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace quorin {
 namespace {
@@ -51,6 +57,104 @@ TEST(ShellServerMethodsTest, PlacesLocalServersWaitsForTheFirstAnswersAndListsTh
     const auto second = call(nullptr);
     ASSERT_TRUE(second->done);
     EXPECT_EQ(*second->value, json::parse(R"({"servers": []})"));
+}
+
+// A server document served on a loopback address, and the handler run against it.
+class PlacesAddServerTest : public ::testing::Test {
+  protected:
+    PlacesAddServerTest() {
+        const auto origin = server.url("");
+        document = {
+            {"kind", "quorin-server"},
+            {"apiVersion", 1},
+            {"version", "1.3.0"},
+            {"name", "Attic"},
+            {"urls", {{"app", origin}, {"convex", origin + "/convex"}, {"convexSite", origin + "/site"}}},
+            {"connect", {{"serverId", "home42"}}}};
+    }
+
+    json::Json add(json::Json options) {
+        server.answer("/.well-known/quorin.json", testing::LoopbackReply::text(200, document.dump()));
+        const shellMethods::ServerAdding adding{client, "1.0.0", [this] { return cloudService; },
+                                                [this](const ShellServer& added) { used.push_back(added); }};
+        return testing::finish(shellMethods::placesAddServer(
+            ShellCall{"placesAddServer", std::move(options), {}, services, bridge}, adding));
+    }
+    BridgeError failure(json::Json options) {
+        try {
+            const auto reply = add(std::move(options));
+            ADD_FAILURE() << "answered " << reply.dump();
+        } catch (const BridgeError& error) {
+            return error;
+        }
+        return BridgeError("", "");
+    }
+
+    GLibRunLoop loop;
+    testing::LoopbackHttpServer server;
+    SoupHttpClient client{loop, [] { return false; }, "Quorin (+https://quorin.example)"};
+    const ShellServices services{loop, nullptr, nullptr, nullptr};
+    const BridgeContext bridge{[] { return std::optional<std::string>("library"); }, nullptr, nullptr};
+    json::Json document;
+    std::optional<std::string> cloudService = "https://app.quorin.app";
+    std::vector<ShellServer> used;
+};
+
+TEST_F(PlacesAddServerTest, AConnectedServerIsHandedOnAndAnsweredInItsPageForm) {
+    const auto origin = server.url("");
+    const auto reply = add({{"origin", " " + origin + "/ "}});
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].origin, origin);
+    EXPECT_EQ(used[0].serverId, "home42");
+    EXPECT_EQ(
+        reply,
+        (json::Json{
+            {"value",
+             {{"origin", origin},
+              {"addedOrigin", origin},
+              {"name", "Attic"},
+              {"version", "1.3.0"},
+              {"serverId", "home42"},
+              {"urls",
+               {{"app", origin}, {"convex", origin + "/convex"}, {"convexSite", origin + "/site"}}}}}}));
+}
+
+TEST_F(PlacesAddServerTest, AProblemFailsTheCallWithItsCodeAndMessageAndUsesNothing) {
+    const struct {
+        const char* what;
+        json::Json options;
+        std::function<void()> change;
+        ShellServer::Problem problem;
+    } cases[] = {
+        {"no origin", json::Json::object(), [] {}, ShellServer::Problem::badAddress()},
+        {"an origin that is no text", {{"origin", 42}}, [] {}, ShellServer::Problem::badAddress()},
+        {"options that are no object", json::Json::array({"x"}), [] {}, ShellServer::Problem::badAddress()},
+        {"a server not set up yet",
+         {{"origin", server.url("")}},
+         [this] { document["needsSetup"] = true; },
+         ShellServer::Problem::needsSetup()},
+        {"a server needing a newer application",
+         {{"origin", server.url("")}},
+         [this] { document["minAppVersion"] = "1.0.1"; },
+         ShellServer::Problem::appOutdated()},
+        {"the hosted service's own address",
+         {{"origin", server.url("")}},
+         [this] { cloudService = server.url("/app"); },
+         ShellServer::Problem::notQuorin()},
+    };
+    for (const auto& c : cases) {
+        const auto savedDocument = document;
+        const auto savedCloud = cloudService;
+        c.change();
+        const auto error = failure(c.options);
+        EXPECT_EQ(error.code, c.problem.code) << c.what;
+        EXPECT_EQ(error.message, c.problem.message) << c.what;
+        document = savedDocument;
+        cloudService = savedCloud;
+    }
+    EXPECT_TRUE(used.empty());
+    // Addresses that do not normalise never reach the network.
+    EXPECT_EQ(server.requests().size(), 3u);
 }
 
 } // namespace
