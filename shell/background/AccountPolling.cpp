@@ -18,8 +18,8 @@ constexpr Seconds tokenMargin{60};
 // How long a token without a readable expiry is used.
 constexpr Seconds tokenWithoutExpiry{300};
 
-Moment::duration moments(Seconds seconds) {
-    return std::chrono::duration_cast<Moment::duration>(seconds);
+WallMoment::duration wallSpan(Seconds seconds) {
+    return std::chrono::duration_cast<WallMoment::duration>(seconds);
 }
 
 } // namespace
@@ -61,7 +61,7 @@ void AccountPolling::schedulePolling() {
     const auto every = pollInterval(interval, active);
     if (!poll || poll->interval() != every)
         poll = std::make_unique<RepeatingTimer>(loop, every, [this] { pollAccounts(); });
-    if (active && lastPollAt && Seconds(clock.wallNow() - *lastPollAt) >= interval) pollAccounts();
+    if (active && lastPollAt && Seconds(clock.monotonicNow() - *lastPollAt) >= interval) pollAccounts();
 }
 
 void AccountPolling::pollAccounts() {
@@ -72,7 +72,7 @@ void AccountPolling::pollAccounts() {
         if (places::accountUserId(place)) accounts.push_back(place);
     }
     if (accounts.empty()) return;
-    lastPollAt = clock.wallNow();
+    lastPollAt = clock.monotonicNow();
     polling = true;
     spawn(loop, pollEach(std::move(accounts), fallback, stopping));
 }
@@ -152,7 +152,7 @@ Task<std::optional<std::string>> AccountPolling::backendToken(std::string userId
     if (!token) co_return std::nullopt;
     const auto expiry = jwtExpiry(*token);
     const auto until =
-        expiry ? *expiry - moments(tokenMargin) : clock.wallNow() + moments(tokenWithoutExpiry);
+        expiry ? *expiry - wallSpan(tokenMargin) : clock.wallNow() + wallSpan(tokenWithoutExpiry);
     cachedTokens[place] = CachedToken{*token, until};
     co_return token;
 }

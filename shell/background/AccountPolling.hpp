@@ -44,7 +44,7 @@ class AccountPolling {
     struct CachedToken {
         std::string jwt;
         // The token is not used again after this.
-        Moment until;
+        WallMoment until;
     };
 
     AccountPolling(RunLoop& loop, const Clock& clock, PollingServices services, Seconds pollInterval,

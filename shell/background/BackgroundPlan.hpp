@@ -13,7 +13,10 @@
 namespace quorin::background {
 
 using Seconds = std::chrono::duration<double>;
-using Moment = std::chrono::system_clock::time_point;
+// The schedule runs on the monotonic clock: a wall clock set back or forward neither keeps a runner
+// awake nor cuts its stay short.
+using Moment = std::chrono::steady_clock::time_point;
+using WallMoment = std::chrono::system_clock::time_point;
 
 struct BackgroundPlan {
     // One awake place.

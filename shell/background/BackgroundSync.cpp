@@ -135,7 +135,7 @@ void BackgroundSync::reschedule() {
 }
 
 void BackgroundSync::addLog(const std::string& place, std::string what) {
-    entries.push_back(LogEntry{place, std::move(what), now()});
+    entries.push_back(LogEntry{place, std::move(what), clock.wallNow()});
     while (entries.size() > logLimit)
         entries.pop_front();
 }

@@ -40,7 +40,7 @@ inline constexpr std::string_view memory = "memory";
 struct LogEntry {
     std::string place;
     std::string what;
-    Moment at;
+    WallMoment at;
 
     bool operator==(const LogEntry&) const = default;
 };
@@ -95,7 +95,7 @@ class BackgroundSync {
     void reschedule();
     void finishRelease(const std::string& place);
     void addLog(const std::string& place, std::string what);
-    Moment now() const { return clock.wallNow(); }
+    Moment now() const { return clock.monotonicNow(); }
 
     RunLoop& loop;
     const Clock& clock;

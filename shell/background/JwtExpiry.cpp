@@ -27,7 +27,7 @@ constexpr double latestExpiry = 200.0 * 365 * 24 * 3600;
 
 } // namespace
 
-std::optional<Moment> jwtExpiry(std::string_view token) {
+std::optional<WallMoment> jwtExpiry(std::string_view token) {
     const auto pieces = nonEmptyPieces(token);
     if (pieces.size() < 2) return std::nullopt;
     std::string payload(pieces[1]);
@@ -50,7 +50,7 @@ std::optional<Moment> jwtExpiry(std::string_view token) {
     if (exp == claims.end() || !json::isNumber(*exp)) return std::nullopt;
     const double seconds = exp->get<double>();
     if (!std::isfinite(seconds) || std::fabs(seconds) > latestExpiry) return std::nullopt;
-    return Moment() + std::chrono::duration_cast<Moment::duration>(Seconds(seconds));
+    return WallMoment() + std::chrono::duration_cast<WallMoment::duration>(Seconds(seconds));
 }
 
 } // namespace quorin::background

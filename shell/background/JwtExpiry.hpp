@@ -10,6 +10,6 @@ namespace quorin::background {
 
 // Nothing when the token has fewer than two pieces, the payload does not decode to a JSON object,
 // or its "exp" is not a number of seconds the clock can hold.
-std::optional<Moment> jwtExpiry(std::string_view token);
+std::optional<WallMoment> jwtExpiry(std::string_view token);
 
 } // namespace quorin::background

@@ -198,7 +198,7 @@ TEST_F(AccountPollingTest, FirstPollComesFiveSecondsAfterAnAccountBecomesWantedT
     EXPECT_TRUE(tokenAsks.empty());
     advance(0.1);
     EXPECT_EQ(tokenAsks.size(), 1u);
-    EXPECT_EQ(sync->polling().lastPoll(), clock.wallNow());
+    EXPECT_EQ(sync->polling().lastPoll(), clock.monotonicNow());
     advance(55);
     EXPECT_EQ(http.requests().size(), 2u);
 }
@@ -207,17 +207,17 @@ TEST_F(AccountPollingTest, ActivityChangesSetTheIntervalAndAnOverduePollRunsOnBe
     addAccount("a");
     sync->setWanted({"acct:a"});
     advance(5);
-    const auto firstPoll = clock.wallNow();
+    const auto firstPoll = clock.monotonicNow();
     activity.setActive(false);
     EXPECT_EQ(sync->polling().timerInterval(), Seconds(180));
     advance(65);
     EXPECT_EQ(sync->polling().lastPoll(), firstPoll);
     activity.setActive(true);
     EXPECT_EQ(sync->polling().timerInterval(), Seconds(60));
-    EXPECT_EQ(sync->polling().lastPoll(), clock.wallNow()) << "70 s after the last poll";
+    EXPECT_EQ(sync->polling().lastPoll(), clock.monotonicNow()) << "70 s after the last poll";
     loop.runUntilIdle();
 
-    const auto secondPoll = clock.wallNow();
+    const auto secondPoll = clock.monotonicNow();
     activity.setActive(false);
     advance(30);
     activity.setActive(true);

@@ -31,9 +31,9 @@ TEST_F(BackgroundSyncTest, NewlyWantedPlaceIsWokenAfterTheRunnerDelay) {
     EXPECT_TRUE(sync->isAwake("library"));
     EXPECT_EQ(runners.made, Lines{"library"});
     EXPECT_EQ(logLines(), Lines{"library background"});
-    EXPECT_EQ(sync->lastSync().at("library"), clock.wallNow());
+    EXPECT_EQ(sync->lastSync().at("library"), clock.monotonicNow());
     EXPECT_EQ(sync->awake().at("library"),
-              (BackgroundPlan::Awake{clock.wallNow(), std::nullopt, std::nullopt}));
+              (BackgroundPlan::Awake{clock.monotonicNow(), std::nullopt, std::nullopt}));
 }
 
 TEST_F(BackgroundSyncTest, RunnerDelayComesFromTheSettings) {
@@ -119,7 +119,7 @@ TEST_F(BackgroundSyncTest, RunnerReportingNothingWaitingIsReleasedDoneAfterMinim
     advance(0.1);
     EXPECT_FALSE(sync->isAwake("library"));
     EXPECT_EQ(logLines(), (Lines{"library background", "library released: done"}));
-    EXPECT_EQ(sync->lastSync().at("library"), clock.wallNow());
+    EXPECT_EQ(sync->lastSync().at("library"), clock.monotonicNow());
     EXPECT_EQ(sync->tickInterval(), Seconds(20));
 }
 
@@ -161,6 +161,22 @@ TEST_F(BackgroundSyncTest, MarkedPlaceIsNotMarkedAgainSoEachMarkingLingersInFull
     advance(2);
     EXPECT_FALSE(sync->isAwake("library"));
     EXPECT_EQ(logLines().back(), "library released: done");
+}
+
+TEST_F(BackgroundSyncTest, WallClockSetBackDoesNotKeepARunnerAwake) {
+    wakeAll({"library"});
+    sync->report("library", 0);
+    clock.setWall(clock.wallNow() - std::chrono::hours(1));
+    advance(16 + 3);
+    EXPECT_FALSE(sync->isAwake("library"));
+    EXPECT_EQ(logLines().back(), "library released: done");
+}
+
+TEST_F(BackgroundSyncTest, WallClockSetForwardDoesNotCutAStayShort) {
+    wakeAll({"library"});
+    clock.setWall(clock.wallNow() + std::chrono::hours(1));
+    advance(10);
+    EXPECT_TRUE(sync->isAwake("library")) << "a runner that never reported stays its longest stay";
 }
 
 TEST_F(BackgroundSyncTest, PendingFinishLooksAgainAtAPlaceWokenAfterItsRelease) {
