@@ -95,10 +95,10 @@ void BackgroundSync::release(const std::string& place, std::string_view why) {
 
 void BackgroundSync::onTick() {
     const auto moment = now();
-    for (const auto& [place, record] : awakePlaces) {
-        if (!settings.plan.mayRelease(record, moment) || releasing.contains(place)) continue;
-        releasing.insert(place);
-        calls.after(linger, [this, place] { finishRelease(place); });
+    for (const auto& [awakePlace, record] : awakePlaces) {
+        if (!settings.plan.mayRelease(record, moment) || releasing.contains(awakePlace)) continue;
+        releasing.insert(awakePlace);
+        calls.after(linger, [this, place = awakePlace] { finishRelease(place); });
     }
     std::set<std::string> awakeNow;
     for (const auto& [place, record] : awakePlaces)
