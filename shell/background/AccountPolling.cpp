@@ -113,8 +113,8 @@ std::optional<std::string> AccountPolling::backendFor(const std::string& place,
     return fallback;
 }
 
-Task<std::optional<long long>> AccountPolling::fetchUnread(std::string userId, std::string place,
-                                                           std::string backend) {
+Task<std::optional<std::int64_t>> AccountPolling::fetchUnread(std::string userId, std::string place,
+                                                              std::string backend) {
     const auto gone = stopping;
     const auto token = co_await backendToken(userId, place);
     gone.throwIfCancelled();

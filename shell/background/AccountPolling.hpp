@@ -14,6 +14,7 @@
 #include "shell/background/LoopTimers.hpp"
 #include "shell/places/SavedPlaces.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,14 +69,14 @@ class AccountPolling {
     // Drops the counts of places that are not wanted any more.
     void keepOnly(const std::set<std::string>& wanted);
 
-    Task<std::optional<long long>> fetchUnread(std::string userId, std::string place, std::string backend);
+    Task<std::optional<std::int64_t>> fetchUnread(std::string userId, std::string place, std::string backend);
     Task<std::optional<std::string>> backendToken(std::string userId, std::string place);
     std::optional<std::string> defaultBackendURL() const;
 
     std::optional<Seconds> timerInterval() const;
     bool isPolling() const { return polling; }
     std::optional<Moment> lastPoll() const { return lastPollAt; }
-    const std::map<std::string, long long>& lastUnread() const { return unread; }
+    const std::map<std::string, std::int64_t>& lastUnread() const { return unread; }
     const std::map<std::string, CachedToken>& tokens() const { return cachedTokens; }
 
   private:
@@ -93,7 +94,7 @@ class AccountPolling {
     std::unique_ptr<RepeatingTimer> poll;
     bool polling = false;
     std::optional<Moment> lastPollAt;
-    std::map<std::string, long long> unread;
+    std::map<std::string, std::int64_t> unread;
     std::map<std::string, CachedToken> cachedTokens;
     Subscription becameActive;
     Subscription resignedActive;

@@ -4,6 +4,7 @@
 // service checks and polls. Pure rules over plain values.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,7 +24,7 @@ struct BackgroundPlan {
     struct Awake {
         Moment since;
         // What the place's runner last reported as still waiting; none until it first reports.
-        std::optional<long long> waiting;
+        std::optional<std::int64_t> waiting;
         // The place is not released before this.
         std::optional<Moment> holdUntil;
 

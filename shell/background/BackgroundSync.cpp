@@ -39,7 +39,7 @@ void BackgroundSync::setWanted(std::vector<std::string> places) {
     reschedule();
 }
 
-void BackgroundSync::report(const std::optional<std::string>& place, std::optional<long long> waiting) {
+void BackgroundSync::report(const std::optional<std::string>& place, std::optional<std::int64_t> waiting) {
     if (!place) return;
     const auto found = awakePlaces.find(*place);
     if (found == awakePlaces.end()) return;

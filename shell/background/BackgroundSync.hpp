@@ -3,7 +3,7 @@
 // each one's hidden runner view when the schedule says so and releases it again, takes the
 // runners' reports of what is still waiting, wakes the library after its files changed, gives
 // runners up under memory pressure, and polls the accounts' unread counts. It never makes a view
-// itself: the places service does, through RunnerViews. Main thread only.
+// itself: the places service does, through places::Runners. Main thread only.
 #include "platform/Clock.hpp"
 #include "platform/Json.hpp"
 #include "platform/RunLoop.hpp"
@@ -11,8 +11,9 @@
 #include "shell/background/BackgroundPlan.hpp"
 #include "shell/background/BackgroundSettings.hpp"
 #include "shell/background/LoopTimers.hpp"
-#include "shell/background/RunnerViews.hpp"
+#include "shell/places/RunnerViews.hpp"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -54,7 +55,7 @@ class BackgroundSync {
     struct Options {
         RunLoop& loop;
         const Clock& clock;
-        RunnerViews& runners;
+        places::Runners& runners;
         PollingServices polling;
         BackgroundSettings settings;
     };
@@ -68,7 +69,7 @@ class BackgroundSync {
     void setWanted(std::vector<std::string> places);
     // A runner page's report of what it still has waiting; a report without a count is nothing
     // waiting. Only an awake place takes it.
-    void report(const std::optional<std::string>& place, std::optional<long long> waiting);
+    void report(const std::optional<std::string>& place, std::optional<std::int64_t> waiting);
     // The library's files changed on disk: the library place is woken once things are quiet.
     void libraryChanged();
     // Releases the awake places whose runners report nothing waiting; answers how many.
@@ -99,7 +100,7 @@ class BackgroundSync {
 
     RunLoop& loop;
     const Clock& clock;
-    RunnerViews& runners;
+    places::Runners& runners;
     BackgroundSettings settings;
     std::vector<std::string> wantedPlaces;
     std::map<std::string, BackgroundPlan::Awake> awakePlaces;

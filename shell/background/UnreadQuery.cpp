@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view unreadQueryBody =
     R"({"path":"notifications:unreadCount","args":{},"format":"json"})";
-// Far above any count the places list keeps, and within a long long.
-constexpr long long largestCount = 1000000000000000000;
+// Far above any count the places list keeps, and well within 64 bits.
+constexpr std::int64_t largestCount = 1000000000000000000;
 
 } // namespace
 
@@ -46,7 +46,7 @@ HttpRequest unreadRequest(std::string_view backend, std::string_view backendToke
     return request;
 }
 
-std::optional<long long> unreadCount(const HttpResponse& response) {
+std::optional<std::int64_t> unreadCount(const HttpResponse& response) {
     if (response.status < 200 || response.status > 299) return std::nullopt;
     json::Json body;
     try {
@@ -60,10 +60,10 @@ std::optional<long long> unreadCount(const HttpResponse& response) {
     const auto value = body.find("value");
     if (value == body.end() || !json::isNumber(*value)) return std::nullopt;
     if (value->is_number_unsigned())
-        return static_cast<long long>(std::min<std::uint64_t>(value->get<std::uint64_t>(), largestCount));
-    if (value->is_number_integer()) return std::max<long long>(0, value->get<long long>());
+        return static_cast<std::int64_t>(std::min<std::uint64_t>(value->get<std::uint64_t>(), largestCount));
+    if (value->is_number_integer()) return std::max<std::int64_t>(0, value->get<std::int64_t>());
     const double number = std::trunc(value->get<double>());
-    return static_cast<long long>(std::clamp(number, 0.0, static_cast<double>(largestCount)));
+    return static_cast<std::int64_t>(std::clamp(number, 0.0, static_cast<double>(largestCount)));
 }
 
 } // namespace quorin::background

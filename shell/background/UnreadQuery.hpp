@@ -3,6 +3,7 @@
 // backend's, the request with the backend token as bearer, and the count in its answer.
 #include "platform/HttpClient.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,6 @@ std::string queryAddress(std::string_view backend);
 HttpRequest unreadRequest(std::string_view backend, std::string_view backendToken);
 // A 2xx answer whose body is an object with "status" "success" and a numeric "value"; the count
 // is the value's whole part, never below zero.
-std::optional<long long> unreadCount(const HttpResponse& response);
+std::optional<std::int64_t> unreadCount(const HttpResponse& response);
 
 } // namespace quorin::background

@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 
 std::string tokenExpiringAt(double seconds) {
     auto payload =
-        base64::encode(asBytes(R"({"exp":)" + std::to_string(static_cast<long long>(seconds)) + "}"));
+        base64::encode(asBytes(R"({"exp":)" + std::to_string(static_cast<std::int64_t>(seconds)) + "}"));
     while (payload.ends_with('='))
         payload.pop_back();
     return "head." + payload + ".sig";
@@ -119,7 +119,8 @@ TEST_F(AccountPollingTest, AFailingAccountLeavesTheOthersOfThePollAlone) {
     EXPECT_EQ(http.requests().size(), 3u) << "no request without a token";
     EXPECT_EQ(storedUnread("a"), 1);
     EXPECT_EQ(storedUnread("d"), 7);
-    EXPECT_EQ(sync->polling().lastUnread(), (std::map<std::string, long long>{{"acct:a", 1}, {"acct:d", 7}}));
+    EXPECT_EQ(sync->polling().lastUnread(),
+              (std::map<std::string, std::int64_t>{{"acct:a", 1}, {"acct:d", 7}}));
 }
 
 TEST_F(AccountPollingTest, RefusedTokenIsDroppedAndAskedForAgain) {

@@ -21,8 +21,9 @@
 
 namespace quorin::background::testing {
 
-class RecordingRunners final : public RunnerViews {
+class RecordingRunners final : public places::Runners {
   public:
+    bool hasRunner(const std::string& place) const override { return live.contains(place); }
     void wakeRunner(const std::string& place) override {
         if (live.insert(place).second) made.push_back(place);
     }

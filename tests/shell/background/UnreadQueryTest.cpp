@@ -67,7 +67,7 @@ HttpResponse answer(int status, const std::string& body) {
 }
 
 TEST(UnreadQueryTest, CountComesOnlyFromASuccessfulNumericValue) {
-    const std::vector<std::tuple<int, std::string, std::optional<long long>>> cases = {
+    const std::vector<std::tuple<int, std::string, std::optional<std::int64_t>>> cases = {
         {200, R"({"status":"success","value":4})", 4},
         {200, R"({"status":"success","value":-3})", 0},
         {200, R"({"status":"success","value":2.9})", 2},
