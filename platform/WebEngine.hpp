@@ -80,6 +80,9 @@ struct WebViewSetup {
     Colour underPageLight;
     Colour underPageDark;
     std::vector<std::shared_ptr<ContentRuleList>> ruleLists;
+    // Off: a hidden page's timers run at full rate and its process is never suppressed, for
+    // views that must go on working while nobody sees them.
+    bool hiddenPageThrottling = true;
 };
 
 // Where an engine keeps what outlives a run.

@@ -7,6 +7,7 @@
 #include <libsoup/soup.h>
 #include <sys/stat.h>
 
+#include <string_view>
 #include <system_error>
 
 namespace quorin {
@@ -25,6 +26,17 @@ void makePrivateFolder(const std::filesystem::path& folder) {
         log.error({"cannot make a private web data folder ", Log::Private(folder.string()), ": ",
                    Log::Public(error.code().message())});
     }
+}
+
+// A runtime feature of the settings, by its identifier; one this WebKit lacks is left alone.
+void setFeature(WebKitSettings* settings, std::string_view identifier, bool enabled) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features, i);
+        if (identifier == webkit_feature_get_identifier(feature))
+            webkit_settings_set_feature_enabled(settings, feature, enabled);
+    }
+    webkit_feature_list_unref(features);
 }
 
 // Bodies beyond this are cut off, as the scheme's own body reading does.
@@ -156,6 +168,10 @@ std::shared_ptr<WebView> WebKitEngine::makeView(const WebViewSetup& setup) {
     if (!setup.applicationName.empty())
         webkit_settings_set_user_agent_with_application_details(settings, setup.applicationName.c_str(),
                                                                 setup.applicationVersion.c_str());
+    if (!setup.hiddenPageThrottling) {
+        setFeature(settings, "HiddenPageDOMTimerThrottling", false);
+        setFeature(settings, "PageVisibilityBasedProcessSuppression", false);
+    }
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
     for (const auto& list : setup.ruleLists)
         if (auto* compiled = dynamic_cast<WebKitContentRuleList*>(list.get()))
