@@ -56,8 +56,8 @@ BrowserWebAuthSession::UriOpener BrowserWebAuthSession::defaultBrowser() {
                 GError* error = nullptr;
                 const bool opened = g_app_info_launch_default_for_uri_finish(result, &error);
                 if (!opened) {
-                    webAuthLog.error(
-                        {"The sign-in page could not be opened in a browser: ", Log::Public(error->message)});
+                    webAuthLog.error({"The sign-in page could not be opened in a browser: ",
+                                      Log::Private(error->message)});
                     g_error_free(error);
                 }
                 (*finish)(opened);

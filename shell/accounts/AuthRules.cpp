@@ -6,7 +6,6 @@
 #include "shell/Url.hpp"
 
 #include <algorithm>
-#include <ranges>
 
 namespace quorin::accounts {
 
@@ -22,11 +21,15 @@ std::string_view asText(const Bytes& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    for (const auto piece : std::views::split(text, separator))
-        if (!piece.empty()) pieces.emplace_back(piece.begin(), piece.end());
-    return pieces;
+std::vector<std::string_view> pieces(std::string_view text, char separator) {
+    std::vector<std::string_view> found;
+    for (std::size_t start = 0;;) {
+        const auto end = text.find(separator, start);
+        found.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return found;
+        start = end + 1;
+    }
 }
 
 } // namespace
@@ -62,8 +65,7 @@ std::string makeState() {
 
 std::optional<QueryItems> parseQueryItems(std::string_view encodedQuery) {
     QueryItems items;
-    for (const auto piece : std::views::split(encodedQuery, '&')) {
-        const std::string_view item(piece.begin(), piece.end());
+    for (const auto item : pieces(encodedQuery, '&')) {
         if (item.empty()) continue;
         const auto equals = item.find('=');
         auto name = percentDecode(item.substr(0, equals));
@@ -105,9 +107,10 @@ std::string requestOrigin(std::string_view url) {
 }
 
 std::optional<std::chrono::system_clock::time_point> jwtExpiry(std::string_view token) {
-    const auto pieces = nonEmptyPieces(token, '.');
-    if (pieces.size() != 3) return std::nullopt;
-    std::string payload(pieces[1]);
+    auto parts = pieces(token, '.');
+    std::erase_if(parts, [](std::string_view part) { return part.empty(); });
+    if (parts.size() != 3) return std::nullopt;
+    std::string payload(parts[1]);
     std::ranges::replace(payload, '-', '+');
     std::ranges::replace(payload, '_', '/');
     while (payload.size() % 4 != 0)

@@ -177,6 +177,10 @@ Task<void> ShellAuth::signOutAccount(std::string userId) {
     deleteToken(slot);
 }
 
+bool ShellAuth::hasPendingSession() const {
+    return readToken(std::string(pendingSlot)).has_value();
+}
+
 Task<std::optional<SessionUser>> ShellAuth::adoptPendingSession() {
     const auto token = readToken(std::string(pendingSlot));
     if (!token) co_return std::nullopt;

@@ -121,6 +121,8 @@ class ShellAuth {
 
     Task<void> signOutPage(CallerPlace caller);
     Task<void> signOutAccount(std::string userId);
+    // Whether a pending session is stored (a session of the single-account form).
+    bool hasPendingSession() const;
     // At start: the pending session becomes its user's account session; the user to save, or
     // none.
     Task<std::optional<SessionUser>> adoptPendingSession();

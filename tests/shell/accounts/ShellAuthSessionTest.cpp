@@ -129,13 +129,16 @@ TEST_F(ShellAuthSession, SigningAnAccountOutRevokesAtItsOwnServer) {
 }
 
 TEST_F(ShellAuthSession, ThePendingSessionBecomesItsUsersSession) {
+    EXPECT_FALSE(auth.hasPendingSession());
     const auto token = hosted.openSession("u1");
     setItem("session", token);
+    EXPECT_TRUE(auth.hasPendingSession());
     const auto user = finish(auth.adoptPendingSession());
     ASSERT_TRUE(user);
     EXPECT_EQ(user->id, "u1");
     EXPECT_EQ(item("session.u1"), token);
     EXPECT_EQ(item("session"), std::nullopt);
+    EXPECT_FALSE(auth.hasPendingSession());
 }
 
 TEST_F(ShellAuthSession, AdoptingKeepsATokenTheAccountAlreadyHas) {
