@@ -1,7 +1,9 @@
 // A notes list of 1,000 rows, as the list view delivers it: decoding its JSON text into
-// contract records, encoding them back, and comparing two equal values, against parsing the
-// same text into a plain JSON document (the floor every decode pays first).
-#include "engine/contract/ContractCatalog.hpp"
+// contract records through a tree and straight from the text, encoding them back, and
+// comparing two equal values. The floors: parsing the same text into a plain JSON document
+// (what the tree decoder pays first), and walking every value of it with simdjson's On-Demand
+// reader without keeping anything (what the direct decoder cannot go below).
+#include "engine/contract/ContractDirect.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +99,20 @@ void BM_NotesListDecode(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(listText().size()));
 }
 BENCHMARK(BM_NotesListDecode)->Unit(benchmark::kMillisecond);
+
+void BM_NotesListDecodeDirect(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeDirect<ListDiff>(listText()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(listText().size()));
+}
+BENCHMARK(BM_NotesListDecodeDirect)->Unit(benchmark::kMillisecond);
+
+void BM_NotesListWalkOnDemand(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(direct::isValid(listText()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(listText().size()));
+}
+BENCHMARK(BM_NotesListWalkOnDemand)->Unit(benchmark::kMillisecond);
 
 void BM_NotesListEncode(benchmark::State& state) {
     for (auto _ : state)

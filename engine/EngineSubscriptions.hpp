@@ -10,6 +10,7 @@
 #include "engine/InboundItem.hpp"
 #include "engine/InboundPipeline.hpp"
 #include "engine/LaunchSnapshotStore.hpp"
+#include "engine/ListSnapshotDirect.hpp"
 #include "engine/SubscriptionControl.hpp"
 #include "engine/SubscriptionSpec.hpp"
 #include "engine/contract/ContractCatalog.hpp"
@@ -117,10 +118,10 @@ class EngineSubscriptions final : public SubscriptionControl {
     // A stored value that no longer decodes is no seed.
     template <class T>
     static std::optional<T> seedFrom(const LaunchSnapshotStore& store, const std::string& key) {
-        auto stored = store.value(key);
+        auto stored = store.text(key);
         if (!stored) return std::nullopt;
         try {
-            return contract::fromJSON<T>(*stored);
+            return contract::decodeDirect<T>(*stored);
         } catch (const contract::DecodeError&) {
             return std::nullopt;
         }

@@ -21,25 +21,76 @@ std::string describe(const std::exception& error, std::optional<std::size_t> ind
     return prefix + "unreadable item";
 }
 
-InboundItem decodeItem(const Json& json, const Path& path, const SubscriptionDecoders& decoders) {
-    if (!json.is_object()) contract::throwWrongType(path, "an object");
-    contract::ObjectReader reader(json, path);
-    auto kind = reader.required<std::string>("kind");
-    if (kind == "update") {
+namespace direct = contract::direct;
+
+// The members of an item: "kind" and the names it needs are read as they come, the payloads
+// kept as text until those say how to read them.
+InboundItem readItem(direct::Value& value, const Path& path, std::size_t depth,
+                     const SubscriptionDecoders& decoders) {
+    enum Field : std::size_t { kind, sub, rev, stale, error, name, value_, diff, data, count };
+    static constexpr std::string_view keys[] = {"kind", "sub",   "rev",  "stale", "error",
+                                                "name", "value", "diff", "data"};
+    static constexpr bool required[] = {true, true, true, false, false, true, false, false, false};
+    std::string kindText, subText, nameText;
+    std::int64_t revision = 0;
+    std::optional<bool> staleFlag;
+    std::optional<contract::EngineError> engineError;
+    std::optional<std::string_view> parts[3]; // value, diff, data
+    direct::FieldState states[count];
+    direct::RecordReader in(path, keys, required, states, count);
+    in.read(value, depth, [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {
+        switch (field) {
+        case kind:
+            return direct::field(member, at, inner, kindText, states[kind]);
+        case sub:
+            return direct::field(member, at, inner, subText, states[sub]);
+        case rev:
+            return direct::field(member, at, inner, revision, states[rev]);
+        case stale:
+            return direct::field(member, at, inner, staleFlag, states[stale]);
+        case error:
+            return direct::field(member, at, inner, engineError, states[error]);
+        case name:
+            return direct::field(member, at, inner, nameText, states[name]);
+        }
+        auto& part = parts[field - value_];
+        // A duplicate replaces the text before it, which must still be JSON.
+        if (part) direct::check(*part, inner);
+        part = direct::rawText(member);
+    });
+    std::size_t inner = depth + 1;
+    auto checkParts = [&](std::optional<std::size_t> used) {
+        for (std::size_t i = 0; i < 3; ++i)
+            if (parts[i] && used != i) direct::check(*parts[i], inner);
+    };
+    in.finishField(kind);
+    if (kindText == "update") {
+        in.finishField(sub);
+        in.finishField(rev);
+        auto decoder = decoders.bySub.find(subText);
+        if (decoder == decoders.bySub.end()) {
+            checkParts(std::nullopt);
+            return IgnoredItem{};
+        }
         UpdateItem update;
-        update.sub = reader.required<std::string>("sub");
-        update.rev = reader.required<std::int64_t>("rev");
-        auto decoder = decoders.bySub.find(update.sub);
-        if (decoder == decoders.bySub.end()) return IgnoredItem{};
-        update.payload = decoder->second.decode(reader);
-        update.stale = reader.optional<bool>("stale").value_or(false);
-        update.error = reader.optional<contract::EngineError>("error");
+        update.sub = std::move(subText);
+        update.rev = revision;
+        std::size_t used = decoder->second.key == "value" ? 0 : 1;
+        checkParts(used);
+        if (parts[used])
+            update.payload = decoder->second.read(*parts[used], Path(path, decoder->second.key), inner);
+        in.finishField(stale);
+        in.finishField(error);
+        update.stale = staleFlag.value_or(false);
+        update.error = std::move(engineError);
         return update;
     }
-    if (kind == "event") {
-        auto name = reader.required<std::string>("name");
-        return contract::EngineEvent::decode(name, reader.find("data"));
+    if (kindText == "event") {
+        in.finishField(name);
+        checkParts(2);
+        return contract::readEventPart(nameText, parts[2] ? &*parts[2] : nullptr, inner);
     }
+    checkParts(std::nullopt);
     return IgnoredItem{};
 }
 
@@ -53,32 +104,58 @@ Json parseBatch(std::string_view bytes) {
     }
 }
 
+// The batch is no JSON: the tree parser names the offset where it stops.
+[[noreturn]] void throwInvalid(std::string_view bytes) {
+    parseBatch(bytes);
+    throw BatchDecodeError("not valid JSON");
+}
+
 } // namespace
 
 std::vector<InboundItem> decodeBatch(std::string_view bytes, const SubscriptionDecoders& decoders,
                                      const Log& log) {
     std::vector<InboundItem> items;
-    if (!bytes.empty() && bytes.front() == '{') {
-        try {
-            items.push_back(decodeItem(parseBatch(bytes), Path(), decoders));
-        } catch (const std::exception& error) {
-            throw BatchDecodeError(describe(error, std::nullopt));
-        }
-        return items;
+    // Items that fail are told only once the whole batch is known to be JSON: the text after
+    // a failing member was not all read.
+    std::vector<std::string> failures;
+    try {
+        direct::Document document(bytes, true);
+        document.read([&](direct::Value& root) {
+            if (!bytes.empty() && bytes.front() == '{') {
+                try {
+                    items.push_back(readItem(root, Path(), 0, decoders));
+                } catch (const std::exception& error) {
+                    if (!direct::isValid(bytes)) throw direct::InvalidJson{};
+                    throw BatchDecodeError(describe(error, std::nullopt));
+                }
+                return true;
+            }
+            if (direct::typeOf(root) != direct::Type::array) {
+                if (!direct::isValid(bytes)) throw direct::InvalidJson{};
+                throw BatchDecodeError("the batch is no array");
+            }
+            simdjson::ondemand::array array;
+            if (root.get_array().get(array)) direct::invalid();
+            Path rootPath;
+            std::size_t index = 0;
+            for (auto element : array) {
+                direct::Value item;
+                if (std::move(element).get(item)) direct::invalid();
+                try {
+                    items.push_back(readItem(item, Path(rootPath, index), 1, decoders));
+                } catch (const std::exception& error) {
+                    failures.push_back(describe(error, index));
+                }
+                ++index;
+            }
+            return true;
+        });
+    } catch (const direct::InvalidJson&) {
+        throwInvalid(bytes);
     }
-    auto json = parseBatch(bytes);
-    if (!json.is_array()) throw BatchDecodeError("the batch is no array");
-    items.reserve(json.size());
-    Path root;
-    std::size_t index = 0;
-    for (const auto& element : json) {
-        try {
-            items.push_back(decodeItem(element, Path(root, index), decoders));
-        } catch (const std::exception& error) {
-            log.error({"couldn't decode a batch item: ", Log::Public(describe(error, index))});
-        }
-        ++index;
-    }
+    if (!failures.empty() && !direct::isValid(bytes)) throwInvalid(bytes);
+    for (const auto& failure : failures)
+        log.error({"couldn't decode a batch item: ", Log::Public(failure)});
     return items;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Pushed batches: their items, the payload decoder of each live subscription, and the lenient
 // decoding of a batch item by item. Decoding runs off the main thread.
-#include "engine/RowDiff.hpp"
-#include "engine/contract/ContractCatalog.hpp"
+#include "engine/RowDiffDirect.hpp"
+#include "engine/contract/ContractDirect.hpp"
 
 #include "platform/Log.hpp"
 
@@ -40,23 +40,33 @@ class UpdatePayload {
     std::any held_;
 };
 
-// Decodes one update item's "value" or "diff" for one subscription; captures only types.
+// Decodes one update item's "value" or "diff" for one subscription, from the member's text
+// taken out of the batch; captures only types. Null gives no payload.
 struct PayloadDecoder {
-    std::function<std::optional<UpdatePayload>(const contract::ObjectReader& item)> decode;
+    std::string_view key;
+    std::function<std::optional<UpdatePayload>(std::string_view text, const contract::Path& path,
+                                               std::size_t depth)>
+        read;
 
     template <class Value> static PayloadDecoder value() {
-        return PayloadDecoder{[](const contract::ObjectReader& item) -> std::optional<UpdatePayload> {
-            auto value = item.optional<Value>("value");
-            if (!value) return std::nullopt;
-            return UpdatePayload(UpdatePayload::Kind::value, std::move(*value));
-        }};
+        return PayloadDecoder{"value",
+                              [](std::string_view text, const contract::Path& path,
+                                 std::size_t depth) -> std::optional<UpdatePayload> {
+                                  auto value =
+                                      contract::direct::readPart<std::optional<Value>>(text, path, depth);
+                                  if (!value) return std::nullopt;
+                                  return UpdatePayload(UpdatePayload::Kind::value, std::move(*value));
+                              }};
     }
     template <contract::EngineRow Row> static PayloadDecoder diff() {
-        return PayloadDecoder{[](const contract::ObjectReader& item) -> std::optional<UpdatePayload> {
-            auto diff = item.optional<RowDiff<Row>>("diff");
-            if (!diff) return std::nullopt;
-            return UpdatePayload(UpdatePayload::Kind::diff, std::move(*diff));
-        }};
+        return PayloadDecoder{"diff",
+                              [](std::string_view text, const contract::Path& path,
+                                 std::size_t depth) -> std::optional<UpdatePayload> {
+                                  auto diff = contract::direct::readPart<std::optional<RowDiff<Row>>>(
+                                      text, path, depth);
+                                  if (!diff) return std::nullopt;
+                                  return UpdatePayload(UpdatePayload::Kind::diff, std::move(*diff));
+                              }};
     }
 };
 

@@ -48,6 +48,16 @@ std::optional<json::Json> LaunchSnapshotStore::value(const std::string& key) con
     });
 }
 
+std::optional<std::string> LaunchSnapshotStore::text(const std::string& key) const {
+    return queue.sync([&]() -> std::optional<std::string> {
+        if (auto found = pending.find(key); found != pending.end())
+            return found->second->dump(-1, ' ', false, json::Json::error_handler_t::replace);
+        auto stored = values.find(key);
+        if (stored == values.end()) return std::nullopt;
+        return std::string(stored->second.begin(), stored->second.end());
+    });
+}
+
 void LaunchSnapshotStore::set(json::Json value, const std::string& key) {
     // A key that is no UTF-8 could never be written, and would hold back every other key.
     if (!unicode::isValidUtf8(key) || (options.allowKey && !options.allowKey(key))) return;

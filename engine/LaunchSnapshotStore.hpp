@@ -61,6 +61,9 @@ class LaunchSnapshotStore {
     // The value last set for the key, else the stored one; nothing when neither is there or the
     // stored bytes are no JSON.
     std::optional<json::Json> value(const std::string& key) const;
+    // The JSON text of the same value, unchecked: the stored bytes as they are, or the value set
+    // since written out.
+    std::optional<std::string> text(const std::string& key) const;
     // Returns at once. A value equal to the last one set for its key, a refused key and any
     // value while the store is locked are ignored.
     void set(json::Json value, const std::string& key);

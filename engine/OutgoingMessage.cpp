@@ -57,22 +57,6 @@ void throwDecoding(const std::string& label, const std::exception& error) {
     throw EngineFailure::decoding(label + ": " + (decodeError ? decodeError->what() : "not valid JSON"));
 }
 
-Envelope readEnvelope(const contract::Json& json, const std::string& label) {
-    try {
-        if (!json.is_object()) contract::throwWrongType(contract::Path(), "an object");
-        contract::Path root;
-        contract::ObjectReader reader(json, root);
-        reader.required<std::string>("id");
-        Envelope envelope;
-        envelope.ok = reader.required<bool>("ok");
-        envelope.error = reader.optional<contract::EngineError>("error");
-        if (envelope.ok) envelope.value = reader.find("value");
-        return envelope;
-    } catch (const contract::DecodeError& error) {
-        throwDecoding(label, error);
-    }
-}
-
 void throwReplyError(std::optional<contract::EngineError> error) {
     auto reported =
         error.value_or(contract::EngineError{"failed", std::string(engine_texts::failedMessage), {}});

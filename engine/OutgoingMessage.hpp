@@ -2,7 +2,8 @@
 // A request to the engine, and the reading of its reply envelope into a value or an
 // EngineFailure.
 #include "engine/EngineFailure.hpp"
-#include "engine/contract/ContractTypes.hpp"
+#include "engine/RowDiffDirect.hpp"
+#include "engine/contract/ContractDirect.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -49,34 +50,72 @@ struct OutgoingMessage {
 struct Ignored {};
 
 namespace detail {
-struct Envelope {
-    bool ok = false;
-    const contract::Json* value = nullptr;
-    std::optional<contract::EngineError> error;
-};
-// Reads "id", "ok", "error" and, when ok, "value"; throws EngineFailure::decoding.
-Envelope readEnvelope(const contract::Json& json, const std::string& label);
 [[noreturn]] void throwDecoding(const std::string& label, const std::exception& error);
 [[noreturn]] void throwReplyError(std::optional<contract::EngineError> error);
+
+// A reply envelope read straight from its text. The value is read as T on the way, before
+// "ok" may have been seen, and its error is kept until "ok" says whether it counts.
+template <class T> struct Envelope {
+    bool ok = false;
+    std::optional<contract::EngineError> error;
+    bool hasValue = false; // present and not null
+    std::optional<T> value;
+    std::optional<contract::DecodeError> valueError;
+};
+
+// Reads "id", "ok", "error" and "value"; throws EngineFailure::decoding.
+template <class T> Envelope<T> readEnvelope(std::string_view bytes, const std::string& label) {
+    using namespace contract;
+    try {
+        return readDocument(bytes, [](direct::Value& root) {
+            static constexpr std::string_view keys[] = {"id", "ok", "error", "value"};
+            static constexpr bool required[] = {true, true, false, false};
+            Path path;
+            std::string id;
+            Envelope<T> envelope;
+            direct::FieldState states[4];
+            direct::RecordReader in(path, keys, required, states, 4);
+            in.read(root, 0,
+                    [&](std::size_t field, direct::Value& member, const Path& at, std::size_t depth) {
+                        switch (field) {
+                        case 0:
+                            return direct::field(member, at, depth, id, states[0]);
+                        case 1:
+                            return direct::field(member, at, depth, envelope.ok, states[1]);
+                        case 2:
+                            return direct::field(member, at, depth, envelope.error, states[2]);
+                        }
+                        envelope.value.reset();
+                        envelope.valueError.reset();
+                        envelope.hasValue = !direct::isNull(member);
+                        if (!envelope.hasValue) return;
+                        // The value is read from the root of its own key path.
+                        try {
+                            envelope.value = DirectCoding<T>::read(member, path, depth);
+                        } catch (const DecodeError& error) {
+                            envelope.valueError.emplace(error);
+                        }
+                    });
+            in.finish();
+            return envelope;
+        });
+    } catch (const DecodeError& error) {
+        throwDecoding(label, error);
+    }
+}
 } // namespace detail
 
 // The value of one reply envelope, or the EngineFailure it stands for. Runs off the main
 // thread; failures name the label and a key path, never the reply's text.
 template <class T> T readReply(std::string_view bytes, const std::string& label) {
-    contract::Json json;
-    try {
-        json = contract::parseJSON(bytes);
-    } catch (const std::exception& error) {
-        detail::throwDecoding(label, error);
-    }
-    auto envelope = detail::readEnvelope(json, label);
+    auto envelope = detail::readEnvelope<T>(bytes, label);
+    // A value that failed was not read to its end.
+    if (envelope.valueError && !contract::direct::isValid(bytes))
+        detail::throwDecoding(label, contract::DecodeError("", "not valid JSON"));
     if (envelope.ok) {
-        if (envelope.value && !envelope.value->is_null()) {
-            try {
-                return contract::Coding<T>::decode(*envelope.value, contract::Path());
-            } catch (const contract::DecodeError& error) {
-                detail::throwDecoding(label, error);
-            }
+        if (envelope.hasValue) {
+            if (envelope.valueError) detail::throwDecoding(label, *envelope.valueError);
+            return std::move(*envelope.value);
         }
         // A bare ok makes a result whose fields are all optional.
         try {

@@ -1,6 +1,7 @@
-// Arbitrary bytes as a pushed event item and as a record type of the catalog: decoding either
-// fails with a DecodeError or gives a value whose JSON text decodes to an equal value. The first
-// two bytes choose the record type, so that every type is reached; the rest is the JSON text.
+// Arbitrary bytes as a pushed event item and as every record type of the catalog: decoding
+// either fails with a DecodeError or gives a value whose JSON text decodes to an equal value,
+// and the decoder that reads the text straight into the record agrees with the tree decoder:
+// the same value, or the same error path and reason.
 #include "engine/contract/ContractCatalog.hpp"
 #include "fuzz/FuzzCheck.hpp"
 
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
@@ -32,6 +34,25 @@ const std::vector<const RecordType*>& catalogTypes() {
         return out;
     }();
     return types;
+}
+
+// The tree decoder's value or error against the direct decoder's, on the same text.
+void agree(const RecordType& type, std::string_view text, const Json* tree) {
+    std::any treeValue, directValue;
+    std::string treeError, directError;
+    try {
+        if (!tree) throw DecodeError("", "not valid JSON");
+        treeValue = type.decode(*tree);
+    } catch (const DecodeError& error) {
+        treeError = error.path + ": " + error.reason;
+    }
+    try {
+        directValue = type.decodeText(text);
+    } catch (const DecodeError& error) {
+        directError = error.path + ": " + error.reason;
+    }
+    check(treeError == directError);
+    if (treeError.empty()) check(dumpJSON(type.encode(treeValue)) == dumpJSON(type.encode(directValue)));
 }
 
 void roundTrip(const RecordType& type, const Json& json) {
@@ -65,14 +86,19 @@ void decodeEventItem(const Json& item) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
     Json json;
     try {
-        json = parseJSON(std::string_view(reinterpret_cast<const char*>(data), size));
+        json = parseJSON(text);
     } catch (const DecodeError&) {
+        for (const auto* type : catalogTypes())
+            agree(*type, text, nullptr);
         return 0;
     }
     decodeEventItem(json);
-    for (const auto* type : catalogTypes())
+    for (const auto* type : catalogTypes()) {
         roundTrip(*type, json);
+        agree(*type, text, &json);
+    }
     return 0;
 }

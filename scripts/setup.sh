@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   clang lld libclang-rt-14-dev
-  libglib2.0-dev libsecret-1-dev libssl-dev nlohmann-json3-dev libicu-dev
+  libglib2.0-dev libsecret-1-dev libssl-dev nlohmann-json3-dev libicu-dev libsimdjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-4-dev libwebkitgtk-6.0-dev libsoup-3.0-dev xvfb xauth at-spi2-core
   gnome-keyring dbus dbus-x11 clang-format imagemagick

@@ -18,6 +18,8 @@ struct RecordType {
     Json (*encode)(const std::any& value);
     bool (*equals)(const std::any& a, const std::any& b);
     std::uint64_t (*hash)(const std::any& value);
+    // Decodes JSON text straight into the record, without a tree (DirectCoding.hpp).
+    std::any (*decodeText)(std::string_view text);
 };
 
 // The descriptor of one record type, made once; the generator defines one per record.
@@ -33,6 +35,7 @@ template <class T> RecordType recordType(std::string_view name) {
             return equal(std::any_cast<const T&>(a), std::any_cast<const T&>(b));
         },
         [](const std::any& value) { return hashValue(std::any_cast<const T&>(value)); },
+        nullptr,
     };
 }
 

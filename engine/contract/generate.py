@@ -29,7 +29,8 @@ Each table is a text file of blocks; a line that starts with '#' is a comment.
 
 The tables are read in the order given; the records of each table are coded in a source
 file of their own. Writes ContractTypes.hpp, ContractCatalog.hpp and .cpp, one
-contract-<table>.cpp per table, and ContractGoldens.hpp and .cpp with one goldens-<table>.cpp
+contract-<table>.cpp per table, ContractDirect.hpp with one direct-<table>.cpp per table and
+ContractDirectEvents.cpp (the decoders that read JSON text straight into the records), and ContractGoldens.hpp and .cpp with one goldens-<table>.cpp
 per table (test data: a minimal and a full JSON form of every record, and the shape of each
 field).
 """
@@ -486,13 +487,9 @@ def emit_types_header(contract, records):
 def emit_record_source(contract, table, records):
     out = [HEADER_NOTE, '#include "engine/contract/ContractTypes.hpp"\n\nnamespace quorin::contract {\n']
     for record in records:
-        if record.table != table:
+        if record.table != table or record.extern:
             continue
         name = record.name
-        out.append("\ntemplate <> const RecordType& recordTypeOf<%s>() {\n" % name)
-        out.append("    static const RecordType type = recordType<%s>(%s);\n    return type;\n}\n" % (name, cpp_string(name)))
-        if record.extern:
-            continue
         fields = record.fields
         out.append("\n")
         if fields:
@@ -525,6 +522,77 @@ def emit_record_source(contract, table, records):
         if not fields:
             out.append("    (void)value;\n")
         out.append("    return out.take();\n}\n")
+    out.append("\n} // namespace quorin::contract\n")
+    return "".join(out)
+
+
+def emit_direct_header(records):
+    out = [HEADER_NOTE, "#pragma once\n"]
+    out.append("// The records' decoders that read JSON text straight into them (see DirectCoding.hpp).\n")
+    out.append('#include "engine/contract/ContractCatalog.hpp"\n#include "engine/contract/ContractTypes.hpp"\n')
+    out.append('#include "engine/contract/DirectCoding.hpp"\n')
+    out.append("\n#include <cstddef>\n\nnamespace quorin::contract {\n\n")
+    for record in records:
+        if record.extern:
+            continue
+        out.append("template <> struct DirectCoding<%s> {\n" % record.name)
+        out.append("    static %s read(direct::Value& value, const Path& path, std::size_t depth);\n};\n" % record.name)
+    out.append("""
+// A pushed event from its name and the text of its data, taken out of a document `depth`
+// containers deep: as EngineEvent::decode reads it from a tree.
+EngineEvent readEventPart(std::string_view name, const std::string_view* data, std::size_t depth);
+""")
+    out.append("\n} // namespace quorin::contract\n")
+    return "".join(out)
+
+
+def emit_direct_events(contract):
+    out = [HEADER_NOTE, '#include "engine/contract/ContractDirect.hpp"\n']
+    out.append("\nnamespace quorin::contract {\n")
+    out.append("\nEngineEvent readEventPart(std::string_view name, const std::string_view* data, std::size_t depth) {\n")
+    out.append("    auto known = fromRawValue<EventName>(name);\n")
+    out.append("    if (!known)\n        return EngineEvent(UnknownEvent{std::string(name), data ? direct::readPart<JSONValue>(*data, Path(), depth) : JSONValue()});\n")
+    out.append("    if (!data) throw DecodeError(\"data\", \"missing\");\n")
+    out.append("    Path root;\n    Path path(root, \"data\");\n")
+    out.append("    switch (*known) {\n")
+    for e in contract.by_kind.get("event", []):
+        out.append("    case EventName::%s:\n" % cpp_ident(e.case))
+        out.append("        return EngineEvent(direct::readPart<%s>(*data, path, depth));\n" % e.answer)
+    out.append("    }\n    throw DecodeError(\"\", \"unknown event\");\n}\n")
+    out.append("\n} // namespace quorin::contract\n")
+    return "".join(out)
+
+
+def emit_direct_source(table, records):
+    out = [HEADER_NOTE, '#include "engine/contract/ContractDirect.hpp"\n\nnamespace quorin::contract {\n']
+    for record in records:
+        if record.table != table:
+            continue
+        name, fields = record.name, record.fields
+        out.append("\ntemplate <> const RecordType& recordTypeOf<%s>() {\n" % name)
+        out.append("    static const RecordType type = directRecordType<%s>(%s);\n    return type;\n}\n"
+                   % (name, cpp_string(name)))
+        if record.extern:
+            continue
+        out.append("\n%s DirectCoding<%s>::read(direct::Value& value, const Path& path, std::size_t depth) {\n"
+                   % (name, name))
+        if not fields:
+            out.append("    direct::RecordReader in(path, nullptr, nullptr, nullptr, 0);\n")
+            out.append("    in.read(value, depth, [](std::size_t, direct::Value&, const Path&, std::size_t) {});\n")
+            out.append("    return %s{};\n}\n" % name)
+            continue
+        out.append("    static constexpr std::string_view keys[] = {%s};\n"
+                   % ", ".join(cpp_string(f.key) for f in fields))
+        out.append("    static constexpr bool required[] = {%s};\n"
+                   % ", ".join("true" if f.presence == "required" else "false" for f in fields))
+        out.append("    %s out{};\n    direct::FieldState states[%d];\n" % (name, len(fields)))
+        out.append("    direct::RecordReader in(path, keys, required, states, %d);\n" % len(fields))
+        out.append("    in.read(value, depth, [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {\n")
+        out.append("        switch (field) {\n")
+        for i, f in enumerate(fields):
+            out.append("        case %d:\n            return direct::field(member, at, inner, out.%s, states[%d]);\n"
+                       % (i, f.cpp, i))
+        out.append("        }\n    });\n    in.finish();\n    return out;\n}\n")
     out.append("\n} // namespace quorin::contract\n")
     return "".join(out)
 
@@ -841,6 +909,10 @@ def main():
     write(os.path.join(folder, "ContractTypes.hpp"), emit_types_header(contract, records))
     for table in contract.tables:
         write(os.path.join(folder, source_name(table)), emit_record_source(contract, table, records))
+    write(os.path.join(folder, "ContractDirect.hpp"), emit_direct_header(records))
+    write(os.path.join(folder, "ContractDirectEvents.cpp"), emit_direct_events(contract))
+    for table in contract.tables:
+        write(os.path.join(folder, "direct-%s.cpp" % table), emit_direct_source(table, records))
     write(os.path.join(folder, "ContractCatalog.hpp"), emit_catalog_header(contract))
     write(os.path.join(folder, "ContractCatalog.cpp"), emit_catalog_source(contract))
     golden_header, golden_main, golden_sources = emit_goldens(contract, [r for r in records if not r.extern])

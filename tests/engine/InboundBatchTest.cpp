@@ -100,6 +100,58 @@ TEST(InboundBatch, WholeBatchFailures) {
     }
 }
 
+// An item's members come in any order, so its payload may come before the kind and the
+// subscription that say how to read it; the last of duplicate keys counts.
+TEST(InboundBatch, MembersInAnyOrderAndDuplicateKeys) {
+    struct Case {
+        const char* batch;
+        std::int64_t total; // of the one update's value
+    };
+    const Case cases[] = {
+        {R"([{"value":{"total":2,"deletable":1},"rev":3,"sub":"v1","kind":"update"}])", 2},
+        {R"([{"kind":"update","sub":"v1","rev":1,"value":{"total":1,"deletable":0},"value":{"total":4,"deletable":0}}])",
+         4},
+        {R"([{"kind":"update","sub":"v1","rev":1,"value":"bad","value":{"total":5,"deletable":0}}])", 5},
+        {R"([{"kind":"event","sub":"v1","kind":"update","rev":1,"value":{"total":6,"deletable":0}}])", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        auto items = decode(c.batch);
+        ASSERT_EQ(items.size(), 1u);
+        const auto* value = std::get<UpdateItem>(items[0]).payload->valueAs<contract::TrashSummaryValue>();
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->total, c.total);
+    }
+
+    auto events = decode(R"([{"data":{"a":[1,2]},"name":"odd","kind":"event"}])");
+    ASSERT_EQ(events.size(), 1u);
+    const auto& event = std::get<contract::EngineEvent>(events[0]);
+    ASSERT_EQ(event.kind(), contract::EngineEvent::Case::unknown);
+    EXPECT_EQ(contract::dumpJSON(contract::toJSON(std::get<contract::UnknownEvent>(event.payload()).data)),
+              R"({"a":[1,2]})");
+}
+
+// A batch is JSON as a whole or fails as a whole, even where the fault sits in a member that is
+// never decoded or after an item that failed alone; then no item is logged.
+TEST(InboundBatch, TextThatIsNoJSONAnywhereFailsTheBatch) {
+    for (const char* batch : {
+             R"([{"kind":"update","sub":"v9","rev":1,"value":[1,,2]}])",
+             R"([{"kind":"reply","value":{"a":tru}}])",
+             R"([{"kind":"update","sub":"v1","rev":1,"diff":[1,],"value":{"total":1,"deletable":0}}])",
+             R"([{"kind":"update","sub":"v1","rev":1,"value":[1,,],"value":{"total":1,"deletable":0}}])",
+             R"([{"kind":"update","sub":"v1"},{"kind":"x","y":tru}])",
+             R"([{"kind":"update","sub":"v1","rev":"x","value":{"a":[1,]}}])",
+             R"([{"kind":"update","sub":"v1","rev":1,"value":{"total":"x","deletable":[1 2]}}])",
+             R"([{"kind":"event","name":"odd","data":01}])",
+             R"([{"kind":"update","sub":"v1","rev":1}] [])",
+         }) {
+        SCOPED_TRACE(batch);
+        quorin::testing::LogCapture log;
+        EXPECT_THROW(decode(batch), BatchDecodeError);
+        EXPECT_TRUE(log.messages().empty());
+    }
+}
+
 TEST(InboundBatch, LogLinesNameTheItemAndPathButNeverValueText) {
     quorin::testing::LogCapture log;
     decode(

@@ -1,0 +1,42 @@
+#pragma once
+// A list change read straight from JSON text, by the same rules as RowDiff's tree decoder.
+#include "engine/RowDiff.hpp"
+#include "engine/contract/DirectCoding.hpp"
+
+#include <cstddef>
+#include <string_view>
+
+namespace quorin::contract {
+
+template <EngineRow Row> struct DirectCoding<RowDiff<Row>> {
+    static RowDiff<Row> read(direct::Value& value, const Path& path, std::size_t depth) {
+        static constexpr std::string_view keys[] = {"reset", "total",  "complete", "start",
+                                                    "order", "upsert", "remove"};
+        static constexpr bool required[] = {false, true, true, true, false, false, false};
+        RowDiff<Row> diff;
+        direct::FieldState states[7];
+        direct::RecordReader in(path, keys, required, states, 7);
+        in.read(value, depth,
+                [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {
+                    switch (field) {
+                    case 0:
+                        return direct::field(member, at, inner, diff.reset, states[0]);
+                    case 1:
+                        return direct::field(member, at, inner, diff.total, states[1]);
+                    case 2:
+                        return direct::field(member, at, inner, diff.complete, states[2]);
+                    case 3:
+                        return direct::field(member, at, inner, diff.start, states[3]);
+                    case 4:
+                        return direct::field(member, at, inner, diff.order, states[4]);
+                    case 5:
+                        return direct::field(member, at, inner, diff.upsert, states[5]);
+                    }
+                    direct::field(member, at, inner, diff.remove, states[6]);
+                });
+        in.finish();
+        return diff;
+    }
+};
+
+} // namespace quorin::contract

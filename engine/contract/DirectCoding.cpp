@@ -1,0 +1,440 @@
+#include "engine/contract/DirectCoding.hpp"
+
+#include "engine/contract/Text.hpp"
+#include "platform/Json.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <locale.h>
+
+namespace quorin::contract {
+namespace direct {
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The strict JSON number grammar the tree parser holds to; true for a number with a
+// fraction or an exponent.
+bool checkGrammar(std::string_view token, bool& floating) {
+    std::size_t i = 0, n = token.size();
+    if (i < n && token[i] == '-') ++i;
+    if (i == n) return false;
+    if (token[i] == '0') {
+        ++i;
+    } else if (isDigit(token[i])) {
+        while (i < n && isDigit(token[i]))
+            ++i;
+    } else {
+        return false;
+    }
+    floating = false;
+    if (i < n && token[i] == '.') {
+        floating = true;
+        ++i;
+        if (i == n || !isDigit(token[i])) return false;
+        while (i < n && isDigit(token[i]))
+            ++i;
+    }
+    if (i < n && (token[i] == 'e' || token[i] == 'E')) {
+        floating = true;
+        ++i;
+        if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+        if (i == n || !isDigit(token[i])) return false;
+        while (i < n && isDigit(token[i]))
+            ++i;
+    }
+    return i == n;
+}
+
+// strtod in the C locale whatever the program's, as the tree parser reads numbers.
+locale_t cLocale() {
+    static locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return locale;
+}
+
+double parseDouble(const char* text) {
+    double value = strtod_l(text, nullptr, cLocale());
+    if (!std::isfinite(value)) invalid();
+    return value;
+}
+
+// A parser and its buffer for each level of documents read within one another, kept by the
+// thread from one document to the next.
+struct ThreadParser {
+    simdjson::ondemand::parser parser;
+    std::vector<char> buffer;
+};
+
+thread_local std::vector<std::unique_ptr<ThreadParser>> threadParsers;
+thread_local std::size_t threadParsersTaken = 0;
+
+// The text between brackets, with simdjson's padding after it.
+simdjson::padded_string_view padded(std::string_view text, std::vector<char>& buffer) {
+    std::size_t length = text.size() + 2;
+    std::size_t capacity = length + simdjson::SIMDJSON_PADDING;
+    if (buffer.size() < capacity) buffer.resize(capacity);
+    buffer[0] = '[';
+    std::memcpy(buffer.data() + 1, text.data(), text.size());
+    buffer[length - 1] = ']';
+    std::memset(buffer.data() + length, 0, simdjson::SIMDJSON_PADDING);
+    return simdjson::padded_string_view(buffer.data(), length, buffer.size());
+}
+
+std::string_view withoutMark(std::string_view text) {
+    if (text.substr(0, byteOrderMark.size()) == byteOrderMark) text.remove_prefix(byteOrderMark.size());
+    return text;
+}
+
+JSONValue readAny(Value& value, std::size_t depth) {
+    switch (typeOf(value)) {
+    case Type::null:
+        if (!isNull(value)) invalid();
+        return JSONValue(nullptr);
+    case Type::boolean: {
+        bool flag;
+        if (value.get_bool().get(flag)) invalid();
+        return JSONValue(flag);
+    }
+    case Type::number:
+        return JSONValue(readNumber(value).toDouble());
+    case Type::string: {
+        std::string_view text;
+        if (value.get_string().get(text)) invalid();
+        return JSONValue(std::string(text));
+    }
+    case Type::array: {
+        depth = enter(depth);
+        simdjson::ondemand::array array;
+        if (value.get_array().get(array)) invalid();
+        JSONValue::Array values;
+        for (auto item : array) {
+            Value element;
+            if (std::move(item).get(element)) invalid();
+            values.push_back(readAny(element, depth));
+        }
+        return JSONValue(std::move(values));
+    }
+    case Type::object: {
+        depth = enter(depth);
+        simdjson::ondemand::object object;
+        if (value.get_object().get(object)) invalid();
+        JSONValue::Object members;
+        for (auto item : object) {
+            simdjson::ondemand::field member;
+            if (std::move(item).get(member)) invalid();
+            std::string_view key;
+            if (member.unescaped_key().get(key)) invalid();
+            std::string owned(key);
+            Value element = member.value();
+            members.insert_or_assign(std::move(owned), readAny(element, depth));
+        }
+        return JSONValue(std::move(members));
+    }
+    }
+    invalid();
+}
+
+} // namespace
+
+void invalid() {
+    throw InvalidJson{};
+}
+
+Type typeOf(Value& value) {
+    Type type;
+    if (value.type().get(type)) invalid();
+    return type;
+}
+
+std::size_t enter(std::size_t depth) {
+    if (depth + 1 > json::maxDepth) invalid();
+    return depth + 1;
+}
+
+bool isNull(Value& value) {
+    if (typeOf(value) != Type::null) return false;
+    bool null = false;
+    if (value.is_null().get(null) || !null) invalid();
+    return true;
+}
+
+double Number::toDouble() const {
+    switch (kind) {
+    case Kind::negative:
+        return static_cast<double>(negative);
+    case Kind::unsigned_:
+        return static_cast<double>(unsignedValue);
+    case Kind::floating:
+        break;
+    }
+    return floating;
+}
+
+Number readNumber(std::string_view token) {
+    while (!token.empty() && isSpace(token.back()))
+        token.remove_suffix(1);
+    bool floating = false;
+    if (!checkGrammar(token, floating)) invalid();
+    // Numbers are short; a long one is copied to the heap.
+    char small[64];
+    std::string large;
+    const char* text = small;
+    if (token.size() < sizeof small) {
+        std::memcpy(small, token.data(), token.size());
+        small[token.size()] = '\0';
+    } else {
+        large.assign(token);
+        text = large.c_str();
+    }
+    Number number{};
+    if (!floating) {
+        errno = 0;
+        if (token.front() == '-') {
+            long long value = std::strtoll(text, nullptr, 10);
+            if (errno == 0) {
+                number.kind = Number::Kind::negative;
+                number.negative = value;
+                return number;
+            }
+        } else {
+            unsigned long long value = std::strtoull(text, nullptr, 10);
+            if (errno == 0) {
+                number.kind = Number::Kind::unsigned_;
+                number.unsignedValue = value;
+                return number;
+            }
+        }
+    }
+    // Integers beyond 64 bits become doubles, as in the tree.
+    number.kind = Number::Kind::floating;
+    number.floating = parseDouble(text);
+    return number;
+}
+
+Number readNumber(Value& value) {
+    return readNumber(value.raw_json_token());
+}
+
+void skip(Value& value, std::size_t depth) {
+    switch (typeOf(value)) {
+    case Type::null:
+        if (!isNull(value)) invalid();
+        return;
+    case Type::boolean: {
+        bool flag;
+        if (value.get_bool().get(flag)) invalid();
+        return;
+    }
+    case Type::number:
+        readNumber(value);
+        return;
+    case Type::string: {
+        std::string_view text;
+        if (value.get_string().get(text)) invalid();
+        return;
+    }
+    case Type::array: {
+        depth = enter(depth);
+        simdjson::ondemand::array array;
+        if (value.get_array().get(array)) invalid();
+        for (auto item : array) {
+            Value element;
+            if (std::move(item).get(element)) invalid();
+            skip(element, depth);
+        }
+        return;
+    }
+    case Type::object: {
+        depth = enter(depth);
+        simdjson::ondemand::object object;
+        if (value.get_object().get(object)) invalid();
+        for (auto item : object) {
+            simdjson::ondemand::field member;
+            if (std::move(item).get(member)) invalid();
+            std::string_view key;
+            if (member.unescaped_key().get(key)) invalid();
+            Value element = member.value();
+            skip(element, depth);
+        }
+        return;
+    }
+    }
+    invalid();
+}
+
+std::size_t RecordReader::indexOf(std::string_view key) const {
+    if (next_ < count_ && keys_[next_] == key) return next_;
+    for (std::size_t i = 0; i < count_; ++i)
+        if (keys_[i] == key) return i;
+    return count_;
+}
+
+std::size_t RecordReader::claim(std::string_view key) {
+    auto field = indexOf(key);
+    if (field < count_) {
+        next_ = field + 1;
+        auto& state = states_[field];
+        state = FieldState{.seen = true, .exact = true};
+        return field;
+    }
+    if (isAscii(key)) return count_;
+    field = indexOf(canonicalText(key));
+    if (field == count_ || states_[field].exact) return count_;
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    auto [held, fresh] = rare_->equivalentKeys.try_emplace(field, key);
+    if (!fresh) {
+        // Of several equivalent keys the tree finds the smallest first.
+        if (key > std::string_view(held->second)) return count_;
+        held->second.assign(key);
+    }
+    states_[field] = FieldState{.seen = true};
+    return field;
+}
+
+void RecordReader::fail(std::size_t field, const DecodeError& error) {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    rare_->errors.erase(field);
+    rare_->errors.emplace(field, error);
+    states_[field].failed = true;
+}
+
+void RecordReader::finish() const {
+    for (std::size_t i = 0; i < count_; ++i)
+        finishField(i);
+}
+
+void RecordReader::finishField(std::size_t field) const {
+    const auto& state = states_[field];
+    if (!state.seen) {
+        if (required_[field]) throw DecodeError(Path(path_, keys_[field]).text(), "missing");
+        return;
+    }
+    if (state.failed) throw rare_->errors.at(field);
+    if (state.null) throw DecodeError(Path(path_, keys_[field]).text(), "null");
+}
+
+void field(Value& value, const Path& at, std::size_t depth, JSONValue& target, FieldState&) {
+    target = DirectCoding<JSONValue>::read(value, at, depth);
+}
+
+std::string_view readText(Value& value, const Path& path) {
+    if (typeOf(value) != Type::string) throwWrongType(path, "a string");
+    std::string_view text;
+    if (value.get_string().get(text)) invalid();
+    return text;
+}
+
+Document::Lease::Lease() : level_(threadParsersTaken++) {
+    if (threadParsers.size() <= level_) threadParsers.push_back(std::make_unique<ThreadParser>());
+}
+
+Document::Lease::~Lease() {
+    --threadParsersTaken;
+}
+
+simdjson::ondemand::parser& Document::Lease::parser() {
+    return threadParsers[level_]->parser;
+}
+
+std::vector<char>& Document::Lease::buffer() {
+    return threadParsers[level_]->buffer;
+}
+
+Document::Document(std::string_view text, bool whole) {
+    if (lease_.parser().iterate(padded(whole ? withoutMark(text) : text, lease_.buffer())).get(document_))
+        invalid();
+}
+
+bool isValid(std::string_view text) {
+    try {
+        Document document(text, true);
+        document.read([](Value& value) {
+            skip(value, 0);
+            return true;
+        });
+        return true;
+    } catch (const InvalidJson&) {
+        return false;
+    }
+}
+
+std::string_view rawText(Value& value) {
+    std::string_view text;
+    switch (typeOf(value)) {
+    case Type::array: {
+        simdjson::ondemand::array array;
+        if (value.get_array().get(array) || array.raw_json().get(text)) invalid();
+        return text;
+    }
+    case Type::object: {
+        simdjson::ondemand::object object;
+        if (value.get_object().get(object) || object.raw_json().get(text)) invalid();
+        return text;
+    }
+    default:
+        return value.raw_json_token();
+    }
+}
+
+void check(std::string_view text, std::size_t depth) {
+    Document document(text, false);
+    document.read([&](Value& value) {
+        skip(value, depth);
+        return true;
+    });
+}
+
+} // namespace direct
+
+std::string DirectCoding<std::string>::read(direct::Value& value, const Path& path, std::size_t) {
+    return std::string(direct::readText(value, path));
+}
+
+std::int64_t DirectCoding<std::int64_t>::read(direct::Value& value, const Path& path, std::size_t) {
+    if (direct::typeOf(value) != direct::Type::number) throwWrongType(path, "an integer");
+    auto number = direct::readNumber(value);
+    switch (number.kind) {
+    case direct::Number::Kind::negative:
+        return number.negative;
+    case direct::Number::Kind::unsigned_:
+        if (number.unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            throw DecodeError(path.text(), "integer out of range");
+        return static_cast<std::int64_t>(number.unsignedValue);
+    case direct::Number::Kind::floating: {
+        double d = number.floating;
+        if (std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+            return static_cast<std::int64_t>(d);
+        break;
+    }
+    }
+    throwWrongType(path, "an integer");
+}
+
+double DirectCoding<double>::read(direct::Value& value, const Path& path, std::size_t) {
+    if (direct::typeOf(value) != direct::Type::number) throwWrongType(path, "a number");
+    return direct::readNumber(value).toDouble();
+}
+
+bool DirectCoding<bool>::read(direct::Value& value, const Path& path, std::size_t) {
+    if (direct::typeOf(value) != direct::Type::boolean) throwWrongType(path, "a boolean");
+    bool flag;
+    if (value.get_bool().get(flag)) direct::invalid();
+    return flag;
+}
+
+JSONValue DirectCoding<JSONValue>::read(direct::Value& value, const Path&, std::size_t depth) {
+    return direct::readAny(value, depth);
+}
+
+} // namespace quorin::contract

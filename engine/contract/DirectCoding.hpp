@@ -1,0 +1,342 @@
+#pragma once
+// Decoding of contract values straight from JSON text, without building a tree first: the
+// records are read member by member from simdjson's On-Demand iterator. The rules and the
+// errors are those of Coding<T>::decode over a parsed tree, to the letter: text that is no
+// JSON fails as a whole, a duplicate key keeps its last value, fields fail in the record's
+// order whatever the order of the members, and a missing key may be stood in for by a
+// canonically equivalent one.
+#include "engine/contract/Coding.hpp"
+#include "engine/contract/EmptyArgs.hpp"
+#include "engine/contract/RecordType.hpp"
+
+#include <simdjson.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorin::contract {
+
+template <class T> struct DirectCoding;
+
+namespace direct {
+
+using Value = simdjson::ondemand::value;
+using Type = simdjson::ondemand::json_type;
+
+// Thrown wherever the text turns out not to be JSON; decodeDirect makes it the root's error.
+struct InvalidJson {};
+[[noreturn]] void invalid();
+
+// The JSON type of a value, looked up from its first byte.
+Type typeOf(Value& value);
+// The depth of a container's members: the arrays and objects that hold them.
+std::size_t enter(std::size_t depth);
+// True for a well-formed null; other values are left unread.
+bool isNull(Value& value);
+
+// A JSON number as the tree parser holds it: integers that fit 64 bits stay integers,
+// anything else is a double.
+struct Number {
+    enum class Kind { negative, unsigned_, floating } kind;
+    std::int64_t negative = 0;
+    std::uint64_t unsignedValue = 0;
+    double floating = 0;
+
+    double toDouble() const;
+};
+// Checks the number's grammar; throws InvalidJson when it is none or beyond a double.
+Number readNumber(std::string_view token);
+Number readNumber(Value& value);
+
+// Reads the whole value, checking it is JSON.
+void skip(Value& value, std::size_t depth);
+
+// How far one field of a record has got while its members are read.
+struct FieldState {
+    bool seen = false;  // a member stands for the field
+    bool exact = false; // under its own key, which no equivalent key can take over
+    bool null = false;  // a required field given null
+    bool failed = false;
+};
+
+// The members of a record, matched to its fields by key. A field's key takes its member;
+// without it, the smallest non-ASCII key that is canonically equivalent does. The last of
+// duplicate keys wins. A field's errors wait until every member is read, so that `finish`
+// throws for the first field in the record's order, as the tree decoder does.
+class RecordReader {
+  public:
+    RecordReader(const Path& path, const std::string_view* keys, const bool* required, FieldState* states,
+                 std::size_t count)
+        : path_(path), keys_(keys), required_(required), states_(states), count_(count) {}
+
+    // Calls read(field, member, memberPath, depth) for each member that stands for a field;
+    // reads and checks every other member.
+    template <class Read> void read(Value& value, std::size_t depth, Read&& readField) {
+        if (typeOf(value) != Type::object) throwWrongType(path_, "an object");
+        depth = enter(depth);
+        simdjson::ondemand::object object;
+        if (value.get_object().get(object)) invalid();
+        for (auto item : object) {
+            simdjson::ondemand::field member;
+            if (std::move(item).get(member)) invalid();
+            std::string_view key;
+            if (member.unescaped_key().get(key)) invalid();
+            Value memberValue = member.value();
+            auto field = claim(key);
+            if (field >= count_) {
+                skip(memberValue, depth);
+                continue;
+            }
+            Path at(path_, keys_[field]);
+            try {
+                readField(field, memberValue, at, depth);
+            } catch (const DecodeError& error) {
+                fail(field, error);
+            }
+        }
+    }
+
+    // Throws the error of the first field that is missing, null or failed.
+    void finish() const;
+    // Throws the field's error, if it is missing while required, null or failed.
+    void finishField(std::size_t field) const;
+    bool seen(std::size_t field) const { return states_[field].seen; }
+    const Path& path() const { return path_; }
+
+  private:
+    std::size_t claim(std::string_view key);
+    std::size_t indexOf(std::string_view key) const;
+    void fail(std::size_t field, const DecodeError& error);
+
+    const Path& path_;
+    const std::string_view* keys_;
+    const bool* required_;
+    FieldState* states_;
+    std::size_t count_;
+    std::size_t next_ = 0; // members usually come in the fields' order
+    // Only texts with non-ASCII keys or failing fields need these.
+    struct Rare {
+        std::map<std::size_t, std::string> equivalentKeys;
+        std::map<std::size_t, DecodeError> errors;
+    };
+    std::unique_ptr<Rare> rare_;
+};
+
+// The readers of one field by its presence: a required value, a required JSONValue (null
+// is a value), an optional and a patch. Each one replaces what an earlier duplicate left.
+template <class T> void field(Value& value, const Path& at, std::size_t depth, T& target, FieldState& state) {
+    if (isNull(value)) {
+        state.null = true;
+        return;
+    }
+    target = DirectCoding<T>::read(value, at, depth);
+}
+void field(Value& value, const Path& at, std::size_t depth, JSONValue& target, FieldState& state);
+template <class T>
+void field(Value& value, const Path& at, std::size_t depth, std::optional<T>& target, FieldState&) {
+    if (isNull(value))
+        target.reset();
+    else
+        target = DirectCoding<T>::read(value, at, depth);
+}
+template <class T>
+void field(Value& value, const Path& at, std::size_t depth, Patch<T>& target, FieldState&) {
+    if (isNull(value))
+        target = Patch<T>::clear();
+    else
+        target = Patch<T>::set(DirectCoding<T>::read(value, at, depth));
+}
+
+// One JSON text on one of the thread's parsers. The text is read as the one element of an
+// array around it, so that a scalar is a Value like any other and text after the value shows
+// as a second element or as text after the array.
+class Document {
+  public:
+    // A whole document loses a leading byte order mark, as the tree parser skips it; a part
+    // taken out of a document is read as it is.
+    Document(std::string_view text, bool whole);
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // The value read with read(value); throws InvalidJson when the text is not one JSON value.
+    template <class Read> auto read(Read&& read) -> decltype(read(std::declval<Value&>())) {
+        simdjson::ondemand::array array;
+        if (document_.get_array().get(array)) invalid();
+        std::optional<decltype(read(std::declval<Value&>()))> value;
+        for (auto item : array) {
+            Value element;
+            if (value || std::move(item).get(element)) invalid();
+            value.emplace(read(element));
+        }
+        if (!value || document_.current_location().error() != simdjson::OUT_OF_BOUNDS) invalid();
+        return std::move(*value);
+    }
+
+  private:
+    // One of the thread's parsers, kept from one document to the next: the first for a
+    // document, the next ones for documents read while it is (the parts of a batch).
+    class Lease {
+      public:
+        Lease();
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        simdjson::ondemand::parser& parser();
+        std::vector<char>& buffer();
+
+      private:
+        std::size_t level_;
+    };
+
+    Lease lease_;
+    simdjson::ondemand::document document_;
+};
+
+// Whether the whole text is one JSON value, by the tree parser's rules.
+bool isValid(std::string_view text);
+
+// The text of a value as it stands in the document, read past without being checked.
+std::string_view rawText(Value& value);
+// Checks a value's text taken out of a document, `depth` containers deep in it.
+void check(std::string_view text, std::size_t depth);
+
+// Reads a value's text taken out of a document as T, `depth` containers deep in it; text that
+// is no JSON throws InvalidJson.
+template <class T> T readPart(std::string_view text, const Path& path, std::size_t depth);
+
+} // namespace direct
+
+template <> struct DirectCoding<std::string> {
+    static std::string read(direct::Value& value, const Path& path, std::size_t depth);
+};
+template <> struct DirectCoding<std::int64_t> {
+    static std::int64_t read(direct::Value& value, const Path& path, std::size_t depth);
+};
+template <> struct DirectCoding<double> {
+    static double read(direct::Value& value, const Path& path, std::size_t depth);
+};
+template <> struct DirectCoding<bool> {
+    static bool read(direct::Value& value, const Path& path, std::size_t depth);
+};
+template <> struct DirectCoding<JSONValue> {
+    static JSONValue read(direct::Value& value, const Path& path, std::size_t depth);
+};
+template <> struct DirectCoding<EmptyArgs> {
+    static EmptyArgs read(direct::Value& value, const Path&, std::size_t depth) {
+        direct::skip(value, depth);
+        return {};
+    }
+};
+
+namespace direct {
+std::string_view readText(Value& value, const Path& path);
+}
+
+template <ContractEnum E> struct DirectCoding<E> {
+    static E read(direct::Value& value, const Path& path, std::size_t) {
+        auto found = fromRawValue<E>(direct::readText(value, path));
+        if (!found) throwUnknownCase(path, EnumTraits<E>::typeName);
+        return *found;
+    }
+};
+
+template <class T> struct DirectCoding<std::optional<T>> {
+    static std::optional<T> read(direct::Value& value, const Path& path, std::size_t depth) {
+        if (direct::isNull(value)) return std::nullopt;
+        return DirectCoding<T>::read(value, path, depth);
+    }
+};
+
+template <class T> struct DirectCoding<std::vector<T>> {
+    static std::vector<T> read(direct::Value& value, const Path& path, std::size_t depth) {
+        if (direct::typeOf(value) != direct::Type::array) throwWrongType(path, "an array");
+        depth = direct::enter(depth);
+        simdjson::ondemand::array array;
+        if (value.get_array().get(array)) direct::invalid();
+        std::vector<T> values;
+        std::size_t index = 0;
+        for (auto item : array) {
+            direct::Value element;
+            if (std::move(item).get(element)) direct::invalid();
+            values.push_back(DirectCoding<T>::read(element, Path(path, index), depth));
+            ++index;
+        }
+        return values;
+    }
+};
+
+// Members are read in the text's order, but the tree walks them sorted by key, so the error
+// of the smallest failing key is the one thrown.
+template <class T, class Less> struct DirectCoding<std::map<std::string, T, Less>> {
+    static std::map<std::string, T, Less> read(direct::Value& value, const Path& path, std::size_t depth) {
+        if (direct::typeOf(value) != direct::Type::object) throwWrongType(path, "an object");
+        depth = direct::enter(depth);
+        simdjson::ondemand::object object;
+        if (value.get_object().get(object)) direct::invalid();
+        std::map<std::string, T, Less> values;
+        std::map<std::string, DecodeError> errors;
+        for (auto item : object) {
+            simdjson::ondemand::field member;
+            if (std::move(item).get(member)) direct::invalid();
+            std::string_view key;
+            if (member.unescaped_key().get(key)) direct::invalid();
+            direct::Value element = member.value();
+            std::string owned(key);
+            try {
+                auto decoded = DirectCoding<T>::read(element, Path(path, owned), depth);
+                errors.erase(owned);
+                values.insert_or_assign(std::move(owned), std::move(decoded));
+            } catch (const DecodeError& error) {
+                values.erase(owned);
+                errors.erase(owned);
+                errors.emplace(std::move(owned), error);
+            }
+        }
+        if (!errors.empty()) throw errors.begin()->second;
+        return values;
+    }
+};
+
+// Reads one JSON text with read(root). Text that is no JSON fails at the root whatever else is
+// wrong with it.
+template <class Read>
+auto readDocument(std::string_view text, Read&& read) -> decltype(read(std::declval<direct::Value&>())) {
+    try {
+        try {
+            direct::Document document(text, true);
+            return document.read(read);
+        } catch (const DecodeError&) {
+            // The members after the failing one were not all read.
+            if (!direct::isValid(text)) throw direct::InvalidJson{};
+            throw;
+        }
+    } catch (const direct::InvalidJson&) {
+        throw DecodeError("", "not valid JSON");
+    }
+}
+
+// Decodes one JSON text as T: the same value or the same DecodeError as decode<T>(text).
+template <class T> T decodeDirect(std::string_view text) {
+    return readDocument(text, [](direct::Value& root) { return DirectCoding<T>::read(root, Path(), 0); });
+}
+
+template <class T> T direct::readPart(std::string_view text, const Path& path, std::size_t depth) {
+    Document document(text, false);
+    return document.read([&](Value& value) { return DirectCoding<T>::read(value, path, depth); });
+}
+
+// A record's type descriptor whose decodeText reads text straight into the record.
+template <class T> RecordType directRecordType(std::string_view name) {
+    RecordType type = recordType<T>(name);
+    type.decodeText = [](std::string_view text) { return std::any(decodeDirect<T>(text)); };
+    return type;
+}
+
+} // namespace quorin::contract
