@@ -2,6 +2,7 @@
 
 #include "app/WebViewNavigation.hpp"
 #include "platform/AvahiServiceBrowser.hpp"
+#include "platform/GioNetworkMonitor.hpp"
 #include "platform/GioNotifications.hpp"
 #include "platform/GtkAppWindow.hpp"
 #include "platform/LocalCloudItems.hpp"
@@ -14,6 +15,7 @@
 #include "shell/WindowFrames.hpp"
 #include "shell/places/DeviceCredential.hpp"
 #include "shell/places/PlaceIds.hpp"
+#include "shell/rules/LocalRules.hpp"
 #include "shell/servers/ShellServer.hpp"
 
 #include <future>
@@ -40,6 +42,28 @@ WebEngineFolders adoptedWebEngineFolders(const HostConfiguration& config) {
     auto folders = webEngineFolders(config);
     adoptEarlierWebData(config, folders);
     return folders;
+}
+
+std::optional<std::string> customFolderOf(const HostConfiguration& config) {
+    const auto& folder = config.customDataFolder();
+    return folder ? std::optional(folder->string()) : std::nullopt;
+}
+
+// The hosted service's web application, as sessions are made against it: no trailing "/".
+std::string serviceAddress(std::string url) {
+    while (url.ends_with('/'))
+        url.pop_back();
+    return url;
+}
+
+Task<std::optional<places::SessionUser>> adoptedUser(std::shared_ptr<ShellAuth> auth) {
+    const auto user = co_await auth->adoptPendingSession();
+    if (!user) co_return std::nullopt;
+    co_return places::SessionUser{user->id, user->name, user->email, user->image};
+}
+
+Task<bool> hasPendingSession(std::shared_ptr<ShellAuth> auth) {
+    co_return auth->hasPendingSession();
 }
 
 } // namespace
@@ -70,7 +94,9 @@ void Host::wire(const HostOptions& options) {
     cloud = std::make_shared<const ShellCloud>(config.dataFolder());
     if (!options.folderPicker) systemFolderPicker = std::make_shared<GtkFolderPicker>(loop);
     folderPicker = options.folderPicker ? options.folderPicker : systemFolderPicker;
-    wirePlaces(options);
+    wirePlaceServices(options);
+    wireAccounts(options);
+    wirePlaces();
     WebBundle bundle{config.shellFolder(), config.serviceOrigin(), config.extraConnectSources(),
                      options.pagePolicy ? options.pagePolicy : PagePolicy(pageSecurityPolicy)};
     scheme = AppScheme::make({std::move(bundle), bodies, options.staging}, loop, work);
@@ -90,6 +116,10 @@ void Host::wire(const HostOptions& options) {
             .localServers = localServers,
             .fetches = fetches,
             .reminders = reminders,
+            .placeService = places,
+            .accounts = accounts,
+            .serverAdding = serverAdding,
+            .attachments = attachments,
         },
         hostBootFacts(config, options.deviceName.value_or(deviceDisplayName())),
         bridgeScripts(config),
@@ -109,6 +139,7 @@ void Host::wire(const HostOptions& options) {
     };
     windows = std::make_unique<WindowManager>(
         WindowManager::Platform{loop, makeWindow, makeWebView, activate, config.appDefaults()}, *places);
+    places->useWindows(*windows);
     navigation = std::make_unique<Navigation>(loop, *windows, config.appOrigin());
     navigation->openExternally = openWithSystem;
     factory->viewMadeObservers.push_back([this](const std::shared_ptr<QuorinWebView>& view) {
@@ -119,23 +150,16 @@ void Host::wire(const HostOptions& options) {
     delegate = AppDelegate::make(
         {loop, *windows, *places, scheme, activate, config.urlScheme(), config.isRunningTests()});
     delegate->startServices.push_back([this] { networkGate().installOfflineMode(config); });
-    // The places start: from now on the window manager asks the places for the current place
-    // and the mode of each place.
-    delegate->startServices.push_back([this] {
-        delegate->launchSteps.push_back([this] {
-            windows->currentPlace = [this] { return places->currentPlace(); };
-            windows->modeOf = [this](const std::optional<std::string>& place) {
-                return places->modeOf(place);
-            };
-            return places->start();
-        });
-    });
+    // The places start: from then on the window manager asks them for the current place and
+    // the mode of each place.
+    delegate->startServices.push_back(
+        [this] { delegate->launchSteps.push_back([this] { return places->start(); }); });
     delegate->prepareOfflineRules = [this](CancelToken) {
         return factory->installOfflineRules(config.isOffline());
     };
 }
 
-void Host::wirePlaces(const HostOptions& options) {
+void Host::wirePlaceServices(const HostOptions& options) {
     notifications = options.notifications
                         ? options.notifications
                         : std::make_shared<GioNotifications>(G_APPLICATION(options.application), loop, clock);
@@ -148,16 +172,12 @@ void Host::wirePlaces(const HostOptions& options) {
         .saveTargets = *saveTargets,
         // A page call's place comes with the call, never from ambient state.
         .callerPlace = nullptr,
-        .changed = nullptr,
+        .changed =
+            [this] {
+                if (places) places->placesChanged();
+            },
     });
-    places = std::make_shared<LocalPlaces>(loop, library, [this](const json::Json& changes) {
-        for (const auto& view : windows->views())
-            if (view->place == localLibraryPlace)
-                view->events()->emit(std::string(shellPlugin), "libraryChanges", changes);
-    });
-    const auto customFolder =
-        config.customDataFolder() ? std::optional(config.customDataFolder()->string()) : std::nullopt;
-    keys = std::make_shared<E2eeKeys>(loop, KeychainItems(keychain, customFolder),
+    keys = std::make_shared<E2eeKeys>(loop, KeychainItems(keychain, customFolderOf(config)),
                                       [saved = savedPlaces](const std::optional<std::string>& callerPlace) {
                                           return places::accountUserId(
                                               callerPlace ? callerPlace : saved->loadState().current);
@@ -179,6 +199,144 @@ void Host::wirePlaces(const HostOptions& options) {
         });
 }
 
+void Host::wireAccounts(const HostOptions& options) {
+    const auto userAgent = "Quorin (+https://" + std::string(ShellServer::hostedDomains[0]) + ")";
+    serviceClient = std::make_unique<SoupHttpClient>(
+        loop, [] { return networkGate().isInstalled(); }, userAgent);
+    webAuth = std::make_unique<BrowserWebAuthSession>(
+        loop, options.openInBrowser ? options.openInBrowser : BrowserWebAuthSession::defaultBrowser());
+    auth = std::make_shared<ShellAuth>(ShellAuth::Options{
+        .loop = loop,
+        .http = *serviceClient,
+        .keychain = KeychainItems(keychain, customFolderOf(config)),
+        .places = *savedPlaces,
+        .webAuth = *webAuth,
+        .clock = clock,
+        .cloudService = serviceAddress(config.appOrigin()),
+        .deviceName = options.deviceName.value_or(deviceDisplayName()),
+    });
+    reach = std::make_shared<ServerReach>(loop, std::make_shared<GioNetworkMonitor>(), *savedPlaces,
+                                          ServerReach::defaultProbe(*serviceClient));
+    serverAdding = std::make_shared<const shellMethods::ServerAdding>(shellMethods::ServerAdding{
+        .documents = *serviceClient,
+        .appVersion = config.appVersion(),
+        .cloudService = [auth = auth] { return std::optional(auth->cloudService()); },
+        .useServer =
+            [this](const ShellServer& server) {
+                if (places) places->useServer(server);
+            },
+    });
+    attachments = std::make_shared<LibraryAttachments>(librarySource(library), clock);
+}
+
+places::PlacesNeighbours Host::placesNeighbours() {
+    return {
+        .signOutAccount = [auth = auth](const std::string& userId) { return auth->signOutAccount(userId); },
+        .adoptPendingSession = [auth = auth] { return adoptedUser(auth); },
+        .hasLegacySession = [auth = auth] { return hasPendingSession(auth); },
+        .setCloudSettings =
+            [auth = auth](const places::CloudSettings& settings) {
+                auth->setCloudService(serviceAddress(settings.serviceUrl));
+            },
+        .setWanted = [this](std::vector<std::string> wanted) { background->setWanted(std::move(wanted)); },
+        .libraryChanged = [this] { background->libraryChanged(); },
+        .report = [this](const std::optional<std::string>& place,
+                         std::optional<std::int64_t> waiting) { background->report(place, waiting); },
+        .attachments = attachments,
+        .emptyAttachments = [attachments = attachments] { attachments->empty(); },
+        .compileRules = [this](const std::string& host) { return compileRules(host); },
+        .ruleListsFor = [this](const std::optional<std::string>& place,
+                               ViewRole role) { return ruleListsFor(localRules, place, role); },
+        .configureWebView = configureWebView,
+        .onCloudStatus = nullptr,
+        .watchReach =
+            [reach = reach](std::function<void(std::string place)> hook) {
+                reach->onChange = [hook = std::move(hook)](const std::string& place) { hook(place); };
+                reach->start();
+            },
+        .startAppLock = nullptr,
+        .forgetSearchPlace = nullptr,
+    };
+}
+
+Task<void> Host::compileRules(std::string serviceHost) {
+    localRules = co_await compileLocalRules(loop, std::move(serviceHost), engine.ruleStore());
+}
+
+void Host::wirePlaces() {
+    const std::map<std::string, std::string> environment = {
+        {"QUORIN_DROPBOX_APP_KEY", g_getenv("QUORIN_DROPBOX_APP_KEY") ?: ""},
+        {"QUORIN_GOOGLE_IOS_CLIENT_ID", g_getenv("QUORIN_GOOGLE_IOS_CLIENT_ID") ?: ""},
+    };
+    places = std::make_shared<places::Places>(places::Places::Parts{
+        .loop = loop,
+        .library = library,
+        .saved = *savedPlaces,
+        .defaults = config.appDefaults(),
+        .keychain = KeychainItems(keychain, customFolderOf(config)),
+        .keys = *keys,
+        .reminders = *reminders,
+        .environment = environment,
+        // This build carries no cloud client identities of its own.
+        .configuration = {},
+        .serviceUrl = config.appOrigin(),
+        .web = {
+            .makeWebView =
+                [this](const std::optional<std::string>& place, ViewRole role, const Bootstrap& boot,
+                       ViewFrame frame) {
+                    auto front = [this]() -> std::shared_ptr<Window> {
+                        const auto main = windows->frontMain();
+                        return main ? main->window() : nullptr;
+                    };
+                    return factory->makeWebView(place, role, boot, front, frame);
+                },
+            .setContentRules =
+                [this](WebViewFactory::ContentRuleProvider provider) {
+                    factory->contentRuleProvider = std::move(provider);
+                },
+            .addConfigurationHook =
+                [this](WebViewFactory::ConfigurationHook hook) {
+                    factory->configurationHooks.push_back(std::move(hook));
+                },
+            .setLibraryFiles =
+                [this](std::shared_ptr<LibraryFiles> files) { scheme->setFiles(std::move(files)); },
+        },
+        .neighbours = placesNeighbours(),
+        .runningTests = config.isRunningTests(),
+    });
+    background = std::make_unique<background::BackgroundSync>(background::BackgroundSync::Options{
+        .loop = loop,
+        .clock = clock,
+        .runners = *places,
+        .polling = {
+            .activity = appActivity,
+            .http = *serviceClient,
+            .places = *savedPlaces,
+            .accountBackendToken =
+                [auth = auth](const std::string& userId) { return auth->accountBackendToken(userId); },
+            .offline = [] { return networkGate().isInstalled(); },
+            .buildFile = [this] { return config.buildInfo(); },
+        },
+        .settings = background::BackgroundSettings::process(),
+    });
+    accounts = std::make_shared<const shellMethods::AccountServices>(shellMethods::AccountServices{
+        .auth = auth,
+        .places = savedPlaces,
+        .keys = keys,
+        .signOutPlace =
+            [places = places](std::string place) { return places->signOut(std::move(place), std::nullopt); },
+        .switchPlace =
+            [places = places](std::string place, std::string path) {
+                places->switchPlace(std::move(place), path, false, true);
+            },
+    });
+}
+
+void Host::openURL(const std::string& url) {
+    if (webAuth->deliver(url)) return;
+    delegate->receiveURL(url);
+}
+
 bool Host::stop() {
     if (std::exchange(stopped, true)) return drained;
     // A keychain call waiting on a prompt or a silent service would hold the queue below.
@@ -197,6 +355,8 @@ bool Host::stop() {
         library->closeLibrary();
         closed->set_value();
     });
+    // Readers kept open hold the closed library's key.
+    attachments->empty();
     drained = done.wait_for(stopBound) == std::future_status::ready;
     return drained;
 }
@@ -204,15 +364,23 @@ bool Host::stop() {
 Host::~Host() {
     stop();
     delegate.reset();
+    accounts.reset();
+    background.reset();
+    places.reset();
     navigation.reset();
     windows.reset();
     factory.reset();
+    attachments.reset();
+    serverAdding.reset();
+    reach.reset();
+    auth.reset();
+    webAuth.reset();
+    serviceClient.reset();
     reminders.reset();
     fetches.reset();
     fetchClient.reset();
     localServers.reset();
     keys.reset();
-    places.reset();
     savedPlaces.reset();
     scheme.reset();
     // The last owner of the library lets it go on its queue, then the watcher's loop goes.

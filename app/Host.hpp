@@ -5,6 +5,7 @@
 // library's watcher and jobs, keychain calls, folder choosers) and the destructor then takes
 // the objects down in the reverse order.
 #include "app/GtkFolderPicker.hpp"
+#include "platform/BrowserWebAuthSession.hpp"
 #include "platform/Clock.hpp"
 #include "platform/GLibRunLoop.hpp"
 #include "platform/GtkAppActivity.hpp"
@@ -12,8 +13,8 @@
 #include "platform/Keychain.hpp"
 #include "platform/LogindActivityGuard.hpp"
 #include "platform/Notifications.hpp"
-#include "platform/ServiceBrowser.hpp"
 #include "platform/SerialQueue.hpp"
+#include "platform/ServiceBrowser.hpp"
 #include "platform/Sleeper.hpp"
 #include "platform/SoupHttpClient.hpp"
 #include "platform/WebKitEngine.hpp"
@@ -24,16 +25,23 @@
 #include "shell/HostConfiguration.hpp"
 #include "shell/Navigation.hpp"
 #include "shell/PagePolicy.hpp"
+#include "shell/ShellAccountMethods.hpp"
 #include "shell/ShellCloud.hpp"
 #include "shell/ShellPlaces.hpp"
+#include "shell/ShellServerMethods.hpp"
 #include "shell/WebViewFactory.hpp"
 #include "shell/WindowManager.hpp"
+#include "shell/accounts/ShellAuth.hpp"
+#include "shell/attachments/LibraryAttachments.hpp"
+#include "shell/background/BackgroundSync.hpp"
 #include "shell/fetch/PageFetches.hpp"
 #include "shell/keys/E2eeKeys.hpp"
 #include "shell/library/LibraryService.hpp"
+#include "shell/places/Places.hpp"
 #include "shell/places/SavedPlaces.hpp"
 #include "shell/reminders/LocalReminders.hpp"
 #include "shell/servers/LocalServers.hpp"
+#include "shell/servers/ServerReach.hpp"
 #include "shell/servers/ServerRecordForms.hpp"
 
 #include <gtk/gtk.h>
@@ -64,6 +72,8 @@ struct HostOptions {
     std::shared_ptr<Notifications> notifications = {};
     // None: the Avahi daemon on the system bus.
     std::shared_ptr<ServiceBrowser> serviceBrowser = {};
+    // None: the desktop's default browser shows sign-in pages.
+    BrowserWebAuthSession::UriOpener openInBrowser = {};
 };
 
 class Host {
@@ -76,6 +86,10 @@ class Host {
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
+
+    // An address the application was opened with: a sign-in's callback ends its flow, any
+    // other goes to the application's links.
+    void openURL(const std::string& url);
 
     // Cancels keychain calls, closes folder choosers, detaches the windows, closes the library
     // on its queue and waits for the queue within stopBound. False when the queue is still
@@ -107,24 +121,39 @@ class Host {
     ServerRecordForms serverForms;
     std::unique_ptr<places::SaveTargets> saveTargets;
     std::shared_ptr<places::SavedPlaces> savedPlaces;
-    std::shared_ptr<LocalPlaces> places;
     std::shared_ptr<E2eeKeys> keys;
     std::shared_ptr<LocalServers> localServers;
     // The pages' fetches of public sites have a client of their own: no session, no cookies.
     std::unique_ptr<SoupHttpClient> fetchClient;
     std::shared_ptr<PageFetches> fetches;
     std::shared_ptr<LocalReminders> reminders;
+    // Sessions, server documents and polls: no cookies, no cache, each request's own redirects.
+    std::unique_ptr<SoupHttpClient> serviceClient;
+    std::unique_ptr<BrowserWebAuthSession> webAuth;
+    std::shared_ptr<ShellAuth> auth;
+    std::shared_ptr<ServerReach> reach;
+    std::shared_ptr<const shellMethods::ServerAdding> serverAdding;
+    std::shared_ptr<LibraryAttachments> attachments;
+    // The rule list that keeps library views off the hosted service, once compiled.
+    std::shared_ptr<ContentRuleList> localRules;
     std::shared_ptr<BridgeBodies> bodies = std::make_shared<BridgeBodies>();
     std::shared_ptr<AppScheme> scheme;
     WebKitEngine engine;
     std::unique_ptr<WebViewFactory> factory;
     std::unique_ptr<WindowManager> windows;
     std::unique_ptr<Navigation> navigation;
+    std::shared_ptr<places::Places> places;
+    std::unique_ptr<background::BackgroundSync> background;
+    std::shared_ptr<const shellMethods::AccountServices> accounts;
     std::shared_ptr<AppDelegate> delegate;
 
   private:
     void wire(const HostOptions& options);
-    void wirePlaces(const HostOptions& options);
+    void wirePlaceServices(const HostOptions& options);
+    void wireAccounts(const HostOptions& options);
+    void wirePlaces();
+    places::PlacesNeighbours placesNeighbours();
+    Task<void> compileRules(std::string serviceHost);
 
     bool stopped = false;
     bool drained = false;

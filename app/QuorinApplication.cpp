@@ -75,7 +75,7 @@ void QuorinApplication::onOpen(GApplication*, GFile** files, int count, char*, g
     auto& host = *static_cast<QuorinApplication*>(self)->host;
     for (int i = 0; i < count; ++i) {
         char* uri = g_file_get_uri(files[i]);
-        host.delegate->receiveURL(uri ? std::optional<std::string>(uri) : std::nullopt);
+        if (uri) host.openURL(uri);
         g_free(uri);
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 // What the shell asks of the places (the local library and each signed-in account) and of
-// the stored shell mode. The places themselves come later; until then the local library is
-// the one place, always set up and current.
+// the stored shell mode.
 #include "platform/Defaults.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Task.hpp"
@@ -36,28 +35,6 @@ class ShellPlaces {
     virtual std::shared_ptr<const ShellServer> serverForPlace(const std::optional<std::string>& place) = 0;
     // The places' launch step: false ends the launch.
     virtual Task<bool> start() = 0;
-};
-
-// The local library alone. Its start opens the stored library and sends the watcher's change
-// records to the library's pages as "libraryChanges".
-class LocalPlaces final : public ShellPlaces {
-  public:
-    using SendChanges = std::function<void(const json::Json& changes)>;
-
-    // `sendChanges` runs on the main thread.
-    LocalPlaces(RunLoop& loop, std::shared_ptr<LibraryService> library, SendChanges sendChanges);
-
-    std::optional<std::string> currentPlace() override { return std::string(localLibraryPlace); }
-    std::string modeOf(const std::optional<std::string>& place) override;
-    std::shared_ptr<const ShellServer> serverForPlace(const std::optional<std::string>&) override {
-        return {};
-    }
-    Task<bool> start() override;
-
-  private:
-    RunLoop& loop;
-    std::shared_ptr<LibraryService> library;
-    SendChanges sendChanges;
 };
 
 // Places a test sets by hand.

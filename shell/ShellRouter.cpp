@@ -1,13 +1,17 @@
 #include "shell/ShellRouter.hpp"
 
+#include "shell/ShellAccountMethods.hpp"
 #include "shell/ShellDeviceKeyMethods.hpp"
 #include "shell/ShellFetchMethods.hpp"
 #include "shell/ShellLibraryMethods.hpp"
 #include "shell/ShellMirrorMethods.hpp"
 #include "shell/ShellOptions.hpp"
 #include "shell/ShellPlacesListMethods.hpp"
+#include "shell/ShellPlacesMethods.hpp"
 #include "shell/ShellReminderMethods.hpp"
 #include "shell/ShellServerMethods.hpp"
+#include "shell/attachments/LibraryAttachments.hpp"
+#include "shell/places/Places.hpp"
 
 #include <array>
 #include <unordered_map>
@@ -35,6 +39,32 @@ template <auto handler> Task<json::Json> withReminders(ShellCall call) {
     return handler(std::move(call), reminders, places);
 }
 
+template <auto handler> Task<json::Json> withPlaces(ShellCall call) {
+    auto& places = needed(call.services.placeService, call);
+    return handler(std::move(call), places);
+}
+
+template <auto handler> Task<json::Json> withAccounts(ShellCall call) {
+    auto accounts = needed(call.services.accounts, call);
+    return handler(std::move(call), std::move(accounts));
+}
+
+Task<json::Json> addServer(ShellCall call) {
+    auto& adding = needed(call.services.serverAdding, call);
+    return placesAddServer(std::move(call), adding);
+}
+
+// The library calls after which the places look at the library again.
+bool changesLibrary(std::string_view method, bool succeeded) {
+    if (method == "libSetPassphrase") return true;
+    return succeeded && (method == "libSetup" || method == "libUnlock" || method == "libSetCloud");
+}
+
+void libraryCallEnded(const ShellServices& services, std::string_view method, bool succeeded) {
+    if (services.attachments) services.attachments->afterLibraryCall(method, succeeded);
+    if (services.placeService && changesLibrary(method, succeeded)) services.placeService->libraryChanged();
+}
+
 Task<json::Json> quickAddPlace(ShellCall call) {
     auto& saved = needed(call.services.savedPlaces, call);
     return placesQuickAdd(std::move(call), saved);
@@ -59,17 +89,17 @@ Task<json::Json> pagePreview(ShellCall call) {
 // Every shell method, by family; the ones without a handler are not in this build.
 constexpr std::array<ShellMethod, 68> methods = {{
     // mode and places
-    {"setMode"},
-    {"placesList"},
-    {"placesSwitch"},
-    {"placesSignIn"},
-    {"placesDescribe"},
-    {"placesSignOut"},
-    {"placesForgetLibrary"},
-    {"placesConvexToken"},
+    {"setMode", withPlaces<setMode>},
+    {"placesList", withPlaces<placesList>},
+    {"placesSwitch", withPlaces<placesSwitch>},
+    {"placesSignIn", withAccounts<placesSignIn>},
+    {"placesDescribe", withPlaces<placesDescribe>},
+    {"placesSignOut", withPlaces<placesSignOut>},
+    {"placesForgetLibrary", withPlaces<placesForgetLibrary>},
+    {"placesConvexToken", withAccounts<placesConvexToken>},
     {"placesQuickAdd", quickAddPlace},
-    {"placesSetQuickAdd"},
-    {"placesAddServer"},
+    {"placesSetQuickAdd", withPlaces<placesSetQuickAdd>},
+    {"placesAddServer", addServer},
     {"placesLocalServers", localServers},
     // library
     {"libSetup", libSetup},
@@ -99,10 +129,10 @@ constexpr std::array<ShellMethod, 68> methods = {{
     {"secretsDelete"},
     {"secretsReveal"},
     // sign-in
-    {"authSignIn"},
-    {"authSignOut"},
-    {"authFetch"},
-    {"authConvexToken"},
+    {"authSignIn", withAccounts<authSignIn>},
+    {"authSignOut", withAccounts<authSignOut>},
+    {"authFetch", withAccounts<authFetch>},
+    {"authConvexToken", withAccounts<authConvexToken>},
     // assistant
     {"aiCapabilities"},
     {"aiGenerate"},
@@ -184,11 +214,23 @@ Task<json::Json> ShellRouter::handle(std::string method, json::Json options) {
 Task<json::Json> ShellRouter::route(std::string method, json::Json options, CallContext call) {
     const auto found = handlers().find(method);
     if (found == handlers().end()) throw shellMethodNotInThisBuild(method);
+    const bool libraryCall = method.starts_with("lib");
+    const auto name = libraryCall ? method : std::string();
     // Made before the wait: a handler may fail at once, and that failure must not unwind a
     // temporary inside the co_await.
     auto answer =
         found->second(ShellCall{std::move(method), std::move(options), std::move(call), services, context});
-    co_return co_await std::move(answer);
+    if (!libraryCall) co_return co_await std::move(answer);
+    std::exception_ptr failure;
+    json::Json result;
+    try {
+        result = co_await std::move(answer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    libraryCallEnded(services, name, !failure);
+    if (failure) std::rethrow_exception(failure);
+    co_return result;
 }
 
 } // namespace quorin

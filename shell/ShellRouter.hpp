@@ -19,6 +19,7 @@
 namespace quorin {
 
 class E2eeKeys;
+class LibraryAttachments;
 class LibraryService;
 class LocalReminders;
 class LocalServers;
@@ -26,8 +27,13 @@ class PageFetches;
 class ShellCloud;
 class ShellPlaces;
 namespace places {
+class Places;
 class SavedPlaces;
-}
+} // namespace places
+namespace shellMethods {
+struct AccountServices;
+struct ServerAdding;
+} // namespace shellMethods
 
 // The services behind the shell methods, shared by every router. A method whose service is
 // missing answers "unavailable".
@@ -44,6 +50,12 @@ struct ShellServices {
     std::shared_ptr<LocalServers> localServers = {};
     std::shared_ptr<PageFetches> fetches = {};
     std::shared_ptr<LocalReminders> reminders = {};
+    // The places service: switching, signing out, the places list.
+    std::shared_ptr<places::Places> placeService = {};
+    std::shared_ptr<const shellMethods::AccountServices> accounts = {};
+    std::shared_ptr<const shellMethods::ServerAdding> serverAdding = {};
+    // Emptied after the library calls that may change which library is open or its key.
+    std::shared_ptr<LibraryAttachments> attachments = {};
 };
 
 // What a call carries from its start to its end, whatever changes meanwhile.

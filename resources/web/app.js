@@ -1,6 +1,7 @@
 // The stand-in web application: it shows what the host gives it and lets a person (and the
-// browser tests) set up the local library, read and write its notes, and keep files in the
-// cloud mirror through the shell bridge.
+// browser tests) set up the local library, read and write its notes, move between places, add
+// a server, sign in and out, connect a cloud drive and keep files in the cloud mirror through
+// the shell bridge.
 "use strict";
 
 const $ = (id) => document.getElementById(id);
@@ -31,6 +32,19 @@ function fill(list, pairs) {
   }
 }
 
+// Each place with a button that switches every window to it.
+function listPlaces(items) {
+  $("place-list").replaceChildren(...items.map((place) => {
+    const item = document.createElement("li");
+    item.dataset.place = place.id;
+    item.textContent = (place.title || place.id) + " ";
+    const open = Object.assign(document.createElement("button"), { id: "open-" + place.id, textContent: "Open" });
+    open.addEventListener("click", () => placesCall("placesSwitch", place.id));
+    item.append(open);
+    return item;
+  }));
+}
+
 async function showPlaces() {
   const places = host.boot.shell.places;
   fill($("places"), [
@@ -41,12 +55,7 @@ async function showPlaces() {
   ]);
   try {
     const listed = await shell.call("placesList");
-    const items = Array.isArray(listed.places) ? listed.places : [];
-    $("place-list").replaceChildren(...items.map((place) => {
-      const item = document.createElement("li");
-      item.textContent = place.title || place.id;
-      return item;
-    }));
+    listPlaces(Array.isArray(listed.places) ? listed.places : []);
   } catch (error) {
     $("place-list").replaceChildren(Object.assign(document.createElement("li"), {
       className: "muted",
@@ -54,6 +63,32 @@ async function showPlaces() {
     }));
   }
 }
+
+const placesCalls = {
+  placesSwitch: (id) => shell.call("placesSwitch", { id, path: "/documents" }),
+  placesAddServer: () => shell.call("placesAddServer", { origin: $("server-origin").value }),
+  authSignIn: () => shell.call("authSignIn"),
+  authSignOut: () => shell.call("authSignOut"),
+};
+
+const placesCall = (method, argument) =>
+  showCall("places-answer", method, () => placesCalls[method](argument));
+
+function showCloudStatus(status) {
+  $("cloud-state").textContent = !status.available ? "No cloud drive can be connected in this build."
+    : status.state === "connected" ? "Connected to " + status.provider + (status.account ? " as " + status.account : "")
+    : status.state;
+  return status;
+}
+
+const cloudCalls = {
+  cloudConnect: () => shell.call("cloudConnect", { provider: $("cloud-provider").value }),
+  cloudStatus: () => shell.call("cloudStatus"),
+  cloudSignOut: () => shell.call("cloudSignOut"),
+};
+
+const cloudCall = (method) =>
+  showCall("cloud-answer", method, async () => showCloudStatus(await cloudCalls[method]()));
 
 async function showLibrary() {
   const info = await shell.call("libInfo");
@@ -73,6 +108,8 @@ async function showLibrary() {
 async function setUpLibrary(kind) {
   const answer = await shell.call("libSetup", { kind });
   $("setup-state").textContent = answer.value === null ? "No folder was chosen." : "";
+  // A library set up here is the place this window works in.
+  if (answer.configured) await shell.call("setMode", { mode: "local" });
   await showLibrary();
 }
 
@@ -218,6 +255,13 @@ async function start() {
   $("host").textContent = "Quorin " + pong.version + " on " + host.boot.shell.deviceName;
   document.body.dataset.host = "ready";
   shell.on("libraryChanges", showChange);
+  shell.on("placesChanged", (data) => listPlaces((data && data.places) || []));
+  $("server-add").addEventListener("click", () => placesCall("placesAddServer"));
+  $("sign-in").addEventListener("click", () => placesCall("authSignIn"));
+  $("sign-out").addEventListener("click", () => placesCall("authSignOut"));
+  for (const [id, method] of [["cloud-connect", "cloudConnect"], ["cloud-status", "cloudStatus"],
+    ["cloud-sign-out", "cloudSignOut"]])
+    $(id).addEventListener("click", () => cloudCall(method));
   $("setup").addEventListener("click", () => setUpLibrary("device").catch(showError));
   $("setup-folder").addEventListener("click", () => setUpLibrary("folder").catch(showError));
   for (const [id, method] of [["mirror-write", "mirrorWrite"], ["mirror-read", "mirrorRead"],

@@ -104,7 +104,7 @@ std::vector<std::string_view> pieces(std::string_view text, char separator) {
 
 } // namespace
 
-const std::array<std::string_view, 3> ShellServer::hostedDomains = {"quorin.app", "convex.cloud",
+const std::array<std::string_view, 3> ShellServer::hostedDomains = {"quorin.com", "convex.cloud",
                                                                     "convex.site"};
 
 ShellServer::Problem ShellServer::Problem::badAddress() {

@@ -1,8 +1,8 @@
 // Attachments the page wrote into the library, fetched back through the app scheme's "_files"
-// route with the attachment cache as its files, plain and encrypted, whole and by ranges.
+// route, plain and encrypted, whole and by ranges, once the places have started as the program
+// starts them.
 #include "platform/Base64.hpp"
 #include "platform/Crypto.hpp"
-#include "shell/attachments/LibraryAttachments.hpp"
 #include "tests/browser/BrowserFixture.hpp"
 
 using namespace quorin;
@@ -10,20 +10,15 @@ using json::Json;
 
 namespace {
 
-class AttachmentFiles : public quorin::testing::BrowserTest, public ::testing::WithParamInterface<bool> {
-  protected:
-    std::shared_ptr<LibraryAttachments> attachments =
-        std::make_shared<LibraryAttachments>(librarySource(host->library), host->clock);
-};
+class AttachmentFiles : public quorin::testing::BrowserTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(AttachmentFiles, AreServedWholeAndByRangesAsThePageWroteThem) {
-    host->scheme->setFiles(attachments);
+    startPlaces();
     openWindow();
     ASSERT_TRUE(pageShows("document.body.dataset.library === 'none'"));
     ASSERT_EQ(value("return (await quorinShell.call('libSetup', {kind: 'device'})).configured;"), true);
     if (GetParam())
         value("await quorinShell.call('libSetPassphrase', {passphrase: 'correct horse'}); return true;");
-    attachments->afterLibraryCall("libSetPassphrase", true);
 
     std::string content;
     for (int i = 0; content.size() < 100'000; ++i)

@@ -42,7 +42,9 @@ class BrowserTest : public ::testing::Test {
     enum class Picker { scripted, system };
 
     BrowserTest() : BrowserTest(Picker::scripted) {}
-    explicit BrowserTest(Picker picker) {
+    // `variables` adds to the environment the configuration reads, or replaces its entries.
+    explicit BrowserTest(Picker picker, const std::map<std::string, std::string>& variables = {})
+        : config(environment(temp, variables)) {
         application = gtk_application_new("com.quorin.BrowserTests", G_APPLICATION_NON_UNIQUE);
         g_application_register(G_APPLICATION(application), nullptr, nullptr);
         host = std::make_unique<Host>(HostOptions{
@@ -55,6 +57,11 @@ class BrowserTest : public ::testing::Test {
             .folderPicker = picker == Picker::scripted ? folderPicker : nullptr,
             .notifications = notifications,
             .serviceBrowser = serviceBrowser,
+            .openInBrowser =
+                [this](const std::string& page, std::function<void(bool)> done) {
+                    browserPages.push_back(page);
+                    done(true);
+                },
         });
         host->library->iterations = 1000;
     }
@@ -69,11 +76,14 @@ class BrowserTest : public ::testing::Test {
 
     // A custom data folder in the temporary folder, the repository's stand-in bundle and
     // resources, under the test harness.
-    static HostEnvironment environment(const std::filesystem::path& temp) {
+    static HostEnvironment environment(const std::filesystem::path& temp,
+                                       const std::map<std::string, std::string>& variables = {}) {
         HostEnvironment made;
         made.variables = {{"QUORIN_USER_DATA", (temp / "data").string()},
                           {"QUORIN_SHELL_DIR", QUORIN_RESOURCES "/web"},
                           {std::string(testHarnessSwitch), "1"}};
+        for (const auto& [name, value] : variables)
+            made.variables[name] = value;
         made.home = temp / "home";
         made.workingFolder = temp;
         made.userDataFolder = temp / "home" / ".local" / "share";
@@ -81,15 +91,25 @@ class BrowserTest : public ::testing::Test {
         return made;
     }
 
+    // The places' launch step, as the program runs it once launched.
+    void startPlaces() {
+        std::optional<bool> started;
+        spawn(host->loop, [](places::Places& places, std::optional<bool>& started) -> Task<void> {
+            started = co_await places.start();
+        }(*host->places, started));
+        ASSERT_TRUE(spinUntil([&] { return started.has_value(); }));
+        ASSERT_TRUE(*started);
+    }
+
     // Where the library of the device lives under the custom data folder.
     std::filesystem::path deviceLibrary() const { return temp / "data" / "Documents" / "Quorin Library"; }
 
-    // A main window of the local library showing the stand-in page.
-    void openWindow(const std::string& address = "app://quorin/") {
+    // A main window of the place (the local library unless told) showing the stand-in page.
+    void openWindow(const std::string& address = "app://quorin/", const std::string& place = "library") {
         Bootstrap boot;
-        boot.mode = "local";
-        boot.place = "library";
-        view = host->factory->makeWebView("library", ViewRole::main, boot, nullptr, {0, 0, 800, 600});
+        boot.mode = place == "library" ? "local" : "account";
+        boot.place = place;
+        view = host->factory->makeWebView(place, ViewRole::main, boot, nullptr, {0, 0, 800, 600});
         window = gtk_window_new();
         gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
         gtk_window_set_child(GTK_WINDOW(window), platformView().widget());
@@ -126,6 +146,19 @@ class BrowserTest : public ::testing::Test {
         EXPECT_EQ(outcome.failure, Evaluation::Failure::none) << body << ": " << outcome.message;
         return outcome.value;
     }
+    // Fills the fields given (by element id), clicks the control and answers what the page then
+    // shows in `output`: {"method", "answer"} or {"method", "error": {"code", "message"}}.
+    json::Json clickAndRead(const std::string& output, const std::string& button,
+                            const json::Json& fields = json::Json::object()) {
+        return value(R"(
+            const shown = document.getElementById(output);
+            const before = Number(shown.dataset.calls);
+            for (const [id, text] of Object.entries(fields)) document.getElementById(id).value = text;
+            document.getElementById(button).click();
+            while (Number(shown.dataset.calls) === before) await new Promise((done) => setTimeout(done, 10));
+            return JSON.parse(shown.textContent);)",
+                     {{"output", output}, {"button", button}, {"fields", fields}});
+    }
     // Waits until the page script answers true.
     bool pageShows(const std::string& condition) {
         return spinUntil([&] {
@@ -136,7 +169,7 @@ class BrowserTest : public ::testing::Test {
 
     TempFolder tempFolder;
     const std::filesystem::path& temp = tempFolder.path;
-    HostConfiguration config{environment(temp)};
+    HostConfiguration config;
     MemoryKeychain keychain;
     std::shared_ptr<StagingTable> staging = std::make_shared<StagingTable>();
     std::shared_ptr<ScriptedFolderPicker> folderPicker = std::make_shared<ScriptedFolderPicker>();
@@ -147,6 +180,8 @@ class BrowserTest : public ::testing::Test {
     std::shared_ptr<ScriptedNotifications> notifications =
         std::make_shared<ScriptedNotifications>(notificationLoop, clock);
     std::shared_ptr<ScriptedServiceBrowser> serviceBrowser = std::make_shared<ScriptedServiceBrowser>();
+    // The pages the host asked a browser to show, in order.
+    std::vector<std::string> browserPages;
     GtkApplication* application = nullptr;
     std::unique_ptr<Host> host;
     std::shared_ptr<QuorinWebView> view;

@@ -34,11 +34,22 @@ class MainWindowTest : public quorin::testing::BrowserTest {
     int mainLoads = 0;
 };
 
-TEST_F(MainWindowTest, AMainWindowShowsTheStandInPageOfTheLocalLibrary) {
+// A first start has no place yet; once the page set up the local library and chose it, the
+// next window's page starts in it.
+TEST_F(MainWindowTest, AMainWindowShowsTheStandInPageOfItsPlace) {
+    startPlaces();
     const auto controller = openMain();
     EXPECT_TRUE(controller->view()->loaded());
     EXPECT_TRUE(controller->window()->isVisible());
     EXPECT_EQ(controller->window()->frame().size, mainWindowSize);
+    ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
+    EXPECT_EQ(value("return quorinHost.boot.shell.mode;"), "unset");
+    EXPECT_EQ(value("return quorinHost.boot.shell.places.current;"), nullptr);
+
+    value("document.getElementById('setup').click(); return true;");
+    ASSERT_TRUE(spinUntil([&] { return host->savedPlaces->loadState().current == "library"; }));
+    mainLoads = 0;
+    openMain();
     ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
     EXPECT_EQ(value("return quorinHost.boot.shell.mode;"), "local");
     EXPECT_EQ(value("return quorinHost.boot.shell.places.current;"), "library");

@@ -20,14 +20,7 @@ class PlaceServicesPage : public quorin::testing::BrowserTest {
     // Fills the fields given (by element id), clicks the control and answers what the page then
     // shows: {"method", "answer"} or {"method", "error": {"code", "message"}}.
     Json click(const std::string& button, const Json& fields = Json::object()) {
-        return value(R"(
-            const shown = document.getElementById("service-answer");
-            const before = Number(shown.dataset.calls);
-            for (const [id, text] of Object.entries(fields)) document.getElementById(id).value = text;
-            document.getElementById(button).click();
-            while (Number(shown.dataset.calls) === before) await new Promise((done) => setTimeout(done, 10));
-            return JSON.parse(shown.textContent);)",
-                     {{"button", button}, {"fields", fields}});
+        return clickAndRead("service-answer", button, fields);
     }
     Json text(const std::string& id) {
         return value("return document.getElementById(id).textContent;", {{"id", id}});

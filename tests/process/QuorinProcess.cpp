@@ -49,8 +49,12 @@ QuorinProcess::QuorinProcess(Options given) : options(std::move(given)) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     std::string program = QUORIN_PROGRAM;
-    char* arguments[] = {program.data(), nullptr};
-    const int failed = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environment.data());
+    std::vector<char*> arguments{program.data()};
+    for (auto& argument : options.arguments)
+        arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+    const int failed =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) throw std::runtime_error(std::string("cannot start quorin: ") + std::strerror(failed));
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorin::testing {
 
@@ -19,6 +20,8 @@ class QuorinProcess {
         std::filesystem::path bundle;
         // Added to the test's own environment.
         std::map<std::string, std::string> environment = {};
+        // After the program's name: addresses to open, as a desktop passes them.
+        std::vector<std::string> arguments = {};
     };
 
     explicit QuorinProcess(Options options);

@@ -43,12 +43,12 @@ TEST(LocalRulesJSON, WithoutAServiceHostHoldsTheFixedPatternsSortedInTheRuleForm
         localRulesJSON(""),
         R"([{"trigger":{"url-filter":"^https?://[^/]*\\.convex\\.cloud[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}},)"
         R"({"trigger":{"url-filter":"^https?://[^/]*\\.convex\\.site[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}},)"
-        R"({"trigger":{"url-filter":"^https?://[^/]*\\.quorin\\.app[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}},)"
-        R"({"trigger":{"url-filter":"^https?://quorin\\.app[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}},)"
+        R"({"trigger":{"url-filter":"^https?://[^/]*\\.quorin\\.com[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}},)"
+        R"({"trigger":{"url-filter":"^https?://quorin\\.com[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}},)"
         R"({"trigger":{"url-filter":"^wss?://[^/]*\\.convex\\.cloud[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}},)"
         R"({"trigger":{"url-filter":"^wss?://[^/]*\\.convex\\.site[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}},)"
-        R"({"trigger":{"url-filter":"^wss?://[^/]*\\.quorin\\.app[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}},)"
-        R"({"trigger":{"url-filter":"^wss?://quorin\\.app[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}}])");
+        R"({"trigger":{"url-filter":"^wss?://[^/]*\\.quorin\\.com[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}},)"
+        R"({"trigger":{"url-filter":"^wss?://quorin\\.com[:/]","url-filter-is-case-sensitive":false},"action":{"type":"block"}}])");
 }
 
 TEST(LocalRulesJSON, TheServiceHostIsAddedInLowerCaseEscapedAndOnce) {
@@ -60,8 +60,8 @@ TEST(LocalRulesJSON, TheServiceHostIsAddedInLowerCaseEscapedAndOnce) {
     const Case cases[] = {
         {"App.Quorin.COM", 10, {"^https?://app\\.quorin\\.com[:/]", "^wss?://app\\.quorin\\.com[:/]"}},
         {"localhost", 10, {"^https?://localhost[:/]", "^wss?://localhost[:/]"}},
-        {"quorin.app", 8, {}},
-        {"QUORIN.APP", 8, {}},
+        {"quorin.com", 8, {}},
+        {"QUORIN.COM", 8, {}},
     };
     const auto fixed = patternsOf(localRulesJSON(""));
     for (const auto& c : cases) {
@@ -90,11 +90,11 @@ TEST(LocalRules, BlockTheHostedServiceOverHttpAndWebSocketsAndNothingElse) {
         bool blocked;
     };
     const Case cases[] = {
-        {"https://quorin.app/", true},
-        {"http://quorin.app:8080/notes", true},
-        {"wss://quorin.app/socket", true},
-        {"https://www.quorin.app/", true},
-        {"https://a.b.quorin.app/x", true},
+        {"https://quorin.com/", true},
+        {"http://quorin.com:8080/notes", true},
+        {"wss://quorin.com/socket", true},
+        {"https://www.quorin.com/", true},
+        {"https://a.b.quorin.com/x", true},
         {"wss://happy-otter-123.convex.cloud/api/sync", true},
         {"https://happy-otter-123.convex.site/http", true},
         {"ws://happy-otter-123.convex.cloud:443/", true},
@@ -102,14 +102,14 @@ TEST(LocalRules, BlockTheHostedServiceOverHttpAndWebSocketsAndNothingElse) {
         {"HTTPS://APP.QUORIN.COM/", true},
         {"wss://app.quorin.com:8443/", true},
         // Other hosts, and these names anywhere but in the host.
-        {"https://notquorin.app/", false},
-        {"https://quorin.app.example.org/", false},
-        {"https://quorin.application/", false},
+        {"https://notquorin.com/", false},
+        {"https://quorin.com.example.org/", false},
+        {"https://quorin.company/", false},
         {"https://convex.cloud/", false},
-        {"https://example.org/quorin.app/", false},
-        {"https://example.org/?next=https://quorin.app/", false},
-        {"https://other.quorin.com/", false},
-        {"ftp://quorin.app/", false},
+        {"https://example.org/quorin.com/", false},
+        {"https://example.org/?next=https://quorin.com/", false},
+        {"https://other.quorin.app/", false},
+        {"ftp://quorin.com/", false},
         {"app://quorin/_files/abc", false},
     };
     for (const auto& c : cases)

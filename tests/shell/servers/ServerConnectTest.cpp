@@ -21,7 +21,7 @@ using json::Json;
 using testing::LoopbackHttpServer;
 using testing::LoopbackReply;
 
-constexpr const char* cloudService = "https://app.quorin.app";
+constexpr const char* cloudService = "https://app.quorin.com";
 
 Json documentFor(const std::string& origin) {
     return {
@@ -113,7 +113,7 @@ TEST(ServerConnectTest, TheRecordTakesWhatTheDocumentSaysWithinItsLimits) {
     document["name"] = "  " + std::string(200, 'n') + "\n";
     document["version"] = "1.2.3-" + std::string(60, 'r');
     document["serverId"] = "toplevel";
-    auto hostnames = Json::array({"NAS.Example.net", "nas.example.net/path", "x.quorin.app",
+    auto hostnames = Json::array({"NAS.Example.net", "nas.example.net/path", "x.quorin.com",
                                   "box.convex.site:8443", 7, "10-0-0-5.example.net:8443"});
     for (int index = 0; index < 12; ++index)
         hostnames.push_back("h" + std::to_string(index) + ".example.net");

@@ -162,19 +162,19 @@ TEST(ShellServerTest, ReadsAndComparesVersions) {
 }
 
 TEST(ShellServerTest, RecognisesTheHostedService) {
-    const std::optional<std::string> cloud = "https://app.quorin.app/";
+    const std::optional<std::string> cloud = "https://app.quorin.com/";
     const struct {
         std::string origin;
         std::optional<std::string> cloudService;
         bool hosted;
     } cases[] = {
-        {"https://app.quorin.app", cloud, true},
-        {"https://quorin.app", std::nullopt, true},
-        {"https://eu.quorin.app", std::nullopt, true},
+        {"https://app.quorin.com", cloud, true},
+        {"https://quorin.com", std::nullopt, true},
+        {"https://eu.quorin.com", std::nullopt, true},
         {"https://happy-cat-123.convex.cloud", std::nullopt, true},
         {"https://happy-cat-123.convex.site", std::nullopt, true},
-        {"https://notquorin.app", std::nullopt, false},
-        {"https://quorin.app.evil.org", std::nullopt, false},
+        {"https://notquorin.com", std::nullopt, false},
+        {"https://quorin.com.evil.org", std::nullopt, false},
         {"https://notes.example.org", cloud, false},
         {"http://localhost:3000", std::string("http://localhost:3000/app"), true},
         {"http://localhost:3000", std::string("http://localhost:3001"), false},
