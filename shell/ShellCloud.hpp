@@ -25,7 +25,8 @@ class ShellCloud {
     // unknown provider with CloudError "invalid".
     // Nothing when the file cannot be read.
     std::optional<MirrorFile> readMirrorFile(const std::string& provider, const std::string& path) const;
-    // Writes the file and then its etag, each atomically.
+    // Removes the old etag, replaces the file, then writes the new etag: a failure part-way
+    // leaves no etag, never one of another version.
     void writeMirrorFile(const std::string& provider, const std::string& path, ByteView data,
                          const std::string& etag) const;
     // Removes the file and its etag; a missing one is already gone.

@@ -2,6 +2,7 @@
 
 #include "platform/Files.hpp"
 #include "platform/Unicode.hpp"
+#include "shell/cloud/MirrorWrite.hpp"
 #include "shell/library/CloudLibraryFolder.hpp"
 #include "shell/library/LibraryPaths.hpp"
 
@@ -13,10 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view stateFileName = ".state.json";
-
-fs::path etagFile(const fs::path& file) {
-    return file.parent_path() / ("." + file.filename().string() + ".etag");
-}
 
 // The file's text, or nothing when it cannot be read or is not UTF-8.
 std::optional<std::string> readText(const fs::path& file) {
@@ -40,21 +37,21 @@ std::optional<ShellCloud::MirrorFile> ShellCloud::readMirrorFile(const std::stri
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    return MirrorFile{std::move(data), readText(etagFile(file)).value_or("")};
+    return MirrorFile{std::move(data), readText(cloud::mirrorSidecar(file)).value_or("")};
 }
 
 void ShellCloud::writeMirrorFile(const std::string& provider, const std::string& path, ByteView data,
                                  const std::string& etag) const {
     const auto file = libraryRelativePathCheck(dataFolder, provider, path);
     files::createFolders(file.parent_path());
-    files::writeAtomic(file, data);
-    files::writeAtomic(etagFile(file), asBytes(etag));
+    cloud::replaceMirrorFile(
+        file, data, etag, [](const fs::path& target, ByteView bytes) { files::writeAtomic(target, bytes); });
 }
 
 void ShellCloud::deleteMirrorFile(const std::string& provider, const std::string& path) const {
     const auto file = libraryRelativePathCheck(dataFolder, provider, path);
     fs::remove(file);
-    fs::remove(etagFile(file));
+    fs::remove(cloud::mirrorSidecar(file));
 }
 
 std::vector<std::string> ShellCloud::mirrorFilePaths(const std::string& provider) const {

@@ -74,6 +74,19 @@ TEST_F(ShellMirrorMethods, WriteReadAndDeleteAFile) {
     EXPECT_EQ(call("mirrorDelete", file), (Json{{"value", nullptr}}));
 }
 
+// The etag names the version the mirror holds: a write that fails part-way leaves none rather
+// than the old one.
+TEST_F(ShellMirrorMethods, AFailedWriteLeavesNoEtagBehind) {
+    const Json file = {{"provider", "dropbox"}, {"path", "notes/a.qnote"}};
+    put(dropbox / "notes" / ".a.qnote.etag", "rev-old");
+    put(dropbox / "notes" / "a.qnote" / "in-the-way", "x");
+    auto write = file;
+    write["data"] = b64("new");
+    write["etag"] = "rev-new";
+    EXPECT_EQ(failure("mirrorWrite", write).code, "io");
+    EXPECT_FALSE(fs::exists(dropbox / "notes" / ".a.qnote.etag"));
+}
+
 TEST_F(ShellMirrorMethods, ReadingWhatIsThereAndWhatIsNot) {
     const auto drive = data / "Cloud libraries" / "googleDrive";
     put(drive / "plain.json", "{}");
