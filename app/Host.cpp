@@ -91,7 +91,7 @@ void Host::wire(const HostOptions& options) {
         .queue = libraryQueue,
         .watching = {*libraryLoop, folders, appActivity},
     });
-    cloud = std::make_shared<const ShellCloud>(config.dataFolder());
+    cloud = std::make_shared<ShellCloud>(config.dataFolder());
     if (!options.folderPicker) systemFolderPicker = std::make_shared<GtkFolderPicker>(loop);
     folderPicker = options.folderPicker ? options.folderPicker : systemFolderPicker;
     wirePlaceServices(options);

@@ -112,7 +112,7 @@ class Host {
     GtkAppActivity appActivity;
     std::shared_ptr<LibraryService> library;
     // The cloud libraries' local mirror, in the data folder.
-    std::shared_ptr<const ShellCloud> cloud;
+    std::shared_ptr<ShellCloud> cloud;
     // The system's chooser, when no other picker was given; stopping closes what it shows.
     std::shared_ptr<GtkFolderPicker> systemFolderPicker;
     std::shared_ptr<FolderPicker> folderPicker;

@@ -1,6 +1,7 @@
 #include "shell/ShellRouter.hpp"
 
 #include "shell/ShellAccountMethods.hpp"
+#include "shell/ShellCloudMethods.hpp"
 #include "shell/ShellDeviceKeyMethods.hpp"
 #include "shell/ShellFetchMethods.hpp"
 #include "shell/ShellLibraryMethods.hpp"
@@ -156,11 +157,11 @@ constexpr std::array<ShellMethod, 68> methods = {{
     {"e2eeSettings", withKeys<e2eeSettings>},
     {"e2eeSetTouchId", withKeys<e2eeSetTouchId>},
     // cloud drives
-    {"cloudStatus"},
-    {"cloudConnect"},
-    {"cloudCancel"},
-    {"cloudSignOut"},
-    {"cloudRequest"},
+    {"cloudStatus", cloudStatus},
+    {"cloudConnect", cloudConnect},
+    {"cloudCancel", cloudCancel},
+    {"cloudSignOut", cloudSignOut},
+    {"cloudRequest", cloudRequest},
     // cloud mirrors
     {"mirrorRead", mirrorRead},
     {"mirrorWrite", mirrorWrite},

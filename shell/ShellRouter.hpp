@@ -41,8 +41,9 @@ struct ShellServices {
     RunLoop& loop;
     std::shared_ptr<LibraryService> library;
     std::shared_ptr<FolderPicker> folderPicker;
-    // The cloud libraries' local mirror; its methods also need the library queue.
-    std::shared_ptr<const ShellCloud> cloud;
+    // The cloud drives and the cloud libraries' local mirror, whose methods also need the
+    // library queue.
+    std::shared_ptr<ShellCloud> cloud;
     // The shell's view of the places: the mode of the calling page's place.
     std::shared_ptr<ShellPlaces> places = {};
     std::shared_ptr<places::SavedPlaces> savedPlaces = {};

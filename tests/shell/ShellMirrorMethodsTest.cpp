@@ -42,7 +42,7 @@ class ShellMirrorMethods : public quorin::testing::LibraryServiceTest {
     }
 
     ManualRunLoop main;
-    std::shared_ptr<const ShellCloud> mirror = std::make_shared<ShellCloud>(data);
+    std::shared_ptr<ShellCloud> mirror = std::make_shared<ShellCloud>(data);
     fs::path dropbox = data / "Cloud libraries" / "dropbox";
 };
 
