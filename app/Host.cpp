@@ -13,6 +13,7 @@
 #include "shell/PageSecurityPolicy.hpp"
 #include "shell/WebHostSetup.hpp"
 #include "shell/WindowFrames.hpp"
+#include "shell/cloud/CloudClientIds.hpp"
 #include "shell/places/DeviceCredential.hpp"
 #include "shell/places/PlaceIds.hpp"
 #include "shell/rules/LocalRules.hpp"
@@ -56,6 +57,14 @@ std::string serviceAddress(std::string url) {
     return url;
 }
 
+// The cloud clients' identities from the environment; this build carries none of its own.
+std::map<std::string, std::string> cloudEnvironment(const HostConfiguration& config) {
+    std::map<std::string, std::string> found;
+    for (const auto* name : {"QUORIN_DROPBOX_APP_KEY", "QUORIN_GOOGLE_IOS_CLIENT_ID"})
+        found[name] = config.variable(name).value_or("");
+    return found;
+}
+
 Task<std::optional<places::SessionUser>> adoptedUser(std::shared_ptr<ShellAuth> auth) {
     const auto user = co_await auth->adoptPendingSession();
     if (!user) co_return std::nullopt;
@@ -91,7 +100,6 @@ void Host::wire(const HostOptions& options) {
         .queue = libraryQueue,
         .watching = {*libraryLoop, folders, appActivity},
     });
-    cloud = std::make_shared<ShellCloud>(config.dataFolder());
     if (!options.folderPicker) systemFolderPicker = std::make_shared<GtkFolderPicker>(loop);
     folderPicker = options.folderPicker ? options.folderPicker : systemFolderPicker;
     wirePlaceServices(options);
@@ -215,6 +223,17 @@ void Host::wireAccounts(const HostOptions& options) {
         .cloudService = serviceAddress(config.appOrigin()),
         .deviceName = options.deviceName.value_or(deviceDisplayName()),
     });
+    cloud = std::make_shared<ShellCloud>(
+        config.dataFolder(), ShellCloud::Drives{
+                                 .loop = loop,
+                                 .defaults = config.appDefaults(),
+                                 .keychain = KeychainItems(keychain, customFolderOf(config)),
+                                 .http = options.cloudHttp ? *options.cloudHttp : *serviceClient,
+                                 .webAuth = *webAuth,
+                                 .clock = clock,
+                                 .clientIds = cloud::clientIdsFrom(
+                                     places::cloudSettings(cloudEnvironment(config), {}, config.appOrigin())),
+                             });
     reach = std::make_shared<ServerReach>(loop, std::make_shared<GioNetworkMonitor>(), *savedPlaces,
                                           ServerReach::defaultProbe(*serviceClient));
     serverAdding = std::make_shared<const shellMethods::ServerAdding>(shellMethods::ServerAdding{
@@ -248,7 +267,10 @@ places::PlacesNeighbours Host::placesNeighbours() {
         .ruleListsFor = [this](const std::optional<std::string>& place,
                                ViewRole role) { return ruleListsFor(localRules, place, role); },
         .configureWebView = configureWebView,
-        .onCloudStatus = nullptr,
+        .onCloudStatus =
+            [cloud = cloud](std::function<void(json::Json status)> hook) {
+                cloud->onStatus = [hook = std::move(hook)](const json::Json& status) { hook(status); };
+            },
         .watchReach =
             [reach = reach](std::function<void(std::string place)> hook) {
                 reach->onChange = [hook = std::move(hook)](const std::string& place) { hook(place); };
@@ -264,10 +286,6 @@ Task<void> Host::compileRules(std::string serviceHost) {
 }
 
 void Host::wirePlaces() {
-    const std::map<std::string, std::string> environment = {
-        {"QUORIN_DROPBOX_APP_KEY", g_getenv("QUORIN_DROPBOX_APP_KEY") ?: ""},
-        {"QUORIN_GOOGLE_IOS_CLIENT_ID", g_getenv("QUORIN_GOOGLE_IOS_CLIENT_ID") ?: ""},
-    };
     places = std::make_shared<places::Places>(places::Places::Parts{
         .loop = loop,
         .library = library,
@@ -276,8 +294,7 @@ void Host::wirePlaces() {
         .keychain = KeychainItems(keychain, customFolderOf(config)),
         .keys = *keys,
         .reminders = *reminders,
-        .environment = environment,
-        // This build carries no cloud client identities of its own.
+        .environment = cloudEnvironment(config),
         .configuration = {},
         .serviceUrl = config.appOrigin(),
         .web = {
@@ -373,6 +390,7 @@ Host::~Host() {
     attachments.reset();
     serverAdding.reset();
     reach.reset();
+    cloud.reset();
     auth.reset();
     webAuth.reset();
     serviceClient.reset();

@@ -74,6 +74,8 @@ struct HostOptions {
     std::shared_ptr<ServiceBrowser> serviceBrowser = {};
     // None: the desktop's default browser shows sign-in pages.
     BrowserWebAuthSession::UriOpener openInBrowser = {};
+    // None: the cloud drives' requests go to their own hosts through the program's client.
+    HttpClient* cloudHttp = nullptr;
 };
 
 class Host {
@@ -111,7 +113,7 @@ class Host {
     LogindActivityGuard activity;
     GtkAppActivity appActivity;
     std::shared_ptr<LibraryService> library;
-    // The cloud libraries' local mirror, in the data folder.
+    // The cloud drives and the cloud libraries' local mirror, in the data folder.
     std::shared_ptr<ShellCloud> cloud;
     // The system's chooser, when no other picker was given; stopping closes what it shows.
     std::shared_ptr<GtkFolderPicker> systemFolderPicker;

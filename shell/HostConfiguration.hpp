@@ -96,8 +96,10 @@ class HostConfiguration {
     // The program's installed resources (the web bundle, the bridge scripts), when it has them.
     const std::optional<std::filesystem::path>& resourcesFolder() const { return env.resourcesFolder; }
 
-  private:
+    // An environment variable as the program read it at start.
     std::optional<std::string> variable(std::string_view name) const;
+
+  private:
     std::filesystem::path expandedPath(std::string_view text) const;
 
     HostEnvironment env;

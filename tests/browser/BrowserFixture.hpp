@@ -42,8 +42,10 @@ class BrowserTest : public ::testing::Test {
     enum class Picker { scripted, system };
 
     BrowserTest() : BrowserTest(Picker::scripted) {}
-    // `variables` adds to the environment the configuration reads, or replaces its entries.
-    explicit BrowserTest(Picker picker, const std::map<std::string, std::string>& variables = {})
+    // `variables` adds to the environment the configuration reads, or replaces its entries;
+    // `cloudHttp` takes the cloud drives' requests.
+    explicit BrowserTest(Picker picker, const std::map<std::string, std::string>& variables = {},
+                         HttpClient* cloudHttp = nullptr)
         : config(environment(temp, variables)) {
         application = gtk_application_new("com.quorin.BrowserTests", G_APPLICATION_NON_UNIQUE);
         g_application_register(G_APPLICATION(application), nullptr, nullptr);
@@ -62,6 +64,7 @@ class BrowserTest : public ::testing::Test {
                     browserPages.push_back(page);
                     done(true);
                 },
+            .cloudHttp = cloudHttp,
         });
         host->library->iterations = 1000;
     }
