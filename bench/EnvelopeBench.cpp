@@ -2,6 +2,7 @@
 // bytes (fresh context, key set-up and output buffer each time, as a one-shot call does).
 #include "platform/Crypto.hpp"
 #include "shell/library/LibraryCrypto.hpp"
+#include "shell/library/LibraryCryptoFileKeys.hpp"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -101,6 +102,34 @@ void OpenWhole(benchmark::State& state) {
     report(state, plain.size());
 }
 
+// An open library's reads: the file key kept from an earlier read, the envelope opened in the
+// buffer it was read into (the copy of that buffer stands for the read).
+void OpenWholeKept(benchmark::State& state) {
+    const auto plain = crypto::randomBytes(static_cast<std::size_t>(state.range(0)));
+    const auto envelope = sealWhole(libraryKey, keyName, plain);
+    FileKeys keys(libraryKey);
+    keys.cipher(keyName);
+    for (auto _ : state) {
+        auto buffer = envelope;
+        openEnvelopeInPlace(keys, keyName, buffer);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    report(state, plain.size());
+}
+
+void OpenChunkedKept(benchmark::State& state) {
+    const auto plain = crypto::randomBytes(static_cast<std::size_t>(state.range(0)));
+    const auto envelope = sealChunked(libraryKey, keyName, plain);
+    FileKeys keys(libraryKey);
+    keys.cipher(keyName);
+    for (auto _ : state) {
+        auto buffer = envelope;
+        openEnvelopeInPlace(keys, keyName, buffer);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    report(state, plain.size());
+}
+
 // Reading 64 KiB from the middle of a 4 MiB attachment: two chunks are read and opened.
 void ReadPlainRange(benchmark::State& state) {
     const auto envelope = sealChunked(libraryKey, keyName, crypto::randomBytes(4 << 20));
@@ -120,7 +149,9 @@ void ReadPlainRange(benchmark::State& state) {
 BENCHMARK(RawSeal)->Arg(64 << 10)->Arg(4 << 20);
 BENCHMARK(SealChunked)->Arg(64 << 10)->Arg(4 << 20);
 BENCHMARK(SealWhole)->Arg(64 << 10)->Arg(4 << 20);
-BENCHMARK(RawOpen)->Arg(64 << 10)->Arg(4 << 20);
+BENCHMARK(RawOpen)->Arg(2 << 10)->Arg(64 << 10)->Arg(4 << 20);
 BENCHMARK(OpenChunked)->Arg(64 << 10)->Arg(4 << 20);
-BENCHMARK(OpenWhole)->Arg(64 << 10)->Arg(4 << 20);
+BENCHMARK(OpenWhole)->Arg(2 << 10)->Arg(64 << 10)->Arg(4 << 20);
+BENCHMARK(OpenWholeKept)->Arg(2 << 10)->Arg(64 << 10)->Arg(4 << 20);
+BENCHMARK(OpenChunkedKept)->Arg(64 << 10)->Arg(4 << 20);
 BENCHMARK(ReadPlainRange);

@@ -1,6 +1,9 @@
 // A protected library against a plain one holding the same notes: reading 1,000 notes of
-// about 2 KiB (a fresh EncryptedFS each time, so its name mapping starts cold), and listing
-// 10,000 notes, cold (every note file is opened to map its name back) and warm.
+// about 2 KiB, by an open library and by a fresh EncryptedFS each time (its name mapping and
+// file keys start cold), with the floor beside them: the plain reads and one AES-GCM opening
+// per note; and listing 10,000 notes, cold (every note file is opened to map its name back)
+// and warm.
+#include "platform/Crypto.hpp"
 #include "platform/Json.hpp"
 #include "platform/LocalCloudItems.hpp"
 #include "shell/library/EncryptedFS.hpp"
@@ -112,6 +115,32 @@ void EncryptedReadNotes(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * readCount);
 }
 
+// The same library reading its notes again, as the page does while the library stays open.
+void EncryptedReadNotesOpen(benchmark::State& state) {
+    const auto& library = readLibrary();
+    EncryptedFS encrypted(library.sealed(), library.key);
+    readAll(state, encrypted, library.paths);
+    for (auto _ : state)
+        readAll(state, encrypted, library.paths);
+    state.SetItemsProcessed(state.iterations() * readCount);
+}
+
+// What no encrypted read can avoid beyond the plain one: opening each note's box with a ready key.
+void GcmOpenNotes(benchmark::State& state) {
+    crypto::AesGcm cipher(readLibrary().key);
+    const auto nonce = Bytes(crypto::gcmNonceSize, 7);
+    const auto plain = asBytes(noteOf(idOf(0)));
+    Bytes box(plain.size() + crypto::gcmTagSize);
+    cipher.seal(nonce, plain, {}, box);
+    Bytes out(plain.size());
+    for (auto _ : state)
+        for (int i = 0; i < readCount; ++i) {
+            if (!cipher.open(nonce, box, {}, out)) state.SkipWithError("box does not open");
+            benchmark::DoNotOptimize(out.data());
+        }
+    state.SetItemsProcessed(state.iterations() * readCount);
+}
+
 void checkCount(benchmark::State& state, const std::vector<LibraryEntry>& entries) {
     if (entries.size() != listCount || !entries.front().path.starts_with("notes/01HZX"))
         state.SkipWithError("wrong listing");
@@ -182,6 +211,11 @@ BENCHMARK(EncryptedReadNotes)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(repetitions)
     ->ReportAggregatesOnly();
+BENCHMARK(EncryptedReadNotesOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(repetitions)
+    ->ReportAggregatesOnly();
+BENCHMARK(GcmOpenNotes)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 BENCHMARK(PlainListNotes)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 BENCHMARK(EncryptedListCold)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 BENCHMARK(EncryptedListWarm)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();

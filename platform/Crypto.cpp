@@ -135,28 +135,50 @@ Bytes randomBytes(std::size_t count) {
     return out;
 }
 
+// Each direction is keyed on its first use: a file key that only ever opens (as most do)
+// never pays for a sealing context. The key is kept until both are made, and wiped.
 struct AesGcm::Context {
-    EVP_CIPHER_CTX* encrypt = EVP_CIPHER_CTX_new();
-    EVP_CIPHER_CTX* decrypt = EVP_CIPHER_CTX_new();
+    std::uint8_t key[32];
+    EVP_CIPHER_CTX* encrypt = nullptr;
+    EVP_CIPHER_CTX* decrypt = nullptr;
     ~Context() {
         EVP_CIPHER_CTX_free(encrypt);
         EVP_CIPHER_CTX_free(decrypt);
+        OPENSSL_cleanse(key, sizeof key);
+    }
+    EVP_CIPHER_CTX* encrypting() {
+        if (!encrypt) encrypt = made(EVP_EncryptInit_ex2);
+        return encrypt;
+    }
+    EVP_CIPHER_CTX* decrypting() {
+        if (!decrypt) decrypt = made(EVP_DecryptInit_ex2);
+        return decrypt;
+    }
+
+  private:
+    using Init = int (*)(EVP_CIPHER_CTX*, const EVP_CIPHER*, const unsigned char*, const unsigned char*,
+                         const OSSL_PARAM*);
+    EVP_CIPHER_CTX* made(Init init) {
+        auto* ctx = EVP_CIPHER_CTX_new();
+        if (!ctx || init(ctx, aes256Gcm(), key, nullptr, nullptr) != 1) {
+            EVP_CIPHER_CTX_free(ctx);
+            fail("aes-gcm init");
+        }
+        if (encrypt || decrypt) OPENSSL_cleanse(key, sizeof key);
+        return ctx;
     }
 };
 
 AesGcm::AesGcm(ByteView key) : context(std::make_unique<Context>()) {
     if (key.size() != 32) throw std::invalid_argument("AES-256-GCM takes a 32-byte key");
-    if (!context->encrypt || !context->decrypt ||
-        EVP_EncryptInit_ex2(context->encrypt, aes256Gcm(), key.data(), nullptr, nullptr) != 1 ||
-        EVP_DecryptInit_ex2(context->decrypt, aes256Gcm(), key.data(), nullptr, nullptr) != 1)
-        fail("aes-gcm init");
+    std::memcpy(context->key, key.data(), key.size());
 }
 
 AesGcm::~AesGcm() = default;
 
 void AesGcm::seal(ByteView nonce, ByteView plaintext, ByteView aad, std::span<std::uint8_t> out) {
     if (out.size() < plaintext.size() + gcmTagSize) throw std::invalid_argument("seal output too small");
-    auto* ctx = context->encrypt;
+    auto* ctx = context->encrypting();
     int length = 0;
     if (EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(nonce.size()), nullptr) != 1 ||
         EVP_EncryptInit_ex(ctx, nullptr, nullptr, nullptr, nonce.data()) != 1 ||
@@ -173,7 +195,7 @@ bool AesGcm::open(ByteView nonce, ByteView box, ByteView aad, std::span<std::uin
     if (box.size() < gcmTagSize || nonce.empty()) return false;
     std::size_t n = box.size() - gcmTagSize;
     if (out.size() < n) throw std::invalid_argument("open output too small");
-    auto* ctx = context->decrypt;
+    auto* ctx = context->decrypting();
     int length = 0;
     unsigned char tag[gcmTagSize];
     std::memcpy(tag, box.data() + n, gcmTagSize);

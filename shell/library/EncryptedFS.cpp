@@ -9,6 +9,8 @@
 #include "shell/library/LibraryPaths.hpp"
 #include "shell/library/LibraryTexts.hpp"
 
+#include <openssl/crypto.h>
+
 #include <initializer_list>
 #include <vector>
 
@@ -91,6 +93,12 @@ EncryptedFS::EncryptedFS(std::shared_ptr<LibraryFS> inner, ByteView libraryKey)
     if (master.size() != libraryKeySize)
         throw LibraryError(Code::invalidArgument, std::string(texts::libraryKeySize));
     nameKey = LibraryCrypto::deriveSubkey(master, labels::nameKeyInfo, libraryKeySize);
+    keys = std::make_unique<LibraryCrypto::FileKeys>(master);
+}
+
+EncryptedFS::~EncryptedFS() {
+    OPENSSL_cleanse(master.data(), master.size());
+    OPENSSL_cleanse(nameKey.data(), nameKey.size());
 }
 
 std::string EncryptedFS::storedPath(const std::string& plainPath) {
@@ -127,17 +135,30 @@ std::optional<std::string> EncryptedFS::plainNotePath(const std::string& storedP
     auto rest = name.substr(parsed->id.size());
     if (auto known = noteIds.find(parsed->id); known != noteIds.end())
         return concat({"notes/", known->second, rest});
+    std::optional<ReadResult> stored;
     try {
-        auto stored = inner->read(storedPath);
-        if (!stored) return storedPath;
-        auto note = json::parse(openFromStore(storedPath, stored->data));
+        stored = inner->read(storedPath);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!stored) return storedPath;
+    auto id = noteIdOf(storedPath, stored->data, parsed->id);
+    if (!id) return std::nullopt;
+    return concat({"notes/", *id, rest});
+}
+
+std::optional<std::string> EncryptedFS::noteIdOf(const std::string& storedPath, Bytes& stored,
+                                                 const std::string& opaque) {
+    try {
+        openInPlace(storedPath, stored);
+        auto note = json::parse(stored);
         if (!note.is_object()) return std::nullopt;
         auto id = note.find("id");
         if (id == note.end() || !id->is_string()) return std::nullopt;
-        const auto& text = id->get_ref<const std::string&>();
+        auto& text = id->get_ref<std::string&>();
         // Only a note id can come from a note file's name; other text could lead out of "notes/".
-        if (!LibraryPaths::isGenericId(text) || opaqueNoteName(text) != parsed->id) return std::nullopt;
-        return concat({"notes/", text, rest});
+        if (!LibraryPaths::isGenericId(text) || opaqueNoteName(text) != opaque) return std::nullopt;
+        return std::move(text);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -149,7 +170,8 @@ std::optional<std::string> EncryptedFS::plainFilePath(const std::string& storedP
     try {
         auto stored = inner->read(storedPath);
         if (!stored) return std::nullopt;
-        auto hash = crypto::hex(crypto::sha256(openFromStore(storedPath, stored->data)));
+        openInPlace(storedPath, stored->data);
+        auto hash = crypto::hex(crypto::sha256(stored->data));
         if (opaqueFileName(hash) != opaque) return std::nullopt;
         return contentPath(hash);
     } catch (const std::exception&) {
@@ -185,15 +207,20 @@ std::string EncryptedFS::keyName(std::string_view storedPath) {
 Bytes EncryptedFS::sealForStore(std::string_view storedPath, ByteView bytes) const {
     if (isStoredPlain(storedPath)) return {bytes.begin(), bytes.end()};
     if (storedPath.starts_with("files/"))
-        return LibraryCrypto::sealChunked(master, keyName(storedPath), bytes, std::nullopt,
-                                          LibraryCrypto::defaultChunkSize);
-    return LibraryCrypto::sealWhole(master, keyName(storedPath), bytes);
+        return LibraryCrypto::sealChunked(*keys, keyName(storedPath), bytes, LibraryCrypto::defaultChunkSize);
+    return LibraryCrypto::sealWhole(*keys, keyName(storedPath), bytes);
 }
 
 Bytes EncryptedFS::openFromStore(std::string_view storedPath, ByteView bytes) const {
-    if (isStoredPlain(storedPath)) return {bytes.begin(), bytes.end()};
+    Bytes plain(bytes.begin(), bytes.end());
+    openInPlace(storedPath, plain);
+    return plain;
+}
+
+void EncryptedFS::openInPlace(std::string_view storedPath, Bytes& bytes) const {
+    if (isStoredPlain(storedPath)) return;
     try {
-        return LibraryCrypto::openEnvelope(master, keyName(storedPath), bytes);
+        LibraryCrypto::openEnvelopeInPlace(*keys, keyName(storedPath), bytes);
     } catch (const LibraryCrypto::EnvelopeError& error) {
         throw LibraryError(Code::unreadable, error.description(), std::string(storedPath));
     }
@@ -207,8 +234,11 @@ std::string EncryptedFS::opaqueName(OpaqueKind kind, std::string_view name) cons
 }
 
 std::string EncryptedFS::opaqueNoteName(const std::string& id) {
+    // An open library reads the same notes again and again: each name is computed once.
+    if (auto known = noteNames.find(id); known != noteNames.end()) return known->second;
     auto name = opaqueName(OpaqueKind::note, id);
     noteIds.insert_or_assign(name, id);
+    noteNames.emplace(id, name);
     return name;
 }
 

@@ -9,9 +9,10 @@
 // cloud conflict copy, from which the file key is derived (so a copy opens with its
 // original's key).
 //
-// One thread at a time: the two caches are plain maps changed by storedPath, plainPath and
-// every operation, without a lock. Callers that may reach one object from several threads
-// must serialise their calls (the library service uses it only on its queue).
+// One thread at a time: its caches (names mapped back, file keys) change in storedPath,
+// plainPath and every operation, without a lock. Callers that may reach one object from several
+// threads must serialise their calls (the library service uses it only on its queue).
+#include "shell/library/LibraryCryptoFileKeys.hpp"
 #include "shell/library/LibraryFS.hpp"
 
 #include <memory>
@@ -30,6 +31,10 @@ class EncryptedFS : public LibraryFS {
 
     // A library key of another length than 32 bytes fails with "invalid_argument".
     EncryptedFS(std::shared_ptr<LibraryFS> inner, ByteView libraryKey);
+    // Wipes the library key and every key derived from it.
+    ~EncryptedFS() override;
+    EncryptedFS(const EncryptedFS&) = delete;
+    EncryptedFS& operator=(const EncryptedFS&) = delete;
 
     std::vector<LibraryEntry> list(const std::string& prefix) override;
     std::optional<ReadResult> read(const std::string& path) override;
@@ -58,16 +63,23 @@ class EncryptedFS : public LibraryFS {
     std::string opaqueFileName(const std::string& hash);
 
   private:
+    // Opens a stored file within its own buffer; fails like openFromStore.
+    void openInPlace(std::string_view storedPath, Bytes& bytes) const;
     std::optional<std::string> plainNotePath(const std::string& storedPath, std::string_view name);
+    // The note id a stored note file's content gives, when it gives the file's opaque name.
+    std::optional<std::string> noteIdOf(const std::string& storedPath, Bytes& stored,
+                                        const std::string& opaque);
     std::optional<std::string> plainFilePath(const std::string& storedPath, const std::string& opaque);
     // The stored prefix a listing walks; the root stays the empty prefix.
     std::string storedPrefix(const std::string& prefix);
 
     std::shared_ptr<LibraryFS> inner;
     Bytes master;
-    std::unordered_map<std::string, std::string> noteIds; // opaque note name -> note id
-    std::unordered_map<std::string, std::string> shas;    // opaque file name -> content hash
-    Bytes nameKey;                                        // derived once from master
+    std::unordered_map<std::string, std::string> noteIds;   // opaque note name -> note id
+    std::unordered_map<std::string, std::string> noteNames; // note id -> opaque note name
+    std::unordered_map<std::string, std::string> shas;      // opaque file name -> content hash
+    Bytes nameKey;                                          // derived once from master
+    std::unique_ptr<LibraryCrypto::FileKeys> keys;          // file keys of the key names met
 };
 
 } // namespace quorin

@@ -57,7 +57,7 @@ std::optional<ReadResult> EncryptedFS::read(const std::string& path) {
     auto stored = storedPath(path);
     auto result = inner->read(stored);
     if (!result) return std::nullopt;
-    result->data = openFromStore(stored, result->data);
+    openInPlace(stored, result->data);
     return result;
 }
 
@@ -74,7 +74,7 @@ std::vector<ConflictVersion> EncryptedFS::conflictVersions(const std::string& pa
     auto stored = storedPath(path);
     auto versions = inner->conflictVersions(stored);
     for (auto& version : versions)
-        version.data = openFromStore(stored, version.data);
+        openInPlace(stored, version.data);
     return versions;
 }
 

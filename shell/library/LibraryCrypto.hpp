@@ -82,6 +82,15 @@ Bytes sealChunked(ByteView libraryKey, std::string_view keyName, ByteView plaint
                   std::optional<ByteView> noncePrefix = std::nullopt,
                   std::uint64_t chunkSize = defaultChunkSize);
 Bytes openEnvelope(ByteView libraryKey, std::string_view keyName, ByteView envelope);
+
+// The same envelopes under a library's kept file keys (the chunk size is checked as above).
+class FileKeys;
+Bytes sealWhole(FileKeys& keys, std::string_view keyName, ByteView plaintext);
+Bytes sealChunked(FileKeys& keys, std::string_view keyName, ByteView plaintext,
+                  std::uint64_t chunkSize = defaultChunkSize);
+// Opens either form within the envelope's own buffer, which is left holding the plaintext
+// alone. On failure it throws and the buffer holds neither envelope nor plaintext.
+void openEnvelopeInPlace(FileKeys& keys, std::string_view keyName, Bytes& envelope);
 Bytes openChunked(ByteView libraryKey, std::string_view keyName, ByteView envelope);
 StreamLayout readEnvelopeHeader(ByteView bytes, std::uint64_t storedLength);
 bool hasMagic(ByteView bytes);

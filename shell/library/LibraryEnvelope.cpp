@@ -1,5 +1,6 @@
 #include "platform/Crypto.hpp"
 #include "shell/library/LibraryCrypto.hpp"
+#include "shell/library/LibraryCryptoFileKeys.hpp"
 #include "shell/library/LibraryCryptoLabels.hpp"
 #include "shell/library/LibraryTexts.hpp"
 
@@ -90,25 +91,21 @@ Bytes openBox(ByteView key, ByteView nonce, ByteView box, ByteView aad) {
     return plain;
 }
 
-Bytes sealWhole(ByteView libraryKey, std::string_view keyName, ByteView plaintext,
-                std::optional<ByteView> nonce) {
-    if (nonce && nonce->size() != crypto::gcmNonceSize) throw EnvelopeError(texts::nonceSize);
+namespace {
+
+Bytes sealWholeWith(crypto::AesGcm& cipher, ByteView plaintext, std::optional<ByteView> nonce) {
     auto drawn = nonce ? Bytes() : randomBytes(crypto::gcmNonceSize);
     ByteView used = nonce ? *nonce : ByteView(drawn);
     auto header = makeHeaderBytes(wholeMode, used);
-    auto cipher = crypto::AesGcm(fileKey(libraryKey, keyName));
     Bytes out(headerSize + plaintext.size() + tagSize);
     std::memcpy(out.data(), header.data(), headerSize);
     cipher.seal(used, plaintext, header, std::span(out).subspan(headerSize));
     return out;
 }
 
-Bytes sealChunked(ByteView libraryKey, std::string_view keyName, ByteView plaintext,
-                  std::optional<ByteView> noncePrefix, std::uint64_t chunkSize) {
-    if (noncePrefix && noncePrefix->size() != prefixSize) throw EnvelopeError(texts::noncePrefixSize);
-    if (chunkSize < 1 || chunkSize > maximumChunkSize) throw EnvelopeError(texts::invalidChunkSize);
+Bytes sealChunkedWith(crypto::AesGcm& cipher, ByteView plaintext, std::optional<ByteView> noncePrefix,
+                      std::uint64_t chunkSize) {
     auto count = chunkCount(plaintext.size(), chunkSize);
-    if (count > maximumChunks) throw EnvelopeError(texts::invalidChunkSize);
     auto drawn = noncePrefix ? Bytes() : randomBytes(prefixSize);
     ByteView prefix = noncePrefix ? *noncePrefix : ByteView(drawn);
 
@@ -116,7 +113,6 @@ Bytes sealChunked(ByteView libraryKey, std::string_view keyName, ByteView plaint
     putBigEndian32(sizeAndPrefix, static_cast<std::uint32_t>(chunkSize));
     std::memcpy(sizeAndPrefix + 4, prefix.data(), prefixSize);
     auto header = makeHeaderBytes(chunkedMode, sizeAndPrefix);
-    auto cipher = crypto::AesGcm(fileKey(libraryKey, keyName));
 
     Bytes out(headerSize + plaintext.size() + tagSize * count);
     std::memcpy(out.data(), header.data(), headerSize);
@@ -128,6 +124,37 @@ Bytes sealChunked(ByteView libraryKey, std::string_view keyName, ByteView plaint
         body = body.subspan(piece.size() + tagSize);
     }
     return out;
+}
+
+void checkChunking(std::uint64_t plainLength, std::uint64_t chunkSize) {
+    if (chunkSize < 1 || chunkSize > maximumChunkSize) throw EnvelopeError(texts::invalidChunkSize);
+    if (chunkCount(plainLength, chunkSize) > maximumChunks) throw EnvelopeError(texts::invalidChunkSize);
+}
+
+} // namespace
+
+Bytes sealWhole(ByteView libraryKey, std::string_view keyName, ByteView plaintext,
+                std::optional<ByteView> nonce) {
+    if (nonce && nonce->size() != crypto::gcmNonceSize) throw EnvelopeError(texts::nonceSize);
+    auto cipher = crypto::AesGcm(fileKey(libraryKey, keyName));
+    return sealWholeWith(cipher, plaintext, nonce);
+}
+
+Bytes sealWhole(FileKeys& keys, std::string_view keyName, ByteView plaintext) {
+    return sealWholeWith(keys.cipher(keyName), plaintext, std::nullopt);
+}
+
+Bytes sealChunked(ByteView libraryKey, std::string_view keyName, ByteView plaintext,
+                  std::optional<ByteView> noncePrefix, std::uint64_t chunkSize) {
+    if (noncePrefix && noncePrefix->size() != prefixSize) throw EnvelopeError(texts::noncePrefixSize);
+    checkChunking(plaintext.size(), chunkSize);
+    auto cipher = crypto::AesGcm(fileKey(libraryKey, keyName));
+    return sealChunkedWith(cipher, plaintext, noncePrefix, chunkSize);
+}
+
+Bytes sealChunked(FileKeys& keys, std::string_view keyName, ByteView plaintext, std::uint64_t chunkSize) {
+    checkChunking(plaintext.size(), chunkSize);
+    return sealChunkedWith(keys.cipher(keyName), plaintext, std::nullopt, chunkSize);
 }
 
 Bytes openEnvelope(ByteView libraryKey, std::string_view keyName, ByteView envelope) {
@@ -154,6 +181,50 @@ Bytes openChunked(ByteView libraryKey, std::string_view keyName, ByteView envelo
                  std::span(plain).subspan(i * layout.chunkSize, box.size() - tagSize));
     }
     return plain;
+}
+
+namespace {
+
+void openInPlaceWith(FileKeys& keys, std::string_view keyName, Bytes& envelope) {
+    if (!hasMagic(envelope)) throw EnvelopeError(texts::notEncryptedFile);
+    std::span<std::uint8_t> all(envelope);
+    if (envelope[modeOffset] == chunkedMode) {
+        auto layout = readEnvelopeHeader(envelope, envelope.size());
+        auto& cipher = keys.cipher(keyName);
+        const std::uint64_t stride = std::uint64_t(layout.chunkSize) + tagSize;
+        auto body = all.subspan(headerSize);
+        // Each chunk opens where it lies, then its plaintext moves down over the header and
+        // the tags before it; it never reaches a chunk not yet opened.
+        for (std::uint64_t i = 0; i < layout.count; ++i) {
+            auto box = body.subspan(i * stride, std::min<std::uint64_t>(stride, body.size() - i * stride));
+            auto plain = box.first(box.size() - tagSize);
+            openInto(cipher, chunkNonce(layout.prefix, i), box,
+                     chunkAAD(layout.header, i == layout.count - 1), plain);
+            std::memmove(envelope.data() + i * layout.chunkSize, plain.data(), plain.size());
+        }
+        envelope.resize(layout.plainLength);
+        return;
+    }
+    if (envelope[modeOffset] != wholeMode) throw EnvelopeError(texts::unknownEnvelopeMode);
+    if (envelope.size() < minimumEnvelope) throw EnvelopeError(texts::fileIncomplete);
+    auto& cipher = keys.cipher(keyName);
+    auto plain = all.subspan(headerSize, envelope.size() - minimumEnvelope);
+    openInto(cipher, all.subspan(nonceOffset, crypto::gcmNonceSize), all.subspan(headerSize),
+             all.first(headerSize), plain);
+    std::memmove(envelope.data(), plain.data(), plain.size());
+    envelope.resize(plain.size());
+}
+
+} // namespace
+
+void openEnvelopeInPlace(FileKeys& keys, std::string_view keyName, Bytes& envelope) {
+    try {
+        openInPlaceWith(keys, keyName, envelope);
+    } catch (...) {
+        // What was opened before the failure is not authenticated: none of it may be used.
+        envelope.clear();
+        throw;
+    }
 }
 
 StreamLayout readEnvelopeHeader(ByteView bytes, std::uint64_t storedLength) {

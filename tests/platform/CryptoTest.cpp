@@ -106,6 +106,31 @@ TEST(Crypto, AesGcmKeyIsReusableAcrossBoxes) {
     EXPECT_THROW(crypto::AesGcm(crypto::randomBytes(31)), std::invalid_argument);
 }
 
+// A cipher keys each direction when it is first used: whichever comes second must still have
+// the key, and both must keep working once the two are made.
+TEST(Crypto, AesGcmKeepsItsKeyForTheDirectionUsedSecond) {
+    auto key = unhex("feffe9928665731c6d6a8f9467308308feffe9928665731c6d6a8f9467308308");
+    auto nonce = unhex("cafebabefacedbaddecaf888");
+    auto plain = unhex("d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a72");
+    const auto box = crypto::aesGcmSeal(key, nonce, plain, {});
+    for (bool opensFirst : {true, false}) {
+        SCOPED_TRACE(opensFirst ? "opens first" : "seals first");
+        crypto::AesGcm gcm(key);
+        Bytes back(plain.size());
+        Bytes sealed(box.size());
+        if (opensFirst) {
+            ASSERT_TRUE(gcm.open(nonce, box, {}, back));
+        }
+        gcm.seal(nonce, plain, {}, sealed);
+        EXPECT_EQ(sealed, box);
+        std::fill(back.begin(), back.end(), 0);
+        ASSERT_TRUE(gcm.open(nonce, box, {}, back));
+        EXPECT_EQ(back, plain);
+        gcm.seal(nonce, plain, {}, sealed);
+        EXPECT_EQ(sealed, box);
+    }
+}
+
 TEST(Crypto, RandomBytesDiffer) {
     EXPECT_EQ(crypto::randomBytes(32).size(), 32u);
     EXPECT_NE(crypto::randomBytes(16), crypto::randomBytes(16));
