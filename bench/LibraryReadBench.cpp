@@ -1,13 +1,14 @@
 // A protected library against a plain one holding the same notes: reading 1,000 notes of
 // about 2 KiB, by an open library and by a fresh EncryptedFS each time (its name mapping and
 // file keys start cold), with the floor beside them: the plain reads and one AES-GCM opening
-// per note; and listing 10,000 notes, cold (every note file is opened to map its name back)
-// and warm.
+// per note; and listing 10,000 notes: on first opening (no name index yet), opened again (the
+// name index in the data folder, every note unchanged), and warm.
 #include "platform/Crypto.hpp"
 #include "platform/Json.hpp"
 #include "platform/LocalCloudItems.hpp"
 #include "shell/library/EncryptedFS.hpp"
 #include "shell/library/FolderFS.hpp"
+#include "shell/library/NoteNameIndex.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@ constexpr int readCount = 1000;
 constexpr int listCount = 10000;
 constexpr std::size_t noteSize = 2048;
 constexpr int repetitions = 9;
+constexpr std::string_view libraryId = "01HZX3Q8V5K2M9N4P6R7S8T9AA";
 
 std::string idOf(int index) {
     char id[32];
@@ -70,6 +72,11 @@ struct Library {
         }
     }
     ~Library() { fs::remove_all(temp); }
+
+    std::unique_ptr<NoteNameIndex> names() const {
+        return std::make_unique<NoteNameIndex>(temp / "data" / NoteNameIndex::fileName,
+                                               std::string(libraryId), key);
+    }
 
     std::shared_ptr<FolderFS> plain() const {
         return std::make_shared<FolderFS>(plainRoot, std::make_shared<LocalCloudItems>());
@@ -155,12 +162,28 @@ void PlainListNotes(benchmark::State& state) {
     }
 }
 
-void EncryptedListCold(benchmark::State& state) {
+// Opened for the first time on this device: every note file is opened to map its name back.
+void EncryptedListFirst(benchmark::State& state) {
     const auto& library = listLibrary();
     auto folder = library.sealed();
     folder->list("");
     for (auto _ : state) {
-        EncryptedFS encrypted(folder, library.key);
+        state.PauseTiming();
+        fs::remove_all(library.temp / "data");
+        state.ResumeTiming();
+        EncryptedFS encrypted(folder, library.key, library.names());
+        auto entries = encrypted.list("");
+        checkCount(state, entries);
+    }
+}
+
+// Opened again: the name index names every unchanged note file.
+void EncryptedListCold(benchmark::State& state) {
+    const auto& library = listLibrary();
+    auto folder = library.sealed();
+    EncryptedFS(folder, library.key, library.names()).list("");
+    for (auto _ : state) {
+        EncryptedFS encrypted(folder, library.key, library.names());
         auto entries = encrypted.list("");
         checkCount(state, entries);
     }
@@ -217,5 +240,9 @@ BENCHMARK(EncryptedReadNotesOpen)
     ->ReportAggregatesOnly();
 BENCHMARK(GcmOpenNotes)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 BENCHMARK(PlainListNotes)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
+BENCHMARK(EncryptedListFirst)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(repetitions)
+    ->ReportAggregatesOnly();
 BENCHMARK(EncryptedListCold)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 BENCHMARK(EncryptedListWarm)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();

@@ -88,8 +88,9 @@ void requireValid(std::string_view path) {
 
 } // namespace
 
-EncryptedFS::EncryptedFS(std::shared_ptr<LibraryFS> inner, ByteView libraryKey)
-    : inner(std::move(inner)), master(libraryKey.begin(), libraryKey.end()) {
+EncryptedFS::EncryptedFS(std::shared_ptr<LibraryFS> inner, ByteView libraryKey,
+                         std::unique_ptr<NoteNameIndex> names)
+    : inner(std::move(inner)), master(libraryKey.begin(), libraryKey.end()), names(std::move(names)) {
     if (master.size() != libraryKeySize)
         throw LibraryError(Code::invalidArgument, std::string(texts::libraryKeySize));
     nameKey = LibraryCrypto::deriveSubkey(master, labels::nameKeyInfo, libraryKeySize);
@@ -143,6 +144,7 @@ std::optional<std::string> EncryptedFS::plainNotePath(const std::string& storedP
     }
     if (!stored) return storedPath;
     auto id = noteIdOf(storedPath, stored->data, parsed->id);
+    if (names) rememberName(storedPath, id, stored->etag);
     if (!id) return std::nullopt;
     return concat({"notes/", *id, rest});
 }

@@ -9,11 +9,12 @@
 // cloud conflict copy, from which the file key is derived (so a copy opens with its
 // original's key).
 //
-// One thread at a time: its caches (names mapped back, file keys) change in storedPath,
-// plainPath and every operation, without a lock. Callers that may reach one object from several
-// threads must serialise their calls (the library service uses it only on its queue).
+// One thread at a time: its caches (names mapped back, file keys, the name index) change in
+// storedPath, plainPath and every operation, without a lock. Callers that may reach one object
+// from several threads must serialise their calls (the library service uses it only on its queue).
 #include "shell/library/LibraryCryptoFileKeys.hpp"
 #include "shell/library/LibraryFS.hpp"
+#include "shell/library/NoteNameIndex.hpp"
 
 #include <memory>
 #include <optional>
@@ -29,8 +30,11 @@ class EncryptedFS : public LibraryFS {
 
     static constexpr std::size_t opaqueNameLength = 26;
 
-    // A library key of another length than 32 bytes fails with "invalid_argument".
-    EncryptedFS(std::shared_ptr<LibraryFS> inner, ByteView libraryKey);
+    // A library key of another length than 32 bytes fails with "invalid_argument". With a name
+    // index, listings map note files whose etag it knows without opening them, and keep it up
+    // to date whenever they list the whole notes folder.
+    EncryptedFS(std::shared_ptr<LibraryFS> inner, ByteView libraryKey,
+                std::unique_ptr<NoteNameIndex> names = nullptr);
     // Wipes the library key and every key derived from it.
     ~EncryptedFS() override;
     EncryptedFS(const EncryptedFS&) = delete;
@@ -65,10 +69,19 @@ class EncryptedFS : public LibraryFS {
   private:
     // Opens a stored file within its own buffer; fails like openFromStore.
     void openInPlace(std::string_view storedPath, Bytes& bytes) const;
+    // Maps the note files among a listing of the whole notes folder and marks them done. With a
+    // name index, files it knows at their listed etag are not opened again; afterwards it drops
+    // what is gone and is saved when it changed.
+    void mapNotes(const std::vector<LibraryEntry>& entries, std::vector<std::optional<std::string>>& plain,
+                  std::vector<bool>& done);
+    void useKnownName(const LibraryEntry& entry);
     std::optional<std::string> plainNotePath(const std::string& storedPath, std::string_view name);
     // The note id a stored note file's content gives, when it gives the file's opaque name.
     std::optional<std::string> noteIdOf(const std::string& storedPath, Bytes& stored,
                                         const std::string& opaque);
+    NoteNameIndex::Entries& knownNames();
+    void rememberName(const std::string& storedPath, const std::optional<std::string>& id,
+                      const std::string& etag);
     std::optional<std::string> plainFilePath(const std::string& storedPath, const std::string& opaque);
     // The stored prefix a listing walks; the root stays the empty prefix.
     std::string storedPrefix(const std::string& prefix);
@@ -80,6 +93,9 @@ class EncryptedFS : public LibraryFS {
     std::unordered_map<std::string, std::string> shas;      // opaque file name -> content hash
     Bytes nameKey;                                          // derived once from master
     std::unique_ptr<LibraryCrypto::FileKeys> keys;          // file keys of the key names met
+    std::unique_ptr<NoteNameIndex> names;
+    std::optional<NoteNameIndex::Entries> known; // the index as loaded, then as learned
+    bool knownChanged = false;
 };
 
 } // namespace quorin

@@ -15,6 +15,8 @@ inline constexpr std::string_view checkInfo = "key-check";
 inline constexpr std::string_view fileKeyPrefix = "file:";
 // HKDF info of the name key, under which note ids and content hashes become opaque names.
 inline constexpr std::string_view nameKeyInfo = "names";
+// HKDF info of the key that seals this device's index of note names (never stored in a library).
+inline constexpr std::string_view nameIndexInfo = "name-index";
 // Kind tags put before a name, so a note id and a content hash never give the same opaque name.
 inline constexpr std::string_view noteTag = "note";
 inline constexpr std::string_view fileTag = "file";

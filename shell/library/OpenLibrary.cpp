@@ -78,7 +78,11 @@ void OpenLibrary::adoptManifest(const json::Json& manifest, const std::optional<
     auto key = rememberedKey();
     if (!key) return;
     try {
-        enc_ = std::make_shared<EncryptedFS>(base_, *key);
+        std::unique_ptr<NoteNameIndex> names;
+        auto id = libraryId();
+        if (auto file = NoteNameIndex::placeFor(env.dataFolder, base_->root()); file && !id.empty())
+            names = std::make_unique<NoteNameIndex>(std::move(*file), std::move(id), *key);
+        enc_ = std::make_shared<EncryptedFS>(base_, *key, std::move(names));
     } catch (const std::exception&) {
         enc_.reset();
     }

@@ -1,6 +1,7 @@
 #include "LibraryServiceFixture.hpp"
 
 #include "shell/library/EncryptedFS.hpp"
+#include "shell/library/NoteNameIndex.hpp"
 
 #include <functional>
 
@@ -28,6 +29,13 @@ class OpenLibraryEncryptedTest : public LibraryPartsTest {
         });
         ASSERT_FALSE(opened.expired());
     }
+    std::set<std::string> libraryFiles() const {
+        std::set<std::string> paths;
+        for (const auto& item : fs::recursive_directory_iterator(deviceFolder))
+            paths.insert(fs::relative(item.path(), deviceFolder).string());
+        return paths;
+    }
+    fs::path indexFile() const { return data / NoteNameIndex::fileName; }
 
     Protected library;
     std::weak_ptr<EncryptedFS> opened;
@@ -82,6 +90,40 @@ TEST_F(OpenLibraryEncryptedTest, AReKeyedLibraryReadsAndWritesUnderItsNewKey) {
     auto read = underNewKey.read(note);
     ASSERT_TRUE(read);
     EXPECT_EQ(toString(read->data), content);
+}
+
+TEST_F(OpenLibraryEncryptedTest, TheNameIndexLiesInTheDataFolderAndFollowsTheKey) {
+    openWithANote();
+    auto stored = libraryFiles();
+    EXPECT_FALSE(stored.contains(std::string(NoteNameIndex::fileName)));
+    for (const auto& path : stored)
+        EXPECT_EQ(path.find("qidx"), std::string::npos) << path;
+    EXPECT_EQ(NoteNameIndex(indexFile(), library.id, library.key).load().size(), 1u);
+
+    // Re-keyed: the old index does not open under the new key, and the next listing writes it anew.
+    auto made = LibraryCrypto::makeHeader("another passphrase", testIterations);
+    putManifest(deviceFolder, newManifest(library.id, headerDictionary(made.header)));
+    EncryptedFS(std::make_shared<FolderFS>(deviceFolder, cloud), made.libraryKey)
+        .write(note, asBytes(content), IfMatch::none());
+    on([&] {
+        parts->keys.keepKey(library.id, made.libraryKey);
+        parts->open.openLibrary();
+        EXPECT_EQ(parts->open.requireFS()->list("").size(), 2u);
+    });
+    EXPECT_TRUE(NoteNameIndex(indexFile(), library.id, library.key).load().empty());
+    EXPECT_EQ(NoteNameIndex(indexFile(), library.id, made.libraryKey).load().size(), 1u);
+}
+
+TEST_F(OpenLibraryEncryptedTest, APlainLibraryHasNoNameIndex) {
+    plainDeviceLibrary();
+    relaunch();
+    on([&] {
+        parts->setup.start();
+        auto fs = parts->open.requireFS();
+        fs->write(note, asBytes(content), IfMatch::none());
+        fs->list("");
+    });
+    EXPECT_FALSE(fs::exists(indexFile()));
 }
 
 } // namespace
