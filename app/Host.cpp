@@ -65,12 +65,6 @@ std::map<std::string, std::string> cloudEnvironment(const HostConfiguration& con
     return found;
 }
 
-Task<std::optional<places::SessionUser>> adoptedUser(std::shared_ptr<ShellAuth> auth) {
-    const auto user = co_await auth->adoptPendingSession();
-    if (!user) co_return std::nullopt;
-    co_return places::SessionUser{user->id, user->name, user->email, user->image};
-}
-
 Task<bool> hasPendingSession(std::shared_ptr<ShellAuth> auth) {
     co_return auth->hasPendingSession();
 }
@@ -251,7 +245,7 @@ void Host::wireAccounts(const HostOptions& options) {
 places::PlacesNeighbours Host::placesNeighbours() {
     return {
         .signOutAccount = [auth = auth](const std::string& userId) { return auth->signOutAccount(userId); },
-        .adoptPendingSession = [auth = auth] { return adoptedUser(auth); },
+        .adoptPendingSession = [auth = auth] { return auth->adoptPendingSession(); },
         .hasLegacySession = [auth = auth] { return hasPendingSession(auth); },
         .setCloudSettings =
             [auth = auth](const places::CloudSettings& settings) {

@@ -72,20 +72,15 @@ BrowserWebAuthSession::BrowserWebAuthSession(RunLoop& loop, UriOpener opener)
 Task<std::optional<std::string>> BrowserWebAuthSession::start(WebAuthRequest request, CancelToken cancel) {
     if (cancel.isCancelled() || request.state.empty() || flows.contains(request.state))
         co_return std::nullopt;
-    const auto open = [this, &request](ReplyOnce<bool> reply) {
-        opener(request.url, [reply](bool opened) { reply(opened); });
-    };
-    bool opened = false;
-    try {
-        opened = co_await awaitReply<bool>(loop, open, cancel);
-    } catch (const Cancelled&) {
-        co_return std::nullopt;
-    }
-    if (!opened || flows.contains(request.state)) co_return std::nullopt;
-
     const auto id = ++flowIds;
+    // The flow waits before the browser is asked: its callback can arrive before the desktop
+    // says that the browser started.
     const auto wait = [this, &request, id](ReplyOnce<std::optional<std::string>> reply) {
         flows.emplace(request.state, Flow{id, lowered(request.callbackScheme), std::move(reply)});
+        opener(request.url,
+               [this, life = std::weak_ptr<bool>(alive), state = request.state, id](bool opened) {
+                   if (!opened && life.lock()) end(state, id);
+               });
     };
     std::optional<std::string> callback;
     try {
@@ -95,6 +90,14 @@ Task<std::optional<std::string>> BrowserWebAuthSession::start(WebAuthRequest req
     if (const auto left = flows.find(request.state); left != flows.end() && left->second.id == id)
         flows.erase(left);
     co_return callback;
+}
+
+void BrowserWebAuthSession::end(const std::string& state, std::uint64_t id) {
+    const auto found = flows.find(state);
+    if (found == flows.end() || found->second.id != id) return;
+    const auto reply = std::move(found->second.reply);
+    flows.erase(found);
+    reply(std::nullopt);
 }
 
 bool BrowserWebAuthSession::deliver(const std::string& callbackUrl) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace quorin {
@@ -43,10 +44,15 @@ class BrowserWebAuthSession final : public WebAuthSession {
         ReplyOnce<std::optional<std::string>> reply;
     };
 
+    // Ends the flow of that state with nothing, unless a later flow took its place.
+    void end(const std::string& state, std::uint64_t id);
+
     RunLoop& loop;
     UriOpener opener;
     std::map<std::string, Flow> flows;
     std::uint64_t flowIds = 0;
+    // Lets a browser that answers late see whether this object is still there.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 } // namespace quorin

@@ -12,6 +12,7 @@
 #include "platform/Task.hpp"
 #include "platform/WebAuthSession.hpp"
 #include "shell/accounts/BackendTokenCache.hpp"
+#include "shell/accounts/SessionUser.hpp"
 #include "shell/library/KeychainItems.hpp"
 
 #include <cstdint>
@@ -26,16 +27,6 @@ namespace quorin {
 namespace places {
 class SavedPlaces;
 }
-
-// The user a session belongs to.
-struct SessionUser {
-    std::string id;
-    std::string name;
-    std::string email;
-    // Only an https address.
-    std::optional<std::string> image;
-    bool operator==(const SessionUser&) const = default;
-};
 
 // An answer of the server that cannot be used as one.
 class BadServerResponse : public std::runtime_error {

@@ -206,7 +206,7 @@ Task<void> Places::restoreLegacySession() {
     const auto user = co_await neighbours.adoptPendingSession();
     if (!user) co_return;
     const auto hadAccounts = !parts.saved.loadState().accounts.empty();
-    const auto account = parts.saved.addAccount(user->id, user->name, user->email, user->pictureUrl);
+    const auto account = parts.saved.addAccount(user->id, user->name, user->email, user->image);
     if (!account) co_return;
     if (!hadAccounts) parts.keys.adoptLegacyDeviceKey(account->userId);
     if (!parts.saved.loadState().current && storedShellMode(parts.defaults) == "account")

@@ -8,6 +8,7 @@
 #include "shell/LibraryFiles.hpp"
 #include "shell/QuorinWebView.hpp"
 #include "shell/WebViewFactory.hpp"
+#include "shell/accounts/SessionUser.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -24,14 +25,6 @@ struct CloudSettings {
     std::optional<std::string> dropboxAppKey;
     std::optional<std::string> googleClientId;
     bool operator==(const CloudSettings&) const = default;
-};
-
-// The user a session belongs to, as the sign-in service reports it.
-struct SessionUser {
-    std::string id;
-    std::string name;
-    std::string email;
-    std::optional<std::string> pictureUrl;
 };
 
 // The web host's side: the views it makes and the registries every new view reads.

@@ -1,4 +1,5 @@
 #include "tests/support/FakeAccountServer.hpp"
+#include "tests/support/ServerMessageParts.hpp"
 
 #include "shell/accounts/AuthRules.hpp"
 
@@ -234,18 +235,8 @@ void FakeAccountServer::handle(SoupServerMessage* message) {
     GUri* uri = soup_server_message_get_uri(message);
     request.path = g_uri_get_path(uri);
     if (const char* query = g_uri_get_query(uri)) request.query = query;
-    soup_message_headers_foreach(
-        soup_server_message_get_request_headers(message),
-        [](const char* name, const char* value, gpointer headers) {
-            static_cast<HttpHeaders*>(headers)->add(name, value);
-        },
-        &request.headers);
-    SoupMessageBody* body = soup_server_message_get_request_body(message);
-    GBytes* bytes = soup_message_body_flatten(body);
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-    request.body.assign(data ? data : "", size);
-    g_bytes_unref(bytes);
+    request.headers = requestHeaders(message);
+    request.body = requestBody(message);
     seen.push_back(request);
 
     const auto answer = respond(request);

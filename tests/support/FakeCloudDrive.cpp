@@ -1,4 +1,5 @@
 #include "tests/support/FakeCloudDrive.hpp"
+#include "tests/support/ServerMessageParts.hpp"
 
 #include <libsoup/soup.h>
 
@@ -87,17 +88,8 @@ void FakeCloudDrive::handle(SoupServerMessage* message) {
     GUri* uri = soup_server_message_get_uri(message);
     request.path = g_uri_get_path(uri);
     if (const char* query = g_uri_get_query(uri)) request.query = query;
-    SoupMessageHeadersIter walk;
-    soup_message_headers_iter_init(&walk, soup_server_message_get_request_headers(message));
-    const char* name = nullptr;
-    const char* value = nullptr;
-    while (soup_message_headers_iter_next(&walk, &name, &value))
-        request.headers.add(name, value);
-    GBytes* body = soup_message_body_flatten(soup_server_message_get_request_body(message));
-    gsize size = 0;
-    const auto* bytes = static_cast<const char*>(g_bytes_get_data(body, &size));
-    request.body.assign(bytes ? bytes : "", size);
-    g_bytes_unref(body);
+    request.headers = requestHeaders(message);
+    request.body = requestBody(message);
 
     const auto answer = answerFor(request);
     seen.push_back(std::move(request));

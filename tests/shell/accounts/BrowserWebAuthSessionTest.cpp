@@ -126,6 +126,33 @@ TEST_F(BrowserWebAuthSessionTest, ACancelWhileTheBrowserStartsOpensNoWait) {
     EXPECT_EQ(session.waiting(), 0u);
 }
 
+// A quick provider can send the browser back before the desktop says the browser started.
+TEST_F(BrowserWebAuthSessionTest, ACallbackBeforeTheBrowserSaysItStartedEndsTheFlow) {
+    browser.answersAtOnce = false;
+    Flow flow;
+    start(flow, "S1");
+    EXPECT_TRUE(session.deliver("quorin://auth/callback?code=abc&state=S1"));
+    EXPECT_EQ(finishFlow(flow), "quorin://auth/callback?code=abc&state=S1");
+    browser.answers.at(0)(true);
+    loop.runUntilIdle();
+    EXPECT_EQ(session.waiting(), 0u);
+}
+
+TEST_F(BrowserWebAuthSessionTest, ABrowserThatCannotStartEndsOnlyItsOwnFlow) {
+    browser.answersAtOnce = false;
+    Flow first, second;
+    start(first, "S1");
+    EXPECT_TRUE(session.deliver("quorin://auth/callback?code=abc&state=S1"));
+    EXPECT_EQ(finishFlow(first), "quorin://auth/callback?code=abc&state=S1");
+    start(second, "S1");
+    browser.answers.at(0)(false);
+    loop.runUntilIdle();
+    EXPECT_EQ(session.waiting(), 1u) << "the later flow of the same state waits on";
+    browser.answers.at(1)(false);
+    EXPECT_EQ(finishFlow(second), std::nullopt);
+    EXPECT_EQ(session.waiting(), 0u);
+}
+
 TEST_F(BrowserWebAuthSessionTest, ASecondFlowWithTheStateOfAWaitingOneIsRefused) {
     Flow first, second;
     start(first, "S1");
