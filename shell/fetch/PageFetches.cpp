@@ -82,6 +82,11 @@ Task<HttpResponse> fetchCapped(HttpClient& client, const PublicUrlGuard& guard, 
     co_return co_await client.send(std::move(request));
 }
 
+// A validator the page gave goes out as it is, unless it could end the header line early.
+bool headerSafe(const std::optional<std::string>& value) {
+    return value && value->find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+}
+
 } // namespace
 
 Task<Json> PageFetches::calendar(std::string url, std::optional<std::string> etag,
@@ -89,8 +94,8 @@ Task<Json> PageFetches::calendar(std::string url, std::optional<std::string> eta
     if (!guard.allows(url)) co_return calendarError(refusedCalendar);
     HttpHeaders headers;
     headers.add("Accept", "text/calendar, text/plain;q=0.8, */*;q=0.5");
-    if (etag) headers.add("If-None-Match", std::move(*etag));
-    if (lastModified) headers.add("If-Modified-Since", std::move(*lastModified));
+    if (headerSafe(etag)) headers.add("If-None-Match", std::move(*etag));
+    if (headerSafe(lastModified)) headers.add("If-Modified-Since", std::move(*lastModified));
 
     std::optional<HttpResponse> response;
     std::optional<std::string> failure;

@@ -89,14 +89,29 @@ Task<void> LocalReminders::schedule(LocalReminder reminder) {
 }
 
 void LocalReminders::cancel(const std::string& id) {
-    notifications.cancelPending({std::string(reminderIdPrefix) + id});
+    withdraw({std::string(reminderIdPrefix) + id});
 }
 
 void LocalReminders::cancelAll() {
     std::vector<std::string> ours;
     for (const auto& id : notifications.pending())
         if (id.starts_with(reminderIdPrefix)) ours.push_back(id);
-    if (!ours.empty()) notifications.cancelPending(ours);
+    if (!ours.empty()) withdraw(ours);
+}
+
+// A withdrawn reminder that never showed forgets its keys, so asking for it again sets it
+// again; one already shown keeps them and is not shown twice.
+void LocalReminders::withdraw(const std::vector<std::string>& notificationIds) {
+    const auto pending = notifications.pending();
+    auto shown = readShown(defaults);
+    const auto before = shown.size();
+    for (const auto& id : notificationIds) {
+        if (std::ranges::find(pending, id) == pending.end()) continue;
+        const auto prefix = id.substr(reminderIdPrefix.size()) + "@";
+        std::erase_if(shown, [&](const std::string& key) { return key.starts_with(prefix); });
+    }
+    if (shown.size() != before) defaults.set(std::string(shownRemindersKey), Json(shown));
+    notifications.cancelPending(notificationIds);
 }
 
 } // namespace quorin

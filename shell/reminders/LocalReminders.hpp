@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorin {
 
@@ -44,12 +45,15 @@ class LocalReminders {
     // Throws LibraryError invalidArgument "Not a reminder id." for a bad id, and what posting
     // throws. A reminder already scheduled, or more than a day late, is skipped without error.
     Task<void> schedule(LocalReminder reminder);
-    // Withdraws the reminder of this id while it waits; shown ones and the kept keys stay.
+    // Withdraws the reminder of this id while it waits, and forgets it so it can be set again;
+    // a shown one keeps its key.
     void cancel(const std::string& id);
     // Withdraws every reminder still waiting, and no other notification: when the library is forgotten.
     void cancelAll();
 
   private:
+    void withdraw(const std::vector<std::string>& notificationIds);
+
     Notifications& notifications;
     Defaults& defaults;
     const Clock& clock;

@@ -80,6 +80,25 @@ TEST_F(PageFetchesTest, AFeedWithoutValidatorsAnswersNullForThem) {
     EXPECT_EQ(answer.at("lastModified"), nullptr);
 }
 
+// A validator that would end its header line early is not sent; the other one still is.
+TEST_F(PageFetchesTest, AValidatorWithALineBreakOrNulIsNotSent) {
+    server.answer("/feed.ics", LoopbackReply::text(304, ""));
+    const std::string broken[] = {"\"v1\"\r\nX-Injected: yes", "\"v1\"\nX-Injected: yes",
+                                  std::string("\"v1\"\0tail", 9)};
+    for (const auto& etag : broken) {
+        const auto before = server.requests().size();
+        calendar("/feed.ics", etag, "Tue, 15 Dec 2026 10:00:00 GMT");
+        ASSERT_EQ(server.requests().size(), before + 1);
+        const auto& sent = server.requests().back().headers;
+        EXPECT_EQ(sent.get("If-None-Match"), std::nullopt);
+        EXPECT_EQ(sent.get("X-Injected"), std::nullopt);
+        EXPECT_EQ(sent.get("If-Modified-Since"), "Tue, 15 Dec 2026 10:00:00 GMT");
+    }
+    calendar("/feed.ics", "\"v1\"", "Tue, 15 Dec 2026\r\n10:00:00 GMT");
+    EXPECT_EQ(server.requests().back().headers.get("If-None-Match"), "\"v1\"");
+    EXPECT_EQ(server.requests().back().headers.get("If-Modified-Since"), std::nullopt);
+}
+
 TEST_F(PageFetchesTest, TheGivenValidatorsMakeTheRequestConditional) {
     struct Case {
         std::optional<std::string> etag;

@@ -179,16 +179,30 @@ TEST_F(LocalRemindersTest, AFailedPostLeavesTheListAloneSoALaterRequestTriesAgai
     EXPECT_EQ(notifications.posted().size(), 1u);
 }
 
-TEST_F(LocalRemindersTest, CancellingWithdrawsThePendingReminderButKeepsItsKey) {
+// A reminder set again after it was withdrawn comes again: a withdrawal that silently stuck
+// would answer the page's new request with success and never show it.
+TEST_F(LocalRemindersTest, CancellingWithdrawsThePendingReminderAndForgetsItsKey) {
     const auto at = fromNow(1h);
     run(reminders.schedule(reminder("task:1", at)));
     run(reminders.schedule(reminder("task:2", at)));
     reminders.cancel("task:1");
     EXPECT_EQ(notifications.pending(), Strings{"quorin.local.task:2"});
-    EXPECT_EQ(shownKeys().size(), 2u);
-    // Asked again for the same time, it stays withdrawn.
+    EXPECT_EQ(shownKeys().size(), 1u);
     run(reminders.schedule(reminder("task:1", at)));
-    EXPECT_EQ(notifications.pending(), Strings{"quorin.local.task:2"});
+    EXPECT_EQ(notifications.pending(), (Strings{"quorin.local.task:2", "quorin.local.task:1"}));
+}
+
+// A reminder that already showed is not shown again, withdrawn or not.
+TEST_F(LocalRemindersTest, AShownReminderKeepsItsKeyWhenCancelled) {
+    const auto at = fromNow(2s);
+    run(reminders.schedule(reminder("task:1", at)));
+    loop.advance(5s);
+    ASSERT_TRUE(notifications.pending().empty());
+    ASSERT_EQ(notifications.shown().size(), 1u);
+    reminders.cancel("task:1");
+    EXPECT_EQ(shownKeys().size(), 1u);
+    run(reminders.schedule(reminder("task:1", at)));
+    EXPECT_TRUE(notifications.pending().empty());
 }
 
 TEST_F(LocalRemindersTest, CancellingAllWithdrawsOnlyPendingReminders) {
