@@ -7,6 +7,7 @@
 #include "platform/GtkAppWindow.hpp"
 #include "platform/LocalCloudItems.hpp"
 #include "platform/SecretKeychain.hpp"
+#include "shell/DesktopRouter.hpp"
 #include "shell/DeviceName.hpp"
 #include "shell/MainWindowController.hpp"
 #include "shell/OfflineMode.hpp"
@@ -125,8 +126,14 @@ void Host::wire(const HostOptions& options) {
         },
         hostBootFacts(config, options.deviceName.value_or(deviceDisplayName())),
         bridgeScripts(config),
-        nullptr,
+        [this](const BridgeContext& context, std::weak_ptr<QuorinWebView> view) {
+            return std::make_shared<DesktopRouter>(
+                DesktopRouter::Parts{context, std::move(view), *desktopMethods, desktopState});
+        },
     });
+    desktopAsks = std::make_unique<DesktopAsks>(loop);
+    desktopMethods = std::make_unique<DesktopMethods>(factory->desktopFeatures());
+    registerDesktopMethods(*desktopMethods, factory->bridgeScriptExtras(), *desktopAsks);
 
     auto makeWindow = [application = options.application]() -> std::shared_ptr<Window> {
         return std::make_shared<GtkAppWindow>(application, "Quorin", mainWindowSize, mainWindowMinimumSize);
@@ -251,6 +258,7 @@ places::PlacesNeighbours Host::placesNeighbours() {
             [auth = auth](const places::CloudSettings& settings) {
                 auth->setCloudService(serviceAddress(settings.serviceUrl));
             },
+        .addBrowserSignIn = [this] { addBrowserSignIn(); },
         .setWanted = [this](std::vector<std::string> wanted) { background->setWanted(std::move(wanted)); },
         .libraryChanged = [this] { background->libraryChanged(); },
         .report = [this](const std::optional<std::string>& place,
@@ -273,6 +281,14 @@ places::PlacesNeighbours Host::placesNeighbours() {
         .startAppLock = nullptr,
         .forgetSearchPlace = nullptr,
     };
+}
+
+void Host::addBrowserSignIn() {
+    desktopMethods->add("signInInBrowser", [this](json::Json options, DesktopRouter& router) {
+        auto window = router.context().window ? router.context().window() : nullptr;
+        return shellMethods::signInInBrowser(std::move(options), std::move(window), *webAuth,
+                                             serviceAddress(config.appOrigin()));
+    });
 }
 
 Task<void> Host::compileRules(std::string serviceHost) {

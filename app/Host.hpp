@@ -21,6 +21,9 @@
 #include "platform/WorkQueue.hpp"
 #include "shell/AppDelegate.hpp"
 #include "shell/AppScheme.hpp"
+#include "shell/DesktopAsks.hpp"
+#include "shell/DesktopMethods.hpp"
+#include "shell/DesktopState.hpp"
 #include "shell/FolderPicker.hpp"
 #include "shell/HostConfiguration.hpp"
 #include "shell/Navigation.hpp"
@@ -141,6 +144,11 @@ class Host {
     std::shared_ptr<BridgeBodies> bodies = std::make_shared<BridgeBodies>();
     std::shared_ptr<AppScheme> scheme;
     WebKitEngine engine;
+    // What the pages report to the desktop, and the desktop methods other services add; they
+    // outlive the views whose routers use them.
+    DesktopState desktopState;
+    std::unique_ptr<DesktopAsks> desktopAsks;
+    std::unique_ptr<DesktopMethods> desktopMethods;
     std::unique_ptr<WebViewFactory> factory;
     std::unique_ptr<WindowManager> windows;
     std::unique_ptr<Navigation> navigation;
@@ -156,6 +164,7 @@ class Host {
     void wirePlaces();
     places::PlacesNeighbours placesNeighbours();
     Task<void> compileRules(std::string serviceHost);
+    void addBrowserSignIn();
 
     bool stopped = false;
     bool drained = false;

@@ -125,7 +125,11 @@ Task<Json> signInInBrowser(Json options, std::shared_ptr<Window> window, WebAuth
     if (!state || state->empty()) co_return reply;
     WebAuthRequest request{*address, std::string(accounts::callbackScheme), *state, std::move(window)};
     const auto callback = co_await session.start(std::move(request), CancelToken());
-    if (callback) reply["url"] = *callback;
+    // Only the Google callback carries what the page needs; any other ends the flow empty.
+    const auto ended = callback ? parseUrl(*callback) : std::nullopt;
+    if (ended && ended->scheme == accounts::callbackScheme && ended->host == "auth" &&
+        ended->path == "/google")
+        reply["url"] = *callback;
     co_return reply;
 }
 

@@ -63,7 +63,7 @@ std::shared_ptr<QuorinWebView> WebViewFactory::makeWebView(std::optional<std::st
         },
         view->events(),
     };
-    auto desktop = parts.desktop ? parts.desktop(context) : nullptr;
+    auto desktop = parts.desktop ? parts.desktop(context, view) : nullptr;
     auto router = MessageRouter::make(
         {std::move(context), parts.bodies, parts.services, std::move(desktop), parts.facts.version});
     platformView->addMessageHandler(std::string(handlerName),

@@ -37,8 +37,10 @@ class WebViewFactory {
     using ContentRuleProvider = std::function<std::vector<std::shared_ptr<ContentRuleList>>(
         const std::optional<std::string>& place, ViewRole role)>;
     using ViewMadeObserver = std::function<void(const std::shared_ptr<QuorinWebView>& view)>;
-    // The desktop router of one page; none until the desktop methods are built.
-    using DesktopMaker = std::function<std::shared_ptr<DesktopCalls>(const BridgeContext& context)>;
+    // The desktop router of one page, given the view it serves; none: desktop calls answer
+    // "unavailable".
+    using DesktopMaker = std::function<std::shared_ptr<DesktopCalls>(const BridgeContext& context,
+                                                                     std::weak_ptr<QuorinWebView> view)>;
 
     struct Parts {
         RunLoop& loop;

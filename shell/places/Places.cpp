@@ -120,6 +120,7 @@ Task<bool> Places::start() {
     auto& manager = windowManager();
     if (neighbours.setCloudSettings)
         neighbours.setCloudSettings(cloudSettings(parts.environment, parts.configuration, parts.serviceUrl));
+    if (!parts.runningTests && neighbours.addBrowserSignIn) neighbours.addBrowserSignIn();
 
     parts.library->onChanges = [this](const LibraryService::Changes& changes) { onLibraryChanges(changes); };
     parts.library->onCloudWant = [this](const std::string& path) { onCloudWant(path); };

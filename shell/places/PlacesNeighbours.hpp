@@ -45,6 +45,8 @@ struct PlacesNeighbours {
     // Whether a session of the single-account form is stored; read away from the main thread.
     std::function<Task<bool>()> hasLegacySession;
     std::function<void(const CloudSettings& settings)> setCloudSettings;
+    // Adds the desktop method that signs in to the hosted service in the browser; not in tests.
+    std::function<void()> addBrowserSignIn;
 
     // Background sync, on the main thread.
     std::function<void(std::vector<std::string> places)> setWanted;

@@ -42,8 +42,8 @@ class BrowserTest : public ::testing::Test {
     enum class Picker { scripted, system };
 
     BrowserTest() : BrowserTest(Picker::scripted) {}
-    // `variables` adds to the environment the configuration reads, or replaces its entries;
-    // `cloudHttp` takes the cloud drives' requests.
+    // `variables` adds to the environment the configuration reads, or replaces its entries (an
+    // empty value takes the variable out); `cloudHttp` takes the cloud drives' requests.
     explicit BrowserTest(Picker picker, const std::map<std::string, std::string>& variables = {},
                          HttpClient* cloudHttp = nullptr)
         : config(environment(temp, variables)) {
@@ -86,7 +86,10 @@ class BrowserTest : public ::testing::Test {
                           {"QUORIN_SHELL_DIR", QUORIN_RESOURCES "/web"},
                           {std::string(testHarnessSwitch), "1"}};
         for (const auto& [name, value] : variables)
-            made.variables[name] = value;
+            if (value.empty())
+                made.variables.erase(name);
+            else
+                made.variables[name] = value;
         made.home = temp / "home";
         made.workingFolder = temp;
         made.userDataFolder = temp / "home" / ".local" / "share";

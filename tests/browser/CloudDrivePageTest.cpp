@@ -49,7 +49,7 @@ TEST_F(CloudDrivePage, ConnectsThroughTheBrowserShowsTheStatusAndDisconnects) {
 
     value("document.getElementById('cloud-provider').value = 'dropbox';"
           "document.getElementById('cloud-connect').click(); return true;");
-    ASSERT_TRUE(spinUntil([&] { return !browserPages.empty(); }));
+    ASSERT_TRUE(spinUntil([&] { return !browserPages.empty() && host->webAuth->waiting() > 0; }));
     const auto page = browserPages.back();
     EXPECT_TRUE(page.starts_with("https://www.dropbox.com/oauth2/authorize?")) << page;
     // A callback whose state is not the sign-in's is ignored; the sign-in's own ends it.

@@ -50,7 +50,8 @@ class PlacesPage : protected AccountServerFirst, public quorin::testing::Browser
     Json signIn(const std::function<std::string(const std::string& page)>& finish) {
         const auto before = browserPages.size();
         value("document.getElementById('sign-in').click(); return true;");
-        EXPECT_TRUE(spinUntil([&] { return browserPages.size() > before; }));
+        // The flow waits for its callback only once the browser has taken the page.
+        EXPECT_TRUE(spinUntil([&] { return browserPages.size() > before && host->webAuth->waiting() > 0; }));
         if (browserPages.size() == before) return nullptr;
         host->openURL(finish(browserPages.back()));
         return value(R"(

@@ -17,7 +17,8 @@ TEST_F(StandInPage, BootsWithItsBootObjectAndPingsTheHost) {
     EXPECT_EQ(value("return await quorinHost.ping();")["echo"], nullptr);
 
     const auto boot = value("return quorinHost.boot;");
-    EXPECT_EQ(boot["desktop"], Json::array());
+    // Under the test harness the places add no browser sign-in.
+    EXPECT_EQ(boot["desktop"], Json::array({"commandDone"}));
     EXPECT_EQ(boot["debug"], false);
     EXPECT_EQ(boot["shell"]["places"],
               (Json{{"current", "library"}, {"background", false}, {"server", nullptr}}));

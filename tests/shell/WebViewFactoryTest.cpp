@@ -36,8 +36,10 @@ class WebViewFactoryTest : public ::testing::Test {
             loop, work);
         factory = std::make_unique<WebViewFactory>(WebViewFactory::Parts{
             loop, engine, scheme, bodies, ShellServices{loop, nullptr, nullptr, nullptr},
-            BootFacts{"2.0.0", "7", "Desk", {}, nullptr}, folder.path, [this](const BridgeContext& context) {
+            BootFacts{"2.0.0", "7", "Desk", {}, nullptr}, folder.path,
+            [this](const BridgeContext& context, std::weak_ptr<QuorinWebView> view) {
                 contexts.push_back(context);
+                desktopViews.push_back(std::move(view));
                 return nullptr;
             }});
     }
@@ -74,6 +76,7 @@ class WebViewFactoryTest : public ::testing::Test {
     std::unique_ptr<WebViewFactory> factory;
     // What each view's routers were given.
     std::vector<BridgeContext> contexts;
+    std::vector<std::weak_ptr<QuorinWebView>> desktopViews;
 };
 
 TEST_F(WebViewFactoryTest, AViewGetsTheRecipe) {
@@ -159,6 +162,9 @@ TEST_F(WebViewFactoryTest, TheRoutersAskTheViewForItsPlaceAndWindow) {
     ASSERT_EQ(contexts.size(), 2u);
     const auto& context = contexts[0];
     EXPECT_EQ(context.events, view->events());
+    ASSERT_EQ(desktopViews.size(), 2u);
+    EXPECT_EQ(desktopViews[0].lock(), view);
+    EXPECT_EQ(desktopViews[1].lock(), hidden);
 
     EXPECT_EQ(context.place(), "library");
     view->place = "acct:u2";
@@ -173,6 +179,7 @@ TEST_F(WebViewFactoryTest, TheRoutersAskTheViewForItsPlaceAndWindow) {
     EXPECT_EQ(contexts[1].window(), nullptr);
 
     view.reset();
+    EXPECT_TRUE(desktopViews[0].expired());
     EXPECT_EQ(context.place(), std::nullopt);
     EXPECT_EQ(context.window(), fallback);
     EXPECT_EQ(factory->views(), std::vector<std::shared_ptr<QuorinWebView>>{hidden});

@@ -230,7 +230,7 @@ TEST_F(ShellAccountMethods, WithoutTheSignInServiceTheMethodsAreUnavailable) {
 
 class SignInInBrowser : public ::testing::Test {
   protected:
-    Json run(const Json& options) {
+    Json run(const Json& options, const std::string& callback = "quorin://auth/google?state=S1&code=c") {
         Outcome<Json> outcome;
         auto held = hold(capture(shellMethods::signInInBrowser(options, nullptr, session, service), outcome));
         iterateUntil([&] { return outcome.done || session.waiting() > 0; });
@@ -246,12 +246,11 @@ class SignInInBrowser : public ::testing::Test {
                                       done(true);
                                   }};
     const std::string service = "https://quorin.example";
-    const std::string callback = "quorin://auth/google?state=S1&code=c";
 };
 
 TEST_F(SignInInBrowser, OnlyTheHostedGooglePageWithAStateIsOpened) {
     const std::string page = "https://quorin.example/app-google?provider=google&state=S1";
-    EXPECT_EQ(run(Json{{"url", page}}), (Json{{"url", callback}}));
+    EXPECT_EQ(run(Json{{"url", page}}), (Json{{"url", "quorin://auth/google?state=S1&code=c"}}));
     EXPECT_EQ(opened, std::vector<std::string>{page});
 
     const std::string tooLong = page + "&pad=" + std::string(4096, 'a');
@@ -263,6 +262,14 @@ TEST_F(SignInInBrowser, OnlyTheHostedGooglePageWithAStateIsOpened) {
         EXPECT_EQ(run(Json{{"url", url}}), (Json{{"url", nullptr}})) << url;
     EXPECT_EQ(run(Json::object()), (Json{{"url", nullptr}}));
     EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(SignInInBrowser, OnlyTheGoogleCallbackEndsTheFlowWithItsAddress) {
+    const Json options{{"url", "https://quorin.example/app-google?state=S1"}};
+    for (const auto* other : {"quorin://auth/google/?state=S1", "quorin://auth/apple?state=S1",
+                              "quorin://oauth/google?state=S1", "quorin://auth?state=S1"})
+        EXPECT_EQ(run(options, other), (Json{{"url", nullptr}})) << other;
+    EXPECT_EQ(opened.size(), 4u);
 }
 
 } // namespace

@@ -195,6 +195,7 @@ class PlacesServiceTest : public quorin::testing::LibraryServiceTest {
     std::vector<std::vector<std::string>> wanted;
     std::vector<std::pair<std::optional<std::string>, std::optional<std::int64_t>>> reports;
     int backgroundLibraryChanges = 0;
+    int browserSignIns = 0;
     int emptied = 0;
     std::vector<std::string> signedOut;
     std::vector<std::string> forgotten;
@@ -240,6 +241,7 @@ class PlacesServiceTest : public quorin::testing::LibraryServiceTest {
         };
         n.hasLegacySession = [this]() -> Task<bool> { co_return legacySession; };
         n.setCloudSettings = [this](const CloudSettings& settings) { cloud.push_back(settings); };
+        n.addBrowserSignIn = [this] { ++browserSignIns; };
         n.setWanted = [this](std::vector<std::string> places) { wanted.push_back(std::move(places)); };
         n.libraryChanged = [this] { ++backgroundLibraryChanges; };
         n.report = [this](const std::optional<std::string>& place, std::optional<std::int64_t> waiting) {

@@ -48,12 +48,19 @@ TEST_F(PlacesStart, RunsOnceAndHooksEveryNeighbour) {
     EXPECT_EQ(configurationHooks, 1);
     EXPECT_EQ(schemeFiles, std::vector<std::shared_ptr<LibraryFiles>>{attachments});
     EXPECT_EQ(appLockStarts, 1);
+    EXPECT_EQ(browserSignIns, 1);
     EXPECT_TRUE(cloudStatus);
     EXPECT_TRUE(reachChanged);
     EXPECT_TRUE(service->onChanges);
     EXPECT_TRUE(service->onCloudWant);
     EXPECT_EQ(manager->mainLoaded.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(saved->placesFile()));
+}
+
+TEST_F(PlacesStart, UnderTheTestHarnessNoBrowserSignInIsAdded) {
+    runningTests = true;
+    start();
+    EXPECT_EQ(browserSignIns, 0);
 }
 
 TEST_F(PlacesStart, TheWindowManagerAsksTheServiceForModeAndPlace) {

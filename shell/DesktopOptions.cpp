@@ -1,0 +1,48 @@
+#include "shell/DesktopOptions.hpp"
+
+#include "shell/reminders/GraphemePrefix.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace quorin {
+namespace {
+
+const json::Json* member(const json::Json& options, std::string_view key) {
+    if (!options.is_object()) return nullptr;
+    const auto found = options.find(key);
+    return found == options.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+std::optional<std::int64_t> intOption(const json::Json& options, std::string_view key) {
+    const auto* value = member(options, key);
+    if (!value || !value->is_number()) return std::nullopt;
+    if (value->is_number_integer()) {
+        if (value->is_number_unsigned() && value->get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+            return std::numeric_limits<std::int64_t>::max();
+        return value->get<std::int64_t>();
+    }
+    const auto number = value->get<double>();
+    if (!std::isfinite(number)) return std::nullopt;
+    // 2^63 is the first double past the range.
+    constexpr double beyond = 9223372036854775808.0;
+    if (number >= beyond) return std::numeric_limits<std::int64_t>::max();
+    if (number < -beyond) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(std::floor(number));
+}
+
+std::string textOption(const json::Json& options, std::string_view key, std::size_t limit) {
+    const auto* value = member(options, key);
+    if (!value || !value->is_string()) return {};
+    return graphemePrefix(value->get_ref<const std::string&>(), limit);
+}
+
+std::optional<json::Json> objectOption(const json::Json& options, std::string_view key) {
+    const auto* value = member(options, key);
+    if (!value || !value->is_object()) return std::nullopt;
+    return *value;
+}
+
+} // namespace quorin

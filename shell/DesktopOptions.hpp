@@ -1,0 +1,22 @@
+#pragma once
+// Reading the options of the page's desktop calls. A reader never fails: a missing key and a
+// value of the wrong kind give its fallback.
+#include "platform/Json.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorin {
+
+// A finite number that is not a Boolean, rounded down; numbers beyond the 64-bit range stop at
+// its ends.
+std::optional<std::int64_t> intOption(const json::Json& options, std::string_view key);
+// A string cut to its first `limit` user-perceived characters; the empty text otherwise.
+std::string textOption(const json::Json& options, std::string_view key, std::size_t limit);
+// The value when it is an object; none otherwise.
+std::optional<json::Json> objectOption(const json::Json& options, std::string_view key);
+
+} // namespace quorin

@@ -1,0 +1,105 @@
+#include "shell/DesktopRouter.hpp"
+
+#include "shell/BridgeError.hpp"
+#include "shell/DesktopOptions.hpp"
+
+#include <algorithm>
+#include <regex>
+
+namespace quorin {
+namespace {
+
+using json::Json;
+
+constexpr std::size_t recentsRead = 50;
+
+void tell(const std::vector<std::function<void()>>& hooks) {
+    const auto copy = hooks;
+    for (const auto& hook : copy)
+        hook();
+}
+
+bool isCallingRole(const DesktopRouter& router, ViewRole role) {
+    const auto view = router.callingWebView();
+    return view && view->role() == role;
+}
+
+Json setBadge(DesktopRouter& router, const Json& options) {
+    const auto count =
+        std::clamp<std::int64_t>(intOption(options, "count").value_or(0), 0, DesktopState::largestCount);
+    auto& state = router.state();
+    state.badgeCounts[router.place().value_or("")] = count;
+    tell(state.badgeChanged);
+    return Json::object();
+}
+
+std::optional<RecentNote> parseRecentNote(const Json& entry, const std::optional<std::string>& place) {
+    static const std::regex noteId("[0-9A-Z]{26}");
+    auto id = textOption(entry, "id", 40);
+    if (!std::regex_match(id, noteId)) return std::nullopt;
+    return RecentNote{std::move(id), textOption(entry, "title", 80), place};
+}
+
+Json setRecent(DesktopRouter& router, const Json& options) {
+    if (!isCallingRole(router, ViewRole::main)) return Json::object();
+    const auto notes = options.find("notes");
+    const bool allObjects = notes != options.end() && notes->is_array() &&
+                            std::ranges::all_of(*notes, [](const Json& entry) { return entry.is_object(); });
+    const auto place = router.place();
+    std::vector<RecentNote> recents;
+    if (allObjects) {
+        const auto read = std::min(notes->size(), recentsRead);
+        for (std::size_t index = 0; index < read && recents.size() < DesktopState::recentsKept; ++index)
+            if (auto note = parseRecentNote((*notes)[index], place)) recents.push_back(std::move(*note));
+    }
+    auto& state = router.state();
+    state.statusRecents = std::move(recents);
+    tell(state.recentsChanged);
+    tell(state.badgeChanged);
+    return Json::object();
+}
+
+Json setStatus(DesktopRouter& router, const Json& options) {
+    if (!isCallingRole(router, ViewRole::main)) return Json::object();
+    auto text = textOption(options, "text", 80);
+    auto& state = router.state();
+    if (text == state.statusText) return Json::object();
+    state.statusText = std::move(text);
+    tell(state.statusChanged);
+    return Json::object();
+}
+
+} // namespace
+
+std::span<const DesktopBuiltIn> desktopBuiltIns() {
+    static constexpr DesktopBuiltIn builtIns[] = {
+        {"setBadge", setBadge},          {"notify", nullptr},        {"setRecent", setRecent},
+        {"setStatus", setStatus},        {"getSettings", nullptr},   {"setSettings", nullptr},
+        {"placeWindowButtons", nullptr}, {"pauseShortcut", nullptr}, {"closeQuickAdd", nullptr},
+        {"sizeQuickAdd", nullptr},       {"openInMain", nullptr},    {"chromeHello", nullptr},
+        {"dragRegions", nullptr},        {"setMenuState", nullptr},  {"pageTheme", nullptr},
+        {"closeWindow", nullptr},        {"spelling", nullptr},      {"learnWord", nullptr},
+        {"ignoreWord", nullptr},         {"lookUp", nullptr},
+    };
+    return builtIns;
+}
+
+std::optional<std::string> DesktopRouter::place() const {
+    return parts.context.place ? parts.context.place() : std::nullopt;
+}
+
+Task<Json> DesktopRouter::routeDesktopCall(std::string method, Json options) {
+    if (const auto* found = parts.methods.find(method)) {
+        // A copy: the handler runs on even if the table replaces it meanwhile.
+        const auto handler = *found;
+        auto task = handler(std::move(options), *this);
+        co_return co_await std::move(task);
+    }
+    const auto builtIns = desktopBuiltIns();
+    const auto builtIn =
+        std::ranges::find_if(builtIns, [&](const DesktopBuiltIn& entry) { return entry.name == method; });
+    if (builtIn == builtIns.end() || !builtIn->run) throw unavailableInBuild("quorinDesktop." + method);
+    co_return builtIn->run(*this, options);
+}
+
+} // namespace quorin

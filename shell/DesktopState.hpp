@@ -1,0 +1,44 @@
+#pragma once
+// What the pages report to the desktop for the whole program: unread counts by place, the
+// recent notes and the status text. The dock badge and the status item show them; they hear of
+// changes through the hook lists. Lives for the process, main thread only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorin {
+
+struct RecentNote {
+    // 26 upper-case letters and digits.
+    std::string id;
+    // At most 80 characters; may be empty.
+    std::string title;
+    // The place of the page that reported it.
+    std::optional<std::string> place;
+
+    bool operator==(const RecentNote&) const = default;
+};
+
+struct DesktopState {
+    static constexpr std::int64_t largestCount = 100'000;
+    static constexpr std::size_t recentsKept = 8;
+
+    // Unread counts, 0 to largestCount, by place id ("" for a page of no place).
+    std::map<std::string, std::int64_t> badgeCounts;
+    // In the page's order.
+    std::vector<RecentNote> statusRecents;
+    // At most 80 characters.
+    std::string statusText;
+
+    // After the counts or the recent notes change.
+    std::vector<std::function<void()>> badgeChanged;
+    // After the recent notes change.
+    std::vector<std::function<void()>> recentsChanged;
+    // After the status text changes.
+    std::vector<std::function<void()>> statusChanged;
+};
+
+} // namespace quorin

@@ -1,0 +1,270 @@
+#include "shell/DesktopRouter.hpp"
+
+#include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/ScriptedWebView.hpp"
+#include "shell/BridgeTexts.hpp"
+#include "shell/DesktopAsks.hpp"
+#include "tests/platform/TaskTesting.hpp"
+#include "tests/shell/LoopTesting.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace quorin;
+using namespace quorin::testing;
+using json::Json;
+
+namespace {
+
+class DesktopRouterTest : public ::testing::Test {
+  protected:
+    // A router for a page of the place in a view of the role; the view lives as long as the test
+    // keeps it.
+    std::shared_ptr<DesktopRouter> routerFor(ViewRole role, std::optional<std::string> place = "library") {
+        view = std::make_shared<QuorinWebView>(place, role, ViewFrame{}, std::make_shared<ScriptedWebView>(),
+                                               ViewEvents::make(loop));
+        std::weak_ptr<QuorinWebView> weak = view;
+        BridgeContext context{[weak]() -> std::optional<std::string> {
+                                  auto alive = weak.lock();
+                                  return alive ? alive->place : std::nullopt;
+                              },
+                              nullptr, view->events()};
+        return std::make_shared<DesktopRouter>(DesktopRouter::Parts{context, weak, methods, state});
+    }
+
+    Outcome<Json> call(DesktopRouter& router, const std::string& method,
+                       const Json& options = Json::object()) {
+        Outcome<Json> outcome;
+        spawn(loop, capture(router.routeDesktopCall(method, options), outcome));
+        pumpUntil(loop, [&] { return outcome.done; });
+        return outcome;
+    }
+    Json answer(DesktopRouter& router, const std::string& method, const Json& options = Json::object()) {
+        auto outcome = call(router, method, options);
+        if (outcome.error) {
+            try {
+                std::rethrow_exception(outcome.error);
+            } catch (const BridgeError& error) {
+                ADD_FAILURE() << method << " failed: " << error.code << " " << error.message;
+            }
+            return nullptr;
+        }
+        return *outcome.value;
+    }
+    BridgeError failure(DesktopRouter& router, const std::string& method) {
+        auto outcome = call(router, method);
+        try {
+            if (outcome.error) std::rethrow_exception(outcome.error);
+            ADD_FAILURE() << method << " answered " << outcome.value->dump();
+        } catch (const BridgeError& error) {
+            return error;
+        }
+        return BridgeError("", "");
+    }
+
+    // Counts the hooks' calls.
+    void countHooks() {
+        state.badgeChanged.push_back([this] { ++badgeTold; });
+        state.recentsChanged.push_back([this] { ++recentsTold; });
+        state.statusChanged.push_back([this] { ++statusTold; });
+    }
+
+    ManualRunLoop loop;
+    std::set<std::string> features;
+    DesktopMethods methods{features};
+    DesktopState state;
+    std::shared_ptr<QuorinWebView> view;
+    int badgeTold = 0;
+    int recentsTold = 0;
+    int statusTold = 0;
+};
+
+Task<Json> answerWith(Json reply) {
+    co_return reply;
+}
+
+Task<Json> failWith(BridgeError error) {
+    throw error;
+    co_return Json();
+}
+
+TEST_F(DesktopRouterTest, NamesWithoutAHandlerAreNotInTheBuild) {
+    auto router = routerFor(ViewRole::main);
+    std::vector<std::string> names{"noSuchMethod", "capabilities", "callCapture", "clipboard", "appleNotes"};
+    // Families and built-in methods whose services this build lacks.
+    for (const auto& family : desktopFamilies())
+        for (const auto method : family.methods)
+            names.emplace_back(method);
+    for (const auto& builtIn : desktopBuiltIns())
+        if (!builtIn.run) names.emplace_back(builtIn.name);
+    for (const auto& name : names) {
+        const auto error = failure(*router, name);
+        EXPECT_EQ(error.code, "unavailable") << name;
+        EXPECT_EQ(error.message, "quorinDesktop." + name + " isn't in this build of Quorin for Mac yet.");
+        EXPECT_EQ(error.path, std::nullopt);
+    }
+}
+
+TEST_F(DesktopRouterTest, EveryNameIsListedOnce) {
+    std::set<std::string_view> seen;
+    for (const auto& family : desktopFamilies())
+        for (const auto method : family.methods)
+            EXPECT_TRUE(seen.insert(method).second) << method;
+    for (const auto& builtIn : desktopBuiltIns())
+        EXPECT_TRUE(seen.insert(builtIn.name).second) << builtIn.name;
+}
+
+TEST_F(DesktopRouterTest, TheTableIsConsultedBeforeTheBuiltInMethods) {
+    auto router = routerFor(ViewRole::main);
+    std::optional<Json> given;
+    DesktopRouter* passed = nullptr;
+    methods.add("setBadge", [&](Json options, DesktopRouter& calling) {
+        given = options;
+        passed = &calling;
+        return answerWith({{"from", "table"}});
+    });
+    EXPECT_EQ(answer(*router, "setBadge", {{"count", 4}}), (Json{{"from", "table"}}));
+    EXPECT_EQ(given, (Json{{"count", 4}}));
+    EXPECT_EQ(passed, router.get());
+    EXPECT_TRUE(state.badgeCounts.empty());
+}
+
+TEST_F(DesktopRouterTest, ALaterHandlerReplacesAnEarlierOne) {
+    auto router = routerFor(ViewRole::main);
+    methods.add("print", [](Json, DesktopRouter&) { return answerWith({{"n", 1}}); });
+    methods.add("print", [](Json, DesktopRouter&) { return answerWith({{"n", 2}}); });
+    EXPECT_EQ(answer(*router, "print"), (Json{{"n", 2}}));
+}
+
+TEST_F(DesktopRouterTest, AHandlersErrorPassesOnUnchanged) {
+    auto router = routerFor(ViewRole::main);
+    const BridgeError refused("busy", "Quorin is already recording a call in another window.");
+    methods.add("callStart", [&](Json, DesktopRouter&) { return failWith(refused); });
+    EXPECT_EQ(failure(*router, "callStart"), refused);
+}
+
+TEST_F(DesktopRouterTest, SetBadgeStoresALimitedWholeCountForThePlace) {
+    countHooks();
+    auto router = routerFor(ViewRole::runner, "acct:u1");
+    const struct {
+        Json options;
+        std::int64_t stored;
+    } cases[] = {
+        {{{"count", 2.9}}, 2},
+        {{{"count", true}}, 0},
+        {Json::object(), 0},
+        {{{"count", "5"}}, 0},
+        {{{"count", -3}}, 0},
+        {{{"count", 1e300}}, 100000},
+        {{{"count", 18446744073709551615ull}}, 100000},
+        {{{"count", 100000}}, 100000},
+        {{{"count", 100001}}, 100000},
+        {{{"count", 41}}, 41},
+    };
+    int told = 0;
+    for (const auto& row : cases) {
+        EXPECT_EQ(answer(*router, "setBadge", row.options), Json::object());
+        EXPECT_EQ(state.badgeCounts, (std::map<std::string, std::int64_t>{{"acct:u1", row.stored}}))
+            << row.options.dump();
+        EXPECT_EQ(badgeTold, ++told);
+    }
+}
+
+TEST_F(DesktopRouterTest, SetBadgeOfAPageWithoutAPlaceCountsUnderTheEmptyName) {
+    auto router = routerFor(ViewRole::main, std::nullopt);
+    answer(*router, "setBadge", {{"count", 3}});
+    view.reset();
+    answer(*router, "setBadge", {{"count", 5}});
+    EXPECT_EQ(state.badgeCounts, (std::map<std::string, std::int64_t>{{"", 5}}));
+}
+
+Json note(const std::string& id, const Json& title = "t") {
+    return {{"id", id}, {"title", title}};
+}
+
+std::string noteId(int n) {
+    auto text = std::to_string(n);
+    return std::string(26 - text.size(), '0') + text;
+}
+
+TEST_F(DesktopRouterTest, SetRecentKeepsTheFirstEightValidNotesOfTheFirstFifty) {
+    countHooks();
+    auto router = routerFor(ViewRole::main, "acct:u1");
+    Json notes = Json::array();
+    notes.push_back(note("01hzzzzzzzzzzzzzzzzzzzzzzz")); // lower case
+    notes.push_back(note(noteId(1) + "7"));              // 27 characters
+    notes.push_back(note(noteId(2), 12));                // a title that is not a text
+    notes.push_back({{"title", "no id"}});
+    notes.push_back(note(noteId(3), std::string(90, 'x')));
+    for (int n = 4; n < 60; ++n)
+        notes.push_back(note(noteId(n)));
+    EXPECT_EQ(answer(*router, "setRecent", {{"notes", notes}}), Json::object());
+    std::vector<RecentNote> expected{{noteId(2), "", "acct:u1"},
+                                     {noteId(3), std::string(80, 'x'), "acct:u1"}};
+    for (int n = 4; n < 10; ++n)
+        expected.push_back({noteId(n), "t", "acct:u1"});
+    EXPECT_EQ(state.statusRecents, expected);
+    EXPECT_EQ(recentsTold, 1);
+    EXPECT_EQ(badgeTold, 1);
+}
+
+TEST_F(DesktopRouterTest, SetRecentReadsNoMoreThanFiftyEntries) {
+    auto router = routerFor(ViewRole::main);
+    Json notes = Json::array();
+    for (int n = 0; n < 50; ++n)
+        notes.push_back(note("bad"));
+    notes.push_back(note(noteId(1)));
+    answer(*router, "setRecent", {{"notes", notes}});
+    EXPECT_TRUE(state.statusRecents.empty());
+}
+
+TEST_F(DesktopRouterTest, SetRecentWithMalformedNotesEmptiesTheList) {
+    countHooks();
+    auto router = routerFor(ViewRole::main);
+    const Json malformed[] = {
+        Json::object(),
+        {{"notes", "x"}},
+        {{"notes", Json::array({note(noteId(1)), "x"})}},
+        {{"notes", Json::array()}},
+    };
+    int told = 0;
+    for (const auto& options : malformed) {
+        state.statusRecents = {{noteId(9), "old", "library"}};
+        EXPECT_EQ(answer(*router, "setRecent", options), Json::object());
+        EXPECT_TRUE(state.statusRecents.empty()) << options.dump();
+        EXPECT_EQ(recentsTold, ++told);
+    }
+}
+
+TEST_F(DesktopRouterTest, RecentNotesAndStatusComeOnlyFromMainPages) {
+    countHooks();
+    for (const auto role : {ViewRole::quickAdd, ViewRole::runner, ViewRole::floating, ViewRole::menuNote}) {
+        auto router = routerFor(role);
+        EXPECT_EQ(answer(*router, "setRecent", {{"notes", Json::array({note(noteId(1))})}}), Json::object());
+        EXPECT_EQ(answer(*router, "setStatus", {{"text", "3 due"}}), Json::object());
+    }
+    auto gone = routerFor(ViewRole::main);
+    view.reset();
+    answer(*gone, "setRecent", {{"notes", Json::array({note(noteId(1))})}});
+    answer(*gone, "setStatus", {{"text", "3 due"}});
+    EXPECT_TRUE(state.statusRecents.empty());
+    EXPECT_EQ(state.statusText, "");
+    EXPECT_EQ(recentsTold + statusTold + badgeTold, 0);
+}
+
+TEST_F(DesktopRouterTest, SetStatusRefreshesOnlyWhenTheTextChanges) {
+    countHooks();
+    auto router = routerFor(ViewRole::main);
+    answer(*router, "setStatus", {{"text", "3 due"}});
+    answer(*router, "setStatus", {{"text", "3 due"}});
+    EXPECT_EQ(state.statusText, "3 due");
+    EXPECT_EQ(statusTold, 1);
+    answer(*router, "setStatus", {{"text", std::string(100, 'y')}});
+    EXPECT_EQ(state.statusText, std::string(80, 'y'));
+    answer(*router, "setStatus", {{"text", 5}});
+    EXPECT_EQ(state.statusText, "");
+    EXPECT_EQ(statusTold, 3);
+}
+
+} // namespace
