@@ -127,8 +127,8 @@ void Host::wire(const HostOptions& options) {
         hostBootFacts(config, options.deviceName.value_or(deviceDisplayName())),
         bridgeScripts(config),
         [this](const BridgeContext& context, std::weak_ptr<QuorinWebView> view) {
-            return std::make_shared<DesktopRouter>(
-                DesktopRouter::Parts{context, std::move(view), *desktopMethods, desktopState});
+            return std::make_shared<DesktopRouter>(DesktopRouter::Parts{
+                context, std::move(view), *desktopMethods, desktopState, config.appDefaults()});
         },
     });
     desktopAsks = std::make_unique<DesktopAsks>(loop);

@@ -69,16 +69,36 @@ Json setStatus(DesktopRouter& router, const Json& options) {
     return Json::object();
 }
 
+Json settingsAnswer(DesktopRouter& router) {
+    const auto& error = router.state().hotKeyError;
+    return {{"settings", desktopSettingsDictionary(loadDesktopSettings(router.settings()))},
+            {"error", error ? Json(*error) : Json(nullptr)}};
+}
+
+Json getSettings(DesktopRouter& router, const Json&) {
+    if (!router.state().applySettings) throw unavailableInBuild("quorinDesktop.getSettings");
+    return settingsAnswer(router);
+}
+
+Json setSettings(DesktopRouter& router, const Json& options) {
+    // A copy: applying may replace the hook.
+    const auto apply = router.state().applySettings;
+    if (!apply) throw unavailableInBuild("quorinDesktop.setSettings");
+    const auto old = loadDesktopSettings(router.settings());
+    apply(desktopSettingsFromDictionary(objectOption(options, "patch").value_or(Json::object()), old), old);
+    return settingsAnswer(router);
+}
+
 } // namespace
 
 std::span<const DesktopBuiltIn> desktopBuiltIns() {
     static constexpr DesktopBuiltIn builtIns[] = {
-        {"setBadge", setBadge},          {"notify", nullptr},        {"setRecent", setRecent},
-        {"setStatus", setStatus},        {"getSettings", nullptr},   {"setSettings", nullptr},
-        {"placeWindowButtons", nullptr}, {"pauseShortcut", nullptr}, {"closeQuickAdd", nullptr},
-        {"sizeQuickAdd", nullptr},       {"openInMain", nullptr},    {"chromeHello", nullptr},
-        {"dragRegions", nullptr},        {"setMenuState", nullptr},  {"pageTheme", nullptr},
-        {"closeWindow", nullptr},        {"spelling", nullptr},      {"learnWord", nullptr},
+        {"setBadge", setBadge},          {"notify", nullptr},          {"setRecent", setRecent},
+        {"setStatus", setStatus},        {"getSettings", getSettings}, {"setSettings", setSettings},
+        {"placeWindowButtons", nullptr}, {"pauseShortcut", nullptr},   {"closeQuickAdd", nullptr},
+        {"sizeQuickAdd", nullptr},       {"openInMain", nullptr},      {"chromeHello", nullptr},
+        {"dragRegions", nullptr},        {"setMenuState", nullptr},    {"pageTheme", nullptr},
+        {"closeWindow", nullptr},        {"spelling", nullptr},        {"learnWord", nullptr},
         {"ignoreWord", nullptr},         {"lookUp", nullptr},
     };
     return builtIns;

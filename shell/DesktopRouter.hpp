@@ -4,6 +4,7 @@
 // the program's chrome and state; any other name is not in this build. The router's own methods
 // never fail: a call whose page lacks the role a method needs, or whose options are missing or
 // malformed, does nothing and answers the empty object. Main thread only.
+#include "platform/Defaults.hpp"
 #include "platform/Json.hpp"
 #include "platform/Task.hpp"
 #include "shell/BridgeContext.hpp"
@@ -40,6 +41,8 @@ class DesktopRouter final : public DesktopCalls {
         std::weak_ptr<QuorinWebView> view;
         DesktopMethods& methods;
         DesktopState& state;
+        // Where the desktop settings are stored.
+        Defaults& settings;
     };
 
     explicit DesktopRouter(Parts parts) : parts(std::move(parts)) {}
@@ -52,6 +55,7 @@ class DesktopRouter final : public DesktopCalls {
     // The calling page's place; none when it has none or is gone.
     std::optional<std::string> place() const;
     DesktopState& state() const { return parts.state; }
+    Defaults& settings() const { return parts.settings; }
 
   private:
     Parts parts;

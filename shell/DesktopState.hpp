@@ -1,7 +1,10 @@
 #pragma once
 // What the pages report to the desktop for the whole program: unread counts by place, the
 // recent notes and the status text. The dock badge and the status item show them; they hear of
-// changes through the hook lists. Lives for the process, main thread only.
+// changes through the hook lists. Also the seam of the desktop settings' apply step. Lives for
+// the process, main thread only.
+#include "shell/DesktopSettings.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +42,12 @@ struct DesktopState {
     std::vector<std::function<void()>> recentsChanged;
     // After the status text changes.
     std::vector<std::function<void()>> statusChanged;
+
+    // Carries new settings out against the old ones and stores what is in force; set by the
+    // program's chrome wiring. Until then the page cannot read or change the settings.
+    std::function<void(const DesktopSettings& next, const DesktopSettings& old)> applySettings;
+    // The error of the latest hot-key registration the apply step made; none after a success.
+    std::optional<std::string> hotKeyError;
 };
 
 } // namespace quorin

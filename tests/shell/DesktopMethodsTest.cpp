@@ -6,6 +6,7 @@
 #include "shell/DesktopRouter.hpp"
 #include "tests/platform/TaskTesting.hpp"
 #include "tests/shell/LoopTesting.hpp"
+#include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ class DesktopAsksTest : public ::testing::Test {
 
     // The page's answer, through the router as the page sends it.
     Json pageAnswers(const Json& options) {
-        DesktopRouter router({BridgeContext{}, {}, methods, state});
+        DesktopRouter router({BridgeContext{}, {}, methods, state, defaults});
         Outcome<Json> outcome;
         spawn(loop, capture(router.routeDesktopCall("commandDone", options), outcome));
         pumpUntil(loop, [&] { return outcome.done; });
@@ -97,6 +98,8 @@ class DesktopAsksTest : public ::testing::Test {
     std::set<std::string> features;
     DesktopMethods methods{features};
     DesktopState state;
+    quorin::testing::TempFolder folder;
+    Defaults defaults{folder.path / "settings.json"};
     std::vector<std::string> extras;
     DesktopAsks asks{loop};
     std::deque<Outcome<Json>> outcomes;

@@ -6,6 +6,7 @@
 #include "shell/DesktopAsks.hpp"
 #include "tests/platform/TaskTesting.hpp"
 #include "tests/shell/LoopTesting.hpp"
+#include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ class DesktopRouterTest : public ::testing::Test {
                                   return alive ? alive->place : std::nullopt;
                               },
                               nullptr, view->events()};
-        return std::make_shared<DesktopRouter>(DesktopRouter::Parts{context, weak, methods, state});
+        return std::make_shared<DesktopRouter>(DesktopRouter::Parts{context, weak, methods, state, defaults});
     }
 
     Outcome<Json> call(DesktopRouter& router, const std::string& method,
@@ -71,6 +72,8 @@ class DesktopRouterTest : public ::testing::Test {
     }
 
     ManualRunLoop loop;
+    TempFolder folder;
+    Defaults defaults{folder.path / "settings.json"};
     std::set<std::string> features;
     DesktopMethods methods{features};
     DesktopState state;
@@ -104,6 +107,13 @@ TEST_F(DesktopRouterTest, NamesWithoutAHandlerAreNotInTheBuild) {
         EXPECT_EQ(error.message, "quorinDesktop." + name + " isn't in this build of Quorin for Mac yet.");
         EXPECT_EQ(error.path, std::nullopt);
     }
+}
+
+TEST_F(DesktopRouterTest, WithoutTheApplyStepTheSettingsAreNotInTheBuild) {
+    auto router = routerFor(ViewRole::main);
+    for (const auto* name : {"getSettings", "setSettings"})
+        EXPECT_EQ(failure(*router, name).code, "unavailable") << name;
+    EXPECT_FALSE(defaults.value(std::string(desktopSettingsKey)));
 }
 
 TEST_F(DesktopRouterTest, EveryNameIsListedOnce) {
@@ -265,6 +275,76 @@ TEST_F(DesktopRouterTest, SetStatusRefreshesOnlyWhenTheTextChanges) {
     answer(*router, "setStatus", {{"text", 5}});
     EXPECT_EQ(state.statusText, "");
     EXPECT_EQ(statusTold, 3);
+}
+
+class DesktopSettingsCalls : public DesktopRouterTest {
+  protected:
+    DesktopSettingsCalls() {
+        // An apply step that stores what it is given, except a shortcut it cannot register.
+        state.applySettings = [this](const DesktopSettings& next, const DesktopSettings& old) {
+            applied.emplace_back(next, old);
+            auto kept = next;
+            state.hotKeyError = std::nullopt;
+            if (next.quickAddShortcut == "Ctrl+F24") {
+                state.hotKeyError = "Quorin can't use that shortcut. Choose a different one.";
+                kept.quickAddShortcut = old.quickAddShortcut;
+            }
+            defaults.set(std::string(desktopSettingsKey), desktopSettingsDictionary(kept));
+        };
+    }
+
+    std::vector<std::pair<DesktopSettings, DesktopSettings>> applied;
+};
+
+TEST_F(DesktopSettingsCalls, NothingStoredReadsTheDefaults) {
+    auto router = routerFor(ViewRole::quickAdd);
+    EXPECT_EQ(answer(*router, "getSettings"), (Json{{"settings",
+                                                     {{"quickAddShortcut", "Alt+Space"},
+                                                      {"openAtLogin", true},
+                                                      {"menuBarIcon", true},
+                                                      {"notifications", true},
+                                                      {"spotlight", true}}},
+                                                    {"error", nullptr}}));
+    EXPECT_TRUE(applied.empty());
+}
+
+TEST_F(DesktopSettingsCalls, APatchIsMergedOverTheStoredSettingsAndApplied) {
+    defaults.set(std::string(desktopSettingsKey),
+                 desktopSettingsDictionary({"Ctrl+K", true, true, true, false}));
+    auto router = routerFor(ViewRole::main);
+    const struct {
+        Json options;
+        DesktopSettings next;
+    } cases[] = {
+        {{{"patch", {{"quickAddShortcut", "Shift+A"}, {"openAtLogin", "no"}}}},
+         {"Ctrl+K", true, true, true, false}},
+        {{{"patch", "menuBarIcon"}}, {"Ctrl+K", true, true, true, false}},
+        {Json::object(), {"Ctrl+K", true, true, true, false}},
+        {{{"patch", {{"quickAddShortcut", ""}, {"spotlight", true}}}}, {"", true, true, true, true}},
+        {{{"patch", {{"quickAddShortcut", "Super+Space"}, {"notifications", false}}}},
+         {"Super+Space", true, true, false, true}},
+    };
+    for (const auto& row : cases) {
+        const auto old = loadDesktopSettings(defaults);
+        applied.clear();
+        const auto reply = answer(*router, "setSettings", row.options);
+        ASSERT_EQ(applied.size(), 1u) << row.options.dump();
+        EXPECT_EQ(applied[0].first, row.next) << row.options.dump();
+        EXPECT_EQ(applied[0].second, old);
+        EXPECT_EQ(reply, (Json{{"settings", desktopSettingsDictionary(row.next)}, {"error", nullptr}}));
+    }
+}
+
+TEST_F(DesktopSettingsCalls, ARefusedShortcutShowsTheOldOneWithTheError) {
+    auto router = routerFor(ViewRole::main);
+    const auto reply = answer(*router, "setSettings",
+                              {{"patch", {{"quickAddShortcut", "Ctrl+F24"}, {"openAtLogin", false}}}});
+    EXPECT_EQ(reply["settings"]["quickAddShortcut"], "Alt+Space");
+    EXPECT_EQ(reply["settings"]["openAtLogin"], false);
+    EXPECT_EQ(reply["error"], "Quorin can't use that shortcut. Choose a different one.");
+    EXPECT_EQ(answer(*router, "getSettings")["error"],
+              "Quorin can't use that shortcut. Choose a different one.");
+    EXPECT_EQ(answer(*router, "setSettings", {{"patch", {{"quickAddShortcut", ""}}}})["error"], nullptr);
 }
 
 } // namespace
