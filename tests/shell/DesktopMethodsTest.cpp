@@ -186,6 +186,10 @@ TEST_F(DesktopAsksTest, AnswersForUnknownIdsAreIgnored) {
     loop.runUntilIdle();
     EXPECT_FALSE(waiting.done);
     EXPECT_EQ(asks.waiting(), 1u);
+    loop.advance(20s);
+    pumpUntil(loop, [&] { return waiting.done; });
+    EXPECT_EQ(waiting.value, (Json{{"ok", false}, {"message", "Quorin didn't answer in time."}}));
+    EXPECT_EQ(asks.waiting(), 0u);
 }
 
 } // namespace
