@@ -201,6 +201,8 @@ void ObjectWriter::put(std::string_view key, Json value) {
 }
 
 Json parseJSON(std::string_view text) {
+    // The parser would stop at a NUL and ignore what follows; JSON allows none anywhere.
+    if (text.find('\0') != std::string_view::npos) throw DecodeError("", "not valid JSON");
     try {
         return json::parse(text);
     } catch (const json::JsonError&) {

@@ -352,6 +352,8 @@ std::vector<char>& Document::Lease::buffer() {
 }
 
 Document::Document(std::string_view text, bool whole) {
+    // The parser takes a NUL for the end of a number or a literal; JSON allows none anywhere.
+    if (text.find('\0') != std::string_view::npos) invalid();
     if (lease_.parser().iterate(padded(whole ? withoutMark(text) : text, lease_.buffer())).get(document_))
         invalid();
 }

@@ -249,6 +249,11 @@ TEST(DirectDecoding, TextThatIsNoJSONFailsAtTheRootWhereverTheFaultIs) {
         "\"text\"",
         " 5 ",
         "[]",
+        // A raw NUL is no JSON anywhere, not even where a scalar could seem to end.
+        std::string("9\0\":\xec\0\x02u\0\"\x96\0ay", 14),
+        std::string("5\0", 2),
+        std::string("{\"code\":\"a\",\"message\":\"m\"}\0", 27),
+        std::string("{\"code\":\"a\0\",\"message\":\"m\"}", 27),
     };
     for (const auto& text : texts)
         expectAgreement(golden.type, text);
