@@ -104,22 +104,9 @@ void OpenWhole(benchmark::State& state) {
 
 // An open library's reads: the file key kept from an earlier read, the envelope opened in the
 // buffer it was read into (the copy of that buffer stands for the read).
-void OpenWholeKept(benchmark::State& state) {
+template <class Seal> void OpenKept(benchmark::State& state, Seal seal) {
     const auto plain = crypto::randomBytes(static_cast<std::size_t>(state.range(0)));
-    const auto envelope = sealWhole(libraryKey, keyName, plain);
-    FileKeys keys(libraryKey);
-    keys.cipher(keyName);
-    for (auto _ : state) {
-        auto buffer = envelope;
-        openEnvelopeInPlace(keys, keyName, buffer);
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    report(state, plain.size());
-}
-
-void OpenChunkedKept(benchmark::State& state) {
-    const auto plain = crypto::randomBytes(static_cast<std::size_t>(state.range(0)));
-    const auto envelope = sealChunked(libraryKey, keyName, plain);
+    const auto envelope = seal(plain);
     FileKeys keys(libraryKey);
     keys.cipher(keyName);
     for (auto _ : state) {
@@ -152,6 +139,11 @@ BENCHMARK(SealWhole)->Arg(64 << 10)->Arg(4 << 20);
 BENCHMARK(RawOpen)->Arg(2 << 10)->Arg(64 << 10)->Arg(4 << 20);
 BENCHMARK(OpenChunked)->Arg(64 << 10)->Arg(4 << 20);
 BENCHMARK(OpenWhole)->Arg(2 << 10)->Arg(64 << 10)->Arg(4 << 20);
-BENCHMARK(OpenWholeKept)->Arg(2 << 10)->Arg(64 << 10)->Arg(4 << 20);
-BENCHMARK(OpenChunkedKept)->Arg(64 << 10)->Arg(4 << 20);
+BENCHMARK_CAPTURE(OpenKept, Whole, [](ByteView plain) { return sealWhole(libraryKey, keyName, plain); })
+    ->Arg(2 << 10)
+    ->Arg(64 << 10)
+    ->Arg(4 << 20);
+BENCHMARK_CAPTURE(OpenKept, Chunked, [](ByteView plain) { return sealChunked(libraryKey, keyName, plain); })
+    ->Arg(64 << 10)
+    ->Arg(4 << 20);
 BENCHMARK(ReadPlainRange);
