@@ -115,30 +115,17 @@ JSONValue readAny(Value& value, std::size_t depth) {
     }
     case Type::array: {
         depth = enter(depth);
-        simdjson::ondemand::array array;
-        if (value.get_array().get(array)) invalid();
         JSONValue::Array values;
-        for (auto item : array) {
-            Value element;
-            if (std::move(item).get(element)) invalid();
-            values.push_back(readAny(element, depth));
-        }
+        eachElement(value, [&](Value& element) { values.push_back(readAny(element, depth)); });
         return JSONValue(std::move(values));
     }
     case Type::object: {
         depth = enter(depth);
-        simdjson::ondemand::object object;
-        if (value.get_object().get(object)) invalid();
         JSONValue::Object members;
-        for (auto item : object) {
-            simdjson::ondemand::field member;
-            if (std::move(item).get(member)) invalid();
-            std::string_view key;
-            if (member.unescaped_key().get(key)) invalid();
+        eachMember(value, [&](std::string_view key, Value& element) {
             std::string owned(key);
-            Value element = member.value();
             members.insert_or_assign(std::move(owned), readAny(element, depth));
-        }
+        });
         return JSONValue(std::move(members));
     }
     }
@@ -246,27 +233,12 @@ void skip(Value& value, std::size_t depth) {
     }
     case Type::array: {
         depth = enter(depth);
-        simdjson::ondemand::array array;
-        if (value.get_array().get(array)) invalid();
-        for (auto item : array) {
-            Value element;
-            if (std::move(item).get(element)) invalid();
-            skip(element, depth);
-        }
+        eachElement(value, [&](Value& element) { skip(element, depth); });
         return;
     }
     case Type::object: {
         depth = enter(depth);
-        simdjson::ondemand::object object;
-        if (value.get_object().get(object)) invalid();
-        for (auto item : object) {
-            simdjson::ondemand::field member;
-            if (std::move(item).get(member)) invalid();
-            std::string_view key;
-            if (member.unescaped_key().get(key)) invalid();
-            Value element = member.value();
-            skip(element, depth);
-        }
+        eachMember(value, [&](std::string_view, Value& element) { skip(element, depth); });
         return;
     }
     }

@@ -58,6 +58,31 @@ Number readNumber(Value& value);
 // Reads the whole value, checking it is JSON.
 void skip(Value& value, std::size_t depth);
 
+// Calls fn(key, member) for each member of an object, in the text's order.
+template <class Fn> void eachMember(Value& value, Fn&& fn) {
+    simdjson::ondemand::object object;
+    if (value.get_object().get(object)) invalid();
+    for (auto item : object) {
+        simdjson::ondemand::field member;
+        if (std::move(item).get(member)) invalid();
+        std::string_view key;
+        if (member.unescaped_key().get(key)) invalid();
+        Value element = member.value();
+        fn(key, element);
+    }
+}
+
+// Calls fn(element) for each element of an array, in order.
+template <class Fn> void eachElement(Value& value, Fn&& fn) {
+    simdjson::ondemand::array array;
+    if (value.get_array().get(array)) invalid();
+    for (auto item : array) {
+        Value element;
+        if (std::move(item).get(element)) invalid();
+        fn(element);
+    }
+}
+
 // How far one field of a record has got while its members are read.
 struct FieldState {
     bool seen = false;  // a member stands for the field
@@ -81,26 +106,16 @@ class RecordReader {
     template <class Read> void read(Value& value, std::size_t depth, Read&& readField) {
         if (typeOf(value) != Type::object) throwWrongType(path_, "an object");
         depth = enter(depth);
-        simdjson::ondemand::object object;
-        if (value.get_object().get(object)) invalid();
-        for (auto item : object) {
-            simdjson::ondemand::field member;
-            if (std::move(item).get(member)) invalid();
-            std::string_view key;
-            if (member.unescaped_key().get(key)) invalid();
-            Value memberValue = member.value();
+        eachMember(value, [&](std::string_view key, Value& memberValue) {
             auto field = claim(key);
-            if (field >= count_) {
-                skip(memberValue, depth);
-                continue;
-            }
+            if (field >= count_) return skip(memberValue, depth);
             Path at(path_, keys_[field]);
             try {
                 readField(field, memberValue, at, depth);
             } catch (const DecodeError& error) {
                 fail(field, error);
             }
-        }
+        });
     }
 
     // Throws the error of the first field that is missing, null or failed.
