@@ -4,8 +4,7 @@
 #include "shell/rules/LocalRules.hpp"
 #include "shell/ContentRules.hpp"
 #include "tests/browser/BrowserFixture.hpp"
-
-#include <libsoup/soup.h>
+#include "tests/support/CountingServer.hpp"
 
 using namespace quorin;
 using json::Json;
@@ -14,21 +13,7 @@ namespace {
 
 class LocalRuleList : public quorin::testing::BrowserTest {
   protected:
-    LocalRuleList() {
-        server = soup_server_new(nullptr, nullptr);
-        soup_server_add_handler(
-            server, nullptr,
-            [](SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer counter) {
-                ++*static_cast<int*>(counter);
-                soup_server_message_set_status(message, 204, nullptr);
-            },
-            &hits, nullptr);
-        EXPECT_TRUE(soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, nullptr));
-        GSList* uris = soup_server_get_uris(server);
-        port = std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data)));
-        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-    }
-    ~LocalRuleList() override { g_object_unref(server); }
+    LocalRuleList() { EXPECT_TRUE(server.listening()); }
 
     std::shared_ptr<ContentRuleList> compile(const std::string& serviceHost) {
         std::optional<std::shared_ptr<ContentRuleList>> made;
@@ -66,12 +51,12 @@ class LocalRuleList : public quorin::testing::BrowserTest {
     // Whether a request of the page reached the server. (A WebSocket cannot be tried here: the
     // app's pages may not open plain ones at all, rules or not.)
     bool reaches() {
-        const int before = hits;
+        const int before = server.hits;
         const auto fetched = value(
             "return await fetch(address, {mode: 'no-cors'}).then(() => 'reached', (error) => String(error));",
-            {{"address", "http://127.0.0.1:" + port + "/"}});
-        EXPECT_EQ(fetched == "reached", hits > before) << fetched.dump();
-        return hits > before;
+            {{"address", server.address()}});
+        EXPECT_EQ(fetched == "reached", server.hits > before) << fetched.dump();
+        return server.hits > before;
     }
 
     static bool featureEnabled(GtkWidget* widget, std::string_view identifier) {
@@ -88,9 +73,7 @@ class LocalRuleList : public quorin::testing::BrowserTest {
         return enabled.value_or(false);
     }
 
-    SoupServer* server = nullptr;
-    int hits = 0;
-    std::string port;
+    quorin::testing::CountingServer server;
 };
 
 TEST_F(LocalRuleList, CompilesInTheEngineStoreForEveryKindOfServiceHost) {

@@ -1,7 +1,6 @@
 #include "shell/ContentRules.hpp"
 #include "tests/browser/BrowserFixture.hpp"
-
-#include <libsoup/soup.h>
+#include "tests/support/CountingServer.hpp"
 
 using namespace quorin;
 using json::Json;
@@ -87,28 +86,16 @@ TEST_F(WebKitView, RuleListsAreCompiledOnceAndOldVersionsCleared) {
 }
 
 TEST_F(WebKitView, OfflineRulesKeepThePageOffTheNetwork) {
-    // A loopback server counts the requests that reach it.
-    int hits = 0;
-    SoupServer* server = soup_server_new(nullptr, nullptr);
-    soup_server_add_handler(
-        server, nullptr,
-        [](SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer counter) {
-            ++*static_cast<int*>(counter);
-            soup_server_message_set_status(message, 204, nullptr);
-        },
-        &hits, nullptr);
-    ASSERT_TRUE(soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, nullptr));
-    GSList* uris = soup_server_get_uris(server);
-    const auto address = std::string("http://127.0.0.1:") +
-                         std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data))) + "/";
-    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    quorin::testing::CountingServer server;
+    ASSERT_TRUE(server.listening());
+    const auto address = server.address();
 
     const std::string ask =
         "return await fetch(address, {mode: \"no-cors\"}).then(() => 'reached', (error) => String(error));";
     openWindow();
     ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
     EXPECT_EQ(value(ask, {{"address", address}}), "reached");
-    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(server.hits, 1);
 
     std::optional<bool> installed;
     spawn(host->loop, [](WebViewFactory& factory, std::optional<bool>& installed) -> Task<void> {
@@ -121,10 +108,9 @@ TEST_F(WebKitView, OfflineRulesKeepThePageOffTheNetwork) {
     openWindow();
     ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
     EXPECT_NE(value(ask, {{"address", address}}), "reached");
-    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(server.hits, 1);
     // The application's own scheme is untouched.
     EXPECT_EQ(value("return (await fetch('/app.css')).status;"), 200);
-    g_object_unref(server);
 }
 
 } // namespace
