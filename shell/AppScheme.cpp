@@ -129,6 +129,7 @@ AppScheme::AppScheme(Token, Settings settings, RunLoop& loop, WorkQueue& work)
     auto root =
         std::filesystem::weakly_canonical(std::filesystem::absolute(this->settings.bundle.root), ignored);
     if (!ignored) this->settings.bundle.root = std::move(root);
+    bundleRoot = files::Fd(::open(this->settings.bundle.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 void AppScheme::setModeOf(ModeOf function) {
@@ -267,12 +268,14 @@ SchemeResponse AppScheme::route(AppRequest request) const {
                 request.method == "HEAD" ? Bytes{} : toBytes(offlinePage)};
     }
     if (!segments->empty()) {
-        if (auto found = bundleResponse(settings.bundle, *segments, request)) return std::move(*found);
+        if (auto found = bundleResponse(settings.bundle, bundleRoot.get(), *segments, request))
+            return std::move(*found);
     }
     if (first == "_next" || first == "api") return textResponse(404, bridgeTexts::notFound);
     if (!segments->empty() && looksLikeFile(segments->back()))
         return textResponse(404, bridgeTexts::notFound);
-    if (auto page = bundleResponse(settings.bundle, {"index.html"}, request)) return std::move(*page);
+    if (auto page = bundleResponse(settings.bundle, bundleRoot.get(), {"index.html"}, request))
+        return std::move(*page);
     return textResponse(503, bridgeTexts::interfaceMissing);
 }
 

@@ -3,6 +3,7 @@
 // offline page, the bridge's bodies, the library's files and staged import files. One
 // serves every web view. Requests are taken and answered on the main thread and routed on
 // a work queue, several at once.
+#include "platform/Files.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/WebView.hpp"
 #include "platform/WorkQueue.hpp"
@@ -73,6 +74,9 @@ class AppScheme : public std::enable_shared_from_this<AppScheme> {
     bool forget(const SchemeTask* task);
 
     Settings settings;
+    // The bundle's folder, opened once so that a request walks only its own path below it;
+    // none when the folder was missing at start, and then each request opens it.
+    files::Fd bundleRoot;
     RunLoop& loop;
     WorkQueue& work;
     ModeOf modeOf;

@@ -40,6 +40,16 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 24> mimeType
     {"pdf", "application/pdf"},
 }};
 
+// What follows the last dot of the last segment, as std::filesystem::path::extension() takes
+// it: a name that starts with its only dot ("/.env") has none.
+std::string_view extensionOf(std::string_view relative) {
+    const auto slash = relative.rfind('/');
+    const auto name = slash == std::string_view::npos ? relative : relative.substr(slash + 1);
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name == "..") return {};
+    return name.substr(dot + 1);
+}
+
 std::string asciiLower(std::string text) {
     for (auto& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -103,10 +113,15 @@ std::string_view bundleMimeType(std::string_view extension) {
     return "application/octet-stream";
 }
 
-std::optional<SchemeResponse>
-bundleResponse(const WebBundle& bundle, const std::vector<std::string>& segments, const AppRequest& request) {
-    const files::Fd root(::open(bundle.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!root) return std::nullopt;
+std::optional<SchemeResponse> bundleResponse(const WebBundle& bundle, int openRoot,
+                                             const std::vector<std::string>& segments,
+                                             const AppRequest& request) {
+    files::Fd ownRoot;
+    if (openRoot < 0) {
+        ownRoot = files::Fd(::open(bundle.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!ownRoot) return std::nullopt;
+        openRoot = ownRoot.get();
+    }
     std::string relative;
     for (const auto& segment : segments)
         relative += (relative.empty() ? "" : "/") + segment;
@@ -115,20 +130,18 @@ bundleResponse(const WebBundle& bundle, const std::vector<std::string>& segments
     // O_NONBLOCK: opening a fifo waits for a writer, which would hold the worker for good;
     // reads of a regular file are not changed by it.
     constexpr int flags = O_RDONLY | O_NONBLOCK;
-    auto file = files::openBeneath(root.get(), relative, flags);
+    auto file = files::openBeneath(openRoot, relative, flags);
     if (!file && (errno == ELOOP || errno == EXDEV)) {
         auto resolved = resolveBelow(bundle.root, segments);
         if (!resolved || resolved->empty()) return std::nullopt;
         relative = std::move(*resolved);
-        file = files::openBeneath(root.get(), relative, flags);
+        file = files::openBeneath(openRoot, relative, flags);
     }
     // Only regular files are served: a fifo, socket or device is not part of the bundle.
     struct stat status {};
     if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
 
-    auto extension = std::filesystem::path(relative).extension().string();
-    if (!extension.empty()) extension.erase(0, 1);
-    const auto type = bundleMimeType(asciiLower(extension));
+    const auto type = bundleMimeType(asciiLower(std::string(extensionOf(relative))));
     AnswerHeaders headers{{"Content-Type", std::string(type)}};
     if (type.starts_with("text/html")) {
         const PagePolicyInputs inputs{request.mode, bundle.serviceOrigin, bundle.extraConnect,

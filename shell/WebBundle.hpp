@@ -25,8 +25,10 @@ std::string_view bundleMimeType(std::string_view extension);
 
 // The bundle file the segments name, with its headers and the part the Range header asks
 // for. Nothing when the path resolves outside the root or to no regular file, or the file
-// cannot be read whole. HEAD reads nothing.
-std::optional<SchemeResponse>
-bundleResponse(const WebBundle& bundle, const std::vector<std::string>& segments, const AppRequest& request);
+// cannot be read whole. HEAD reads nothing. `openRoot` is the root folder opened with O_PATH
+// by the caller, which keeps it for its requests; -1 opens it for this request.
+std::optional<SchemeResponse> bundleResponse(const WebBundle& bundle, int openRoot,
+                                             const std::vector<std::string>& segments,
+                                             const AppRequest& request);
 
 } // namespace quorin

@@ -160,6 +160,8 @@ TEST_F(AppSchemeRoute, AFileIsTypedByTheLastExtensionOfItsName) {
         {"archive.tar.gz", "application/octet-stream"},
         {"LICENSE", "application/octet-stream"},
         {"trailing.", "application/octet-stream"},
+        {".js", "application/octet-stream"},
+        {"dir.js/README", "application/octet-stream"},
     };
     for (const auto& [name, type] : cases) {
         write(name, "x");
@@ -315,6 +317,24 @@ TEST_F(AppSchemeRoute, ABundleWithoutItsPageSaysSo) {
     EXPECT_EQ(text(response), "The interface built into Quorin is missing. Reinstall Quorin.");
     request.url = "app://quorin/";
     EXPECT_EQ(bare->route(request).status, 503);
+}
+
+// The scheme keeps the bundle's folder open between requests: files that come later are still
+// served, and a folder that was missing at start is looked for again on each request.
+TEST_F(AppSchemeRoute, FilesAndAFolderThatAppearAfterTheStartAreServed) {
+    write("later.js", "later");
+    EXPECT_EQ(text(get("app://quorin/later.js")), "later");
+
+    TempFolder parent;
+    auto early = makeScheme(parent.path / "web");
+    AppRequest request;
+    request.url = "app://quorin/app.js";
+    EXPECT_EQ(early->route(request).status, 404);
+    std::filesystem::create_directories(parent.path / "web");
+    files::writeAtomic(parent.path / "web" / "app.js", asBytes("made later"));
+    const auto response = early->route(request);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(text(response), "made later");
 }
 
 TEST_F(AppSchemeRoute, TheRootIsTakenWithItsLinksResolved) {
