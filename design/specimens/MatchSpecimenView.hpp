@@ -1,0 +1,27 @@
+#pragma once
+// A specimen rendered natively: its text lines, samples, icon grid and swatch grid in that order,
+// on the canvas colour, exactly the specimen's width wide.
+#include "design/WebText.hpp"
+#include "design/specimens/MatchSpecimens.hpp"
+#include "ui/View.hpp"
+
+#include <string_view>
+
+namespace quorin {
+
+// The text style of a specimen line: caps first, then a display role, then the role (body when
+// it names none) with its weight.
+WebTextStyle specimenTextStyle(const MatchSpecimen::Style& style);
+
+// The sample component of a name; a name that is no sample gives "no native sample " and the
+// name in red.
+ui::View matchSample(std::string_view name);
+
+struct MatchSpecimenView {
+    MatchSpecimen specimen;
+
+    ui::View body() const;
+    operator ui::View() const { return body(); }
+};
+
+} // namespace quorin
