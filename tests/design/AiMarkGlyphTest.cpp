@@ -142,7 +142,10 @@ TEST(AiMarkTest, MatchesGolden) {
                                       ui::VerticalAlignment::center, 12)
                                .padding(12)
                                .background(ui::ColorView({255, 255, 255, 1}));
-    EXPECT_TRUE(ui::testing::matchesGolden(renderView(sheet, {212, 88}, 2, environment), "ai-mark"));
+    // 64 + 64 + 20 + 16 with three gaps of 12 and 12 of padding on each side.
+    const ui::Size size{224, 88};
+    EXPECT_EQ(ui::layout(sheet, ui::ProposedSize::ideal(), environment).frame.size, size);
+    EXPECT_TRUE(ui::testing::matchesGolden(renderView(sheet, size, 2, environment), "ai-mark"));
 }
 
 } // namespace

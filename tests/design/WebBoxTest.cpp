@@ -232,7 +232,8 @@ View boxSheet(ColorScheme scheme) {
     const std::vector<View> madeUp = {webBox(EmptyView().frame(96, 40), {made, made}),
                                       webBox(EmptyView().frame(96, 40), {sideways, sideways})};
 
-    const RGBA page = scheme == ColorScheme::dark ? RGBA{28, 28, 30, 1} : RGBA{246, 246, 247, 1};
+    // Unlike every dark surface, so the fills show against it.
+    const RGBA page = scheme == ColorScheme::dark ? RGBA{48, 40, 60, 1} : RGBA{246, 246, 247, 1};
     return VStack({HStack(std::vector(measured.begin(), measured.begin() + 4), VerticalAlignment::center, 24),
                    HStack(std::vector(measured.begin() + 4, measured.end()), VerticalAlignment::center, 24),
                    HStack(madeUp, VerticalAlignment::center, 24)},

@@ -200,14 +200,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LogoColourCase{ui::ColorScheme::light, {30, 90, 200, 1}, {0, 0, 0, 255}},
                       LogoColourCase{ui::ColorScheme::dark, white, {255, 255, 255, 255}}));
 
-ui::View brandSheet(const ui::Color& paper) {
+ui::View brandRows() {
     return ui::VStack(
                {ui::HStack({WebQuorinMark(24, false), WebQuorinMark(24, true), WebQuorinMark(48, false),
                             WebQuorinMark(48, true), WebQuorinMark(96, false)},
                            ui::VerticalAlignment::center, 12),
                 WebQuorinLogo(26, {40, 30, 28, 1}), WebQuorinLogo(64, {40, 30, 28, 1})},
                ui::HorizontalAlignment::leading, 16)
-        .padding(16)
+        .padding(16);
+}
+
+ui::View brandSheet(const ui::Color& paper) {
+    return brandRows()
         .frame(ui::FrameLimits()
                    .maxWidth(ui::infinity)
                    .maxHeight(ui::infinity)
@@ -215,17 +219,26 @@ ui::View brandSheet(const ui::Color& paper) {
         .background(ui::ColorView(paper));
 }
 
+// The mark row is 304 wide inside 16 of padding on each side.
+constexpr ui::Size brandSheetSize{336, 260};
+
+TEST(WebBrandGoldenTest, SheetHoldsEveryMark) {
+    const ui::Size size = ui::layout(brandRows(), ui::ProposedSize::ideal()).frame.size;
+    EXPECT_LE(size.width, brandSheetSize.width);
+    EXPECT_LE(size.height, brandSheetSize.height);
+}
+
 TEST(WebBrandGoldenTest, Light) {
     ui::Environment environment;
     EXPECT_TRUE(ui::testing::matchesGolden(
-        renderView(brandSheet({246, 244, 240, 1}), {300, 260}, 1, environment), "brand-light"));
+        renderView(brandSheet({246, 244, 240, 1}), brandSheetSize, 1, environment), "brand-light"));
 }
 
 TEST(WebBrandGoldenTest, Dark) {
     ui::Environment environment;
     environment.colorScheme = ui::ColorScheme::dark;
     EXPECT_TRUE(ui::testing::matchesGolden(
-        renderView(brandSheet({28, 28, 30, 1}), {300, 260}, 1, environment), "brand-dark"));
+        renderView(brandSheet({28, 28, 30, 1}), brandSheetSize, 1, environment), "brand-dark"));
 }
 
 } // namespace

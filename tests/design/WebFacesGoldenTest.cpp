@@ -39,7 +39,8 @@ ui::View row(std::vector<ui::View> views) {
 }
 
 ui::View page(const ui::View& content, ColorScheme scheme) {
-    const RGBA background = scheme == ColorScheme::dark ? RGBA{28, 28, 30, 1} : RGBA{246, 246, 247, 1};
+    // Dark sheets sit on a page unlike every surface, so card and input fills show against it.
+    const RGBA background = scheme == ColorScheme::dark ? RGBA{48, 40, 60, 1} : RGBA{246, 246, 247, 1};
     return content.padding(24).background(ui::ColorView(toUi(background))).colorScheme(scheme);
 }
 
