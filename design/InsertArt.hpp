@@ -43,6 +43,9 @@ struct InsertRotation {
 struct InsertShape {
     WebIconNode node;
     InsertPaint paint;
+    // A rectangle that starts this far after the measured end of the text drawn just before it,
+    // keeping its right edge: heading bars never crowd their lettering, whatever its width.
+    std::optional<double> afterText = std::nullopt;
 
     bool operator==(const InsertShape&) const = default;
 };

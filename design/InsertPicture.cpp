@@ -11,6 +11,7 @@
 #include "ui/Text.hpp"
 #include "ui/TextLayout.hpp"
 
+#include <algorithm>
 #include <numbers>
 #include <vector>
 
@@ -34,9 +35,16 @@ void appendNode(cairo_t* cr, const WebIconNode& node) {
     ui::appendPath(cr, outline);
 }
 
-void drawShape(cairo_t* cr, const InsertShape& shape, const InsertInks& inks) {
+void drawShape(cairo_t* cr, const InsertShape& shape, const InsertInks& inks, std::optional<double> textEnd) {
     const InsertPaint& paint = shape.paint;
-    appendNode(cr, shape.node);
+    WebIconNode node = shape.node;
+    auto* bar = std::get_if<WebIconNode::Rect>(&node.shape);
+    if (shape.afterText && textEnd && bar) {
+        const double right = bar->x + bar->width;
+        bar->x = *textEnd + *shape.afterText;
+        bar->width = std::max(0.0, right - bar->x);
+    }
+    appendNode(cr, node);
     if (paint.fill) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         setSource(cr, inks[*paint.fill].opacity(paint.fillOpacity));
@@ -55,8 +63,9 @@ void drawShape(cairo_t* cr, const InsertShape& shape, const InsertInks& inks) {
     cairo_new_path(cr);
 }
 
-// The web text faces: the display family for serif text, the interface family otherwise.
-void drawText(cairo_t* cr, const InsertText& text, const InsertArtContext& context) {
+// The web text faces: the display family for serif text, the interface family otherwise. Gives
+// the text's right edge.
+double drawText(cairo_t* cr, const InsertText& text, const InsertArtContext& context) {
     const ui::Font font = WebFont::font(text.serif ? WebFontFamily::display : WebFontFamily::sans, text.size,
                                         text.weight, text.italic);
     ui::TextSettings settings;
@@ -68,6 +77,7 @@ void drawText(cairo_t* cr, const InsertText& text, const InsertArtContext& conte
                            text.y - textAnchorHeight * size.height};
     const InsertInk ink = text.paint.fill.value_or(InsertInk::current);
     layout->draw(cr, origin, context.inks[ink].opacity(text.paint.fillOpacity));
+    return origin.x + size.width;
 }
 
 void drawGroup(cairo_t* cr, const InsertGroup& group, const InsertArtContext& context) {
@@ -137,11 +147,12 @@ const ui::Color& InsertInks::operator[](InsertInk ink) const {
 }
 
 void drawInsertArt(cairo_t* cr, std::span<const InsertArt> elements, const InsertArtContext& context) {
+    std::optional<double> textEnd;
     for (const InsertArt& element : elements) {
         if (const auto* shape = std::get_if<InsertShape>(&element.item))
-            drawShape(cr, *shape, context.inks);
+            drawShape(cr, *shape, context.inks, textEnd);
         else if (const auto* text = std::get_if<InsertText>(&element.item))
-            drawText(cr, *text, context);
+            textEnd = drawText(cr, *text, context);
         else
             drawGroup(cr, std::get<InsertGroup>(element.item), context);
     }

@@ -258,23 +258,28 @@ constexpr InsertArt gallery[] = {
     group(galleryCard4),
 };
 
+// The bar starts a fixed gap after the measured lettering.
+constexpr InsertArt headingBar(double y, double height, InsertPaint paint) {
+    return {InsertShape{WebIconNode::Rect{24, y, 18, height, height / 2, height / 2}, paint, 6}};
+}
+
 constexpr InsertArt h1[] = {
     lettering("H1", 6, 16, 15, 700, InsertPaint{}),
-    rect(24, 9, 18, 4, 2, fill(Ink::current, 0.4)),
+    headingBar(9, 4, fill(Ink::current, 0.4)),
     rect(6, 22, 36, 2.5, 1.25, fill(Ink::current, 0.16)),
     rect(6, 27, 26, 2.5, 1.25, fill(Ink::current, 0.16)),
 };
 
 constexpr InsertArt h2[] = {
     lettering("H2", 6, 16, 13, 650, InsertPaint{}),
-    rect(24, 9.5, 18, 3.5, 1.75, fill(Ink::current, 0.4)),
+    headingBar(9.5, 3.5, fill(Ink::current, 0.4)),
     rect(6, 22, 36, 2.5, 1.25, fill(Ink::current, 0.16)),
     rect(6, 27, 26, 2.5, 1.25, fill(Ink::current, 0.16)),
 };
 
 constexpr InsertArt h3[] = {
     lettering("H3", 6, 16, 11, 600, InsertPaint{}),
-    rect(24, 10, 18, 3, 1.5, fill(Ink::current, 0.4)),
+    headingBar(10, 3, fill(Ink::current, 0.4)),
     rect(6, 22, 36, 2.5, 1.25, fill(Ink::current, 0.16)),
     rect(6, 27, 26, 2.5, 1.25, fill(Ink::current, 0.16)),
 };

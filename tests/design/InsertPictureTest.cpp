@@ -254,3 +254,39 @@ TEST_F(InsertPictureTest, SheetOfEveryPictureDark) {
 }
 
 } // namespace
+
+namespace {
+
+// A bar after lettering starts the gap past the text's measured end and keeps its right edge.
+TEST(InsertPictureHeadingBar, StartsAfterTheMeasuredText) {
+    for (const std::string_view text : {"H1", "HH", "i"}) {
+        const InsertArt lettering{
+            InsertText{text, 2, 16, 15, 700, false, false, false, filled(InsertInk::current)}};
+        const InsertArt alone[] = {lettering};
+        const InsertArt withBar[] = {
+            lettering, {InsertShape{WebIconNode::Rect{24, 9, 18, 4, 0, 0}, filled(InsertInk::current), 6}}};
+        const double textEnd = Canvas(alone).inked().maxX();
+        const ui::Rect drawn = Canvas(withBar).inked();
+        EXPECT_NEAR(drawn.maxX(), 42, 0.25) << text;
+        // The first inked column of the bar row past the text.
+        const Canvas canvas(withBar);
+        double barStart = 48;
+        for (double x = textEnd + 0.125; x < 48; x += 0.25)
+            if (canvas.alpha(x, 11) >= 128) {
+                barStart = x;
+                break;
+            }
+        EXPECT_GE(barStart - textEnd, 5.5) << text;
+        EXPECT_LE(barStart - textEnd, 7.5) << text;
+    }
+}
+
+TEST(InsertPictureHeadingBar, WithoutTextTheBarStaysWhereItIs) {
+    const InsertArt art[] = {
+        {InsertShape{WebIconNode::Rect{24, 9, 18, 4, 0, 0}, filled(InsertInk::current), 6}}};
+    const ui::Rect drawn = Canvas(art).inked();
+    EXPECT_NEAR(drawn.minX(), 24, 0.25);
+    EXPECT_NEAR(drawn.maxX(), 42, 0.25);
+}
+
+} // namespace
