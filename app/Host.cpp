@@ -7,6 +7,7 @@
 #include "platform/GtkAppWindow.hpp"
 #include "platform/LocalCloudItems.hpp"
 #include "platform/SecretKeychain.hpp"
+#include "platform/X11GlobalKeys.hpp"
 #include "shell/DesktopRouter.hpp"
 #include "shell/DeviceName.hpp"
 #include "shell/MainWindowController.hpp"
@@ -100,6 +101,7 @@ void Host::wire(const HostOptions& options) {
     wirePlaceServices(options);
     wireAccounts(options);
     wirePlaces();
+    wireDesktopServices(options);
     WebBundle bundle{config.shellFolder(), config.serviceOrigin(), config.extraConnectSources(),
                      options.pagePolicy ? options.pagePolicy : PagePolicy(pageSecurityPolicy)};
     scheme = AppScheme::make({std::move(bundle), bodies, options.staging}, loop, work);
@@ -127,8 +129,9 @@ void Host::wire(const HostOptions& options) {
         hostBootFacts(config, options.deviceName.value_or(deviceDisplayName())),
         bridgeScripts(config),
         [this](const BridgeContext& context, std::weak_ptr<QuorinWebView> view) {
-            return std::make_shared<DesktopRouter>(DesktopRouter::Parts{
-                context, std::move(view), *desktopMethods, desktopState, config.appDefaults()});
+            return std::make_shared<DesktopRouter>(
+                DesktopRouter::Parts{context, std::move(view), *desktopMethods, desktopState,
+                                     config.appDefaults(), desktopServices});
         },
     });
     desktopAsks = std::make_unique<DesktopAsks>(loop);
@@ -166,6 +169,46 @@ void Host::wire(const HostOptions& options) {
     delegate->prepareOfflineRules = [this](CancelToken) {
         return factory->installOfflineRules(config.isOffline());
     };
+    wireChrome();
+}
+
+void Host::wireDesktopServices(const HostOptions& options) {
+    globalKeys = options.globalKeys ? options.globalKeys : std::make_shared<X11GlobalKeys>();
+    hotKey = std::make_unique<HotKey>(loop, *globalKeys);
+    spelling = std::make_unique<EnchantSpelling>();
+    spellChecker = std::make_unique<SpellChecker>(*spelling);
+    desktopServices = {
+        .hotKey = hotKey.get(),
+        .notifications = config.isRunningTests() ? nullptr : notifications.get(),
+        .spelling = spellChecker.get(),
+    };
+}
+
+void Host::wireChrome() {
+    chrome = std::make_unique<ShellChrome>(ShellChrome::Parts{
+        .loop = loop,
+        .delegate = *delegate,
+        .windows = *windows,
+        .state = desktopState,
+        .defaults = config.appDefaults(),
+        .hotKey = *hotKey,
+        .placesSwitched = places->switched,
+        .setOpenAtLogin = [this](bool on) { applyOpenAtLogin(on, config, loginItem, loginQueue); },
+        .dataFolderTag = config.dataFolderTag(),
+    });
+    desktopState.applySettings = [this](const DesktopSettings& next, const DesktopSettings& old) {
+        chrome->apply(next, old);
+    };
+    delegate->installChrome = [this] { chrome->install(); };
+
+    memoryRelief.releaseRunners = [this] { background->releaseForMemory(); };
+    memoryRelief.views = [this] { return windows->views(); };
+    memoryRelief.clearWebCache = [this] { engine.clearMemoryCache(); };
+    delegate->startServices.push_back([this] {
+        if (!memoryMonitor)
+            memoryMonitor =
+                std::make_unique<GioMemoryMonitor>([this](bool critical) { memoryRelief.relieve(critical); });
+    });
 }
 
 void Host::wirePlaceServices(const HostOptions& options) {
@@ -390,6 +433,7 @@ bool Host::stop() {
 
 Host::~Host() {
     stop();
+    memoryMonitor.reset();
     delegate.reset();
     accounts.reset();
     background.reset();

@@ -7,7 +7,10 @@
 #include "app/GtkFolderPicker.hpp"
 #include "platform/BrowserWebAuthSession.hpp"
 #include "platform/Clock.hpp"
+#include "platform/EnchantSpelling.hpp"
 #include "platform/GLibRunLoop.hpp"
+#include "platform/GioMemoryMonitor.hpp"
+#include "platform/GlobalKeys.hpp"
 #include "platform/GtkAppActivity.hpp"
 #include "platform/InotifyDirWatch.hpp"
 #include "platform/Keychain.hpp"
@@ -23,12 +26,17 @@
 #include "shell/AppScheme.hpp"
 #include "shell/DesktopAsks.hpp"
 #include "shell/DesktopMethods.hpp"
+#include "shell/DesktopServices.hpp"
 #include "shell/DesktopState.hpp"
 #include "shell/FolderPicker.hpp"
 #include "shell/HostConfiguration.hpp"
+#include "shell/HotKey.hpp"
+#include "shell/LoginItem.hpp"
+#include "shell/MemoryRelief.hpp"
 #include "shell/Navigation.hpp"
 #include "shell/PagePolicy.hpp"
 #include "shell/ShellAccountMethods.hpp"
+#include "shell/ShellChrome.hpp"
 #include "shell/ShellCloud.hpp"
 #include "shell/ShellPlaces.hpp"
 #include "shell/ShellServerMethods.hpp"
@@ -79,6 +87,8 @@ struct HostOptions {
     BrowserWebAuthSession::UriOpener openInBrowser = {};
     // None: the cloud drives' requests go to their own hosts through the program's client.
     HttpClient* cloudHttp = nullptr;
+    // None: grabs on the X server (none on Wayland).
+    std::shared_ptr<GlobalKeys> globalKeys = {};
 };
 
 class Host {
@@ -147,6 +157,12 @@ class Host {
     // What the pages report to the desktop, and the desktop methods other services add; they
     // outlive the views whose routers use them.
     DesktopState desktopState;
+    // The global shortcut, spelling and notifications the desktop calls use.
+    std::shared_ptr<GlobalKeys> globalKeys;
+    std::unique_ptr<HotKey> hotKey;
+    std::unique_ptr<EnchantSpelling> spelling;
+    std::unique_ptr<SpellChecker> spellChecker;
+    DesktopServices desktopServices;
     std::unique_ptr<DesktopAsks> desktopAsks;
     std::unique_ptr<DesktopMethods> desktopMethods;
     std::unique_ptr<WebViewFactory> factory;
@@ -156,8 +172,18 @@ class Host {
     std::unique_ptr<background::BackgroundSync> background;
     std::shared_ptr<const shellMethods::AccountServices> accounts;
     std::shared_ptr<AppDelegate> delegate;
+    LoginItem loginItem = LoginItem::forThisProgram();
+    // The login item changes off the main thread; joined before the item goes.
+    WorkQueue loginQueue{"com.quorin.login-item", 1};
+    // The shell's hooks and the desktop settings' effects; other parts fill its hooks.
+    std::unique_ptr<ShellChrome> chrome;
+    MemoryRelief memoryRelief;
+    // Made when launching has finished, outside tests.
+    std::unique_ptr<GioMemoryMonitor> memoryMonitor;
 
   private:
+    void wireDesktopServices(const HostOptions& options);
+    void wireChrome();
     void wire(const HostOptions& options);
     void wirePlaceServices(const HostOptions& options);
     void wireAccounts(const HostOptions& options);

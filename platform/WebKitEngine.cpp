@@ -135,6 +135,11 @@ WebKitEngine::WebKitEngine(const WebEngineFolders& folders) : webContext(webkit_
     if (folders.contentRules) rules = std::make_unique<WebKitContentRuleStore>(*folders.contentRules);
 }
 
+void WebKitEngine::clearMemoryCache() {
+    webkit_website_data_manager_clear(webkit_network_session_get_website_data_manager(networkSession),
+                                      WEBKIT_WEBSITE_DATA_MEMORY_CACHE, 0, nullptr, nullptr, nullptr);
+}
+
 WebKitEngine::~WebKitEngine() {
     g_object_unref(networkSession);
     g_object_unref(webContext);

@@ -26,6 +26,9 @@ class WebKitEngine final : public WebEngine {
     std::shared_ptr<WebView> makeView(const WebViewSetup& setup) override;
     ContentRuleStore* ruleStore() override { return rules.get(); }
 
+    // Drops what the engine keeps in memory of loaded resources; nothing on disk changes.
+    void clearMemoryCache();
+
     WebKitWebContext* context() const { return webContext; }
     WebKitNetworkSession* session() const { return networkSession; }
 

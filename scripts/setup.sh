@@ -10,6 +10,7 @@ packages=(
   libgtk-4-dev libwebkitgtk-6.0-dev libsoup-3.0-dev xvfb xauth at-spi2-core
   gnome-keyring dbus dbus-x11 clang-format imagemagick
   libfontconfig-dev libpango1.0-dev woff2 fonts-inter-variable
+  libenchant-2-dev hunspell-en-us
 )
 
 missing=()

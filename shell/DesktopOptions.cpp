@@ -45,4 +45,26 @@ std::optional<json::Json> objectOption(const json::Json& options, std::string_vi
     return *value;
 }
 
+std::optional<double> numberOption(const json::Json& options, std::string_view key) {
+    const auto* value = member(options, key);
+    if (!value || !value->is_number()) return std::nullopt;
+    const auto number = value->get<double>();
+    if (!std::isfinite(number)) return std::nullopt;
+    return number;
+}
+
+std::optional<bool> boolOption(const json::Json& options, std::string_view key) {
+    const auto* value = member(options, key);
+    if (!value || !value->is_boolean()) return std::nullopt;
+    return value->get<bool>();
+}
+
+std::optional<std::string> pagePathOption(const json::Json& options, std::string_view key) {
+    const auto* value = member(options, key);
+    if (!value || !value->is_string()) return std::nullopt;
+    auto path = graphemePrefix(value->get_ref<const std::string&>(), 500);
+    if (!path.starts_with('/') || path.starts_with("//")) return std::nullopt;
+    return path;
+}
+
 } // namespace quorin

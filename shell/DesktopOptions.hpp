@@ -18,5 +18,11 @@ std::optional<std::int64_t> intOption(const json::Json& options, std::string_vie
 std::string textOption(const json::Json& options, std::string_view key, std::size_t limit);
 // The value when it is an object; none otherwise.
 std::optional<json::Json> objectOption(const json::Json& options, std::string_view key);
+// A finite number that is not a Boolean; none otherwise.
+std::optional<double> numberOption(const json::Json& options, std::string_view key);
+// A Boolean; none otherwise.
+std::optional<bool> boolOption(const json::Json& options, std::string_view key);
+// A string cut to its first 500 characters that starts with "/" but not "//"; none otherwise.
+std::optional<std::string> pagePathOption(const json::Json& options, std::string_view key);
 
 } // namespace quorin

@@ -1,5 +1,6 @@
 #include "shell/DesktopRouter.hpp"
 
+#include "platform/Uuid.hpp"
 #include "shell/BridgeError.hpp"
 #include "shell/DesktopOptions.hpp"
 
@@ -30,6 +31,40 @@ Json setBadge(DesktopRouter& router, const Json& options) {
     auto& state = router.state();
     state.badgeCounts[router.place().value_or("")] = count;
     tell(state.badgeChanged);
+    return Json::object();
+}
+
+// The page's notifications keep apart from the ones other services post.
+constexpr std::string_view pageNotificationPrefix = "quorin.page.";
+
+Json notify(DesktopRouter& router, const Json& options) {
+    auto* notifications = router.services().notifications;
+    if (!notifications || !loadDesktopSettings(router.settings()).notifications) return Json::object();
+    auto title = textOption(options, "title", 200);
+    if (title.empty()) return Json::object();
+    auto id = textOption(options, "id", 120);
+    const auto path = pagePathOption(options, "path");
+    const auto place = router.place();
+    Notification note;
+    note.id = std::string(pageNotificationPrefix) + (id.empty() ? Uuid::random().text() : id);
+    note.title = std::move(title);
+    note.body = textOption(options, "body", 400);
+    note.target =
+        Json{
+            {"id", std::move(id)},
+            {"path", path ? Json(*path) : Json(nullptr)},
+            {"kind", textOption(options, "kind", 40)},
+            {"thread", textOption(options, "thread", 80)},
+            {"threadTitle", textOption(options, "threadTitle", 120)},
+            {"commentThread", textOption(options, "commentThread", 80)},
+            {"place", place ? Json(*place) : Json(nullptr)},
+        }
+            .dump();
+    try {
+        notifications->post(std::move(note));
+    } catch (const NotificationError&) {
+        // No notification service on this desktop: the page is not told.
+    }
     return Json::object();
 }
 
@@ -89,17 +124,59 @@ Json setSettings(DesktopRouter& router, const Json& options) {
     return settingsAnswer(router);
 }
 
+Json pauseShortcut(DesktopRouter& router, const Json& options) {
+    if (auto* hotKey = router.services().hotKey)
+        hotKey->setPaused(boolOption(options, "paused").value_or(false));
+    return Json::object();
+}
+
+Json spelling(DesktopRouter& router, const Json& options) {
+    SpellAnswer answer;
+    if (auto* checker = router.services().spelling)
+        answer = checker->check(textOption(options, "word", 100), router.callingWebView());
+    return {{"misspelled", answer.misspelled}, {"guesses", answer.guesses}};
+}
+
+// The page selects the word again, so that its marking follows what was just learned.
+void selectWordAgain(const std::shared_ptr<QuorinWebView>& view, const std::optional<std::string>& word) {
+    if (!view || !word) return;
+    view->view().callFunction(
+        "if (typeof window.__quorinSelectWord === 'function') window.__quorinSelectWord(word);",
+        {{"word", *word}});
+}
+
+Json learnWord(DesktopRouter& router, const Json& options) {
+    if (auto* checker = router.services().spelling)
+        selectWordAgain(router.callingWebView(), checker->learn(textOption(options, "word", 100)));
+    return Json::object();
+}
+
+Json ignoreWord(DesktopRouter& router, const Json& options) {
+    const auto view = router.callingWebView();
+    if (auto* checker = router.services().spelling)
+        selectWordAgain(view, checker->ignore(textOption(options, "word", 100), view));
+    return Json::object();
+}
+
+// There is no system dictionary panel to show the word in on this desktop.
+Json lookUp(DesktopRouter&, const Json&) {
+    return Json::object();
+}
+
 } // namespace
 
 std::span<const DesktopBuiltIn> desktopBuiltIns() {
     static constexpr DesktopBuiltIn builtIns[] = {
-        {"setBadge", setBadge},          {"notify", nullptr},          {"setRecent", setRecent},
-        {"setStatus", setStatus},        {"getSettings", getSettings}, {"setSettings", setSettings},
-        {"placeWindowButtons", nullptr}, {"pauseShortcut", nullptr},   {"closeQuickAdd", nullptr},
-        {"sizeQuickAdd", nullptr},       {"openInMain", nullptr},      {"chromeHello", nullptr},
-        {"dragRegions", nullptr},        {"setMenuState", nullptr},    {"pageTheme", nullptr},
-        {"closeWindow", nullptr},        {"spelling", nullptr},        {"learnWord", nullptr},
-        {"ignoreWord", nullptr},         {"lookUp", nullptr},
+        {"setBadge", setBadge},          {"notify", notify},
+        {"setRecent", setRecent},        {"setStatus", setStatus},
+        {"getSettings", getSettings},    {"setSettings", setSettings},
+        {"placeWindowButtons", nullptr}, {"pauseShortcut", pauseShortcut},
+        {"closeQuickAdd", nullptr},      {"sizeQuickAdd", nullptr},
+        {"openInMain", nullptr},         {"chromeHello", nullptr},
+        {"dragRegions", nullptr},        {"setMenuState", nullptr},
+        {"pageTheme", nullptr},          {"closeWindow", nullptr},
+        {"spelling", spelling},          {"learnWord", learnWord},
+        {"ignoreWord", ignoreWord},      {"lookUp", lookUp},
     };
     return builtIns;
 }

@@ -9,6 +9,7 @@
 #include "platform/Task.hpp"
 #include "shell/BridgeContext.hpp"
 #include "shell/DesktopMethods.hpp"
+#include "shell/DesktopServices.hpp"
 #include "shell/DesktopState.hpp"
 #include "shell/MessageRouter.hpp"
 #include "shell/QuorinWebView.hpp"
@@ -43,6 +44,7 @@ class DesktopRouter final : public DesktopCalls {
         DesktopState& state;
         // Where the desktop settings are stored.
         Defaults& settings;
+        const DesktopServices& services;
     };
 
     explicit DesktopRouter(Parts parts) : parts(std::move(parts)) {}
@@ -56,6 +58,7 @@ class DesktopRouter final : public DesktopCalls {
     std::optional<std::string> place() const;
     DesktopState& state() const { return parts.state; }
     Defaults& settings() const { return parts.settings; }
+    const DesktopServices& services() const { return parts.services; }
 
   private:
     Parts parts;

@@ -1,7 +1,7 @@
 // The stand-in web application: it shows what the host gives it and lets a person (and the
 // browser tests) set up the local library, read and write its notes, move between places, add
 // a server, sign in and out, connect a cloud drive and keep files in the cloud mirror through
-// the shell bridge.
+// the shell bridge; it also reads and saves the desktop settings and sets the badge and status.
 "use strict";
 
 const $ = (id) => document.getElementById(id);
@@ -241,6 +241,38 @@ const serviceCalls = {
 
 const serviceCall = (method) => showCall("service-answer", method, serviceCalls[method]);
 
+const switches = ["openAtLogin", "menuBarIcon", "notifications", "spotlight"];
+
+// Fills the form from what the host stores and shows the shortcut's error, if any.
+function showSettings(answer) {
+  $("settings-shortcut").value = answer.settings.quickAddShortcut;
+  for (const name of switches) $("settings-" + name).checked = answer.settings[name];
+  $("settings-error").textContent = answer.error || "";
+  return answer;
+}
+
+const desktopCalls = {
+  getSettings: async () => showSettings(await host.desktop("getSettings")),
+  async setSettings() {
+    const patch = { quickAddShortcut: $("settings-shortcut").value };
+    for (const name of switches) patch[name] = $("settings-" + name).checked;
+    return showSettings(await host.desktop("setSettings", { patch }));
+  },
+  // What was sent, so a person sees what the badge and status item got.
+  async setBadge() {
+    const sent = { count: Number($("badge-count").value) };
+    await host.desktop("setBadge", sent);
+    return sent;
+  },
+  async setStatus() {
+    const sent = { text: $("status-text").value };
+    await host.desktop("setStatus", sent);
+    return sent;
+  },
+};
+
+const desktopCall = (method) => showCall("desktop-answer", method, desktopCalls[method]);
+
 function showChange(data) {
   for (const change of (data && data.changes) || []) {
     const item = document.createElement("li");
@@ -272,9 +304,12 @@ async function start() {
     ["reminder-add", "notifySchedule"], ["reminder-withdraw", "notifyCancel"],
     ["servers-find", "placesLocalServers"], ["preview-fetch", "httpPreview"]])
     $(id).addEventListener("click", () => serviceCall(method));
+  for (const [id, method] of [["settings-get", "getSettings"], ["settings-set", "setSettings"],
+    ["badge-set", "setBadge"], ["status-set", "setStatus"]])
+    $(id).addEventListener("click", () => desktopCall(method));
   $("new-note").addEventListener("click", newNote);
   $("save").addEventListener("click", () => saveNote().catch(showError));
-  await Promise.all([showPlaces(), showLibrary()]);
+  await Promise.all([showPlaces(), showLibrary(), desktopCall("getSettings")]);
 }
 
 if (host && shell) start().catch(showError);

@@ -77,7 +77,7 @@ class DesktopAsksTest : public ::testing::Test {
 
     // The page's answer, through the router as the page sends it.
     Json pageAnswers(const Json& options) {
-        DesktopRouter router({BridgeContext{}, {}, methods, state, defaults});
+        DesktopRouter router({BridgeContext{}, {}, methods, state, defaults, services});
         Outcome<Json> outcome;
         spawn(loop, capture(router.routeDesktopCall("commandDone", options), outcome));
         pumpUntil(loop, [&] { return outcome.done; });
@@ -98,6 +98,7 @@ class DesktopAsksTest : public ::testing::Test {
     std::set<std::string> features;
     DesktopMethods methods{features};
     DesktopState state;
+    DesktopServices services;
     quorin::testing::TempFolder folder;
     Defaults defaults{folder.path / "settings.json"};
     std::vector<std::string> extras;

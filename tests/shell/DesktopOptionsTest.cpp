@@ -68,4 +68,48 @@ TEST(DesktopOptions, ObjectOptionTakesObjectsOnly) {
     EXPECT_EQ(objectOption(Json::object(), "patch"), std::nullopt);
 }
 
+TEST(DesktopOptions, NumberOptionTakesFiniteNumbersOnly) {
+    const struct {
+        Json value;
+        std::optional<double> read;
+    } cases[] = {
+        {2.5, 2.5},
+        {-3, -3.0},
+        {0, 0.0},
+        {true, std::nullopt},
+        {"4", std::nullopt},
+        {nullptr, std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(numberOption(Json{{"x", row.value}}, "x"), row.read) << row.value.dump();
+    EXPECT_EQ(numberOption(Json::object(), "x"), std::nullopt);
+}
+
+TEST(DesktopOptions, BoolOptionTakesBooleansOnly) {
+    EXPECT_EQ(boolOption(Json{{"on", true}}, "on"), true);
+    EXPECT_EQ(boolOption(Json{{"on", false}}, "on"), false);
+    for (const auto& value : {Json(1), Json("true"), Json(nullptr)})
+        EXPECT_EQ(boolOption(Json{{"on", value}}, "on"), std::nullopt) << value.dump();
+    EXPECT_EQ(boolOption(Json::array(), "on"), std::nullopt);
+}
+
+TEST(DesktopOptions, PagePathOptionTakesInAppPathsCutTo500Characters) {
+    const struct {
+        Json value;
+        std::optional<std::string> read;
+    } cases[] = {
+        {"/d/01HZ", "/d/01HZ"},
+        {"/", "/"},
+        {"/tasks?due=today#top", "/tasks?due=today#top"},
+        {"//evil.example/x", std::nullopt},
+        {"tasks", std::nullopt},
+        {"", std::nullopt},
+        {"/" + std::string(600, 'a'), "/" + std::string(499, 'a')},
+        {5, std::nullopt},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(pagePathOption(Json{{"path", row.value}}, "path"), row.read) << row.value.dump();
+}
+
 } // namespace

@@ -1,6 +1,10 @@
 #include "shell/DesktopRouter.hpp"
 
+#include "platform/testing/ManualClock.hpp"
 #include "platform/testing/ManualRunLoop.hpp"
+#include "platform/testing/ScriptedGlobalKeys.hpp"
+#include "platform/testing/ScriptedNotifications.hpp"
+#include "platform/testing/ScriptedSpelling.hpp"
 #include "platform/testing/ScriptedWebView.hpp"
 #include "shell/BridgeTexts.hpp"
 #include "shell/DesktopAsks.hpp"
@@ -31,7 +35,8 @@ class DesktopRouterTest : public ::testing::Test {
                                   return alive ? alive->place : std::nullopt;
                               },
                               nullptr, view->events()};
-        return std::make_shared<DesktopRouter>(DesktopRouter::Parts{context, weak, methods, state, defaults});
+        return std::make_shared<DesktopRouter>(
+            DesktopRouter::Parts{context, weak, methods, state, defaults, services});
     }
 
     Outcome<Json> call(DesktopRouter& router, const std::string& method,
@@ -77,6 +82,13 @@ class DesktopRouterTest : public ::testing::Test {
     std::set<std::string> features;
     DesktopMethods methods{features};
     DesktopState state;
+    ScriptedGlobalKeys keys;
+    HotKey hotKey{loop, keys};
+    ManualClock clock;
+    ScriptedNotifications notifications{loop, clock};
+    ScriptedSpelling spelling;
+    SpellChecker checker{spelling};
+    DesktopServices services{&hotKey, &notifications, &checker};
     std::shared_ptr<QuorinWebView> view;
     int badgeTold = 0;
     int recentsTold = 0;
@@ -345,6 +357,142 @@ TEST_F(DesktopSettingsCalls, ARefusedShortcutShowsTheOldOneWithTheError) {
     EXPECT_EQ(answer(*router, "getSettings")["error"],
               "Quorin can't use that shortcut. Choose a different one.");
     EXPECT_EQ(answer(*router, "setSettings", {{"patch", {{"quickAddShortcut", ""}}}})["error"], nullptr);
+}
+
+TEST_F(DesktopRouterTest, NotifyPostsTheNoteWithItsFieldsForAClick) {
+    auto router = routerFor(ViewRole::runner, "acct:u1");
+    EXPECT_EQ(answer(*router, "notify",
+                     {{"title", std::string(210, 't')},
+                      {"id", "c-1"},
+                      {"body", "Ana replied"},
+                      {"path", "/d/01HZ"},
+                      {"kind", "comment"},
+                      {"thread", "th"},
+                      {"threadTitle", "Plans"},
+                      {"commentThread", "ct"}}),
+              Json::object());
+    ASSERT_EQ(notifications.posted().size(), 1u);
+    const auto& posted = notifications.posted()[0];
+    EXPECT_EQ(posted.id, "quorin.page.c-1");
+    EXPECT_EQ(posted.title, std::string(200, 't'));
+    EXPECT_EQ(posted.body, "Ana replied");
+    EXPECT_EQ(Json::parse(posted.target), (Json{{"id", "c-1"},
+                                                {"path", "/d/01HZ"},
+                                                {"kind", "comment"},
+                                                {"thread", "th"},
+                                                {"threadTitle", "Plans"},
+                                                {"commentThread", "ct"},
+                                                {"place", "acct:u1"}}));
+}
+
+TEST_F(DesktopRouterTest, NotifyWithoutAnIdOrAUsablePathStillPosts) {
+    auto router = routerFor(ViewRole::main, std::nullopt);
+    for (const auto& path : {Json("//elsewhere"), Json("notes"), Json(5)})
+        answer(*router, "notify", {{"title", "Due"}, {"path", path}});
+    ASSERT_EQ(notifications.posted().size(), 3u);
+    for (const auto& posted : notifications.posted()) {
+        EXPECT_TRUE(posted.id.starts_with("quorin.page.")) << posted.id;
+        EXPECT_GT(posted.id.size(), std::string("quorin.page.").size());
+        const auto target = Json::parse(posted.target);
+        EXPECT_EQ(target["path"], nullptr);
+        EXPECT_EQ(target["place"], nullptr);
+        EXPECT_EQ(target["kind"], "");
+    }
+    EXPECT_NE(notifications.posted()[0].id, notifications.posted()[1].id);
+}
+
+TEST_F(DesktopRouterTest, NotifyPostsNothingWhenSwitchedOffUntitledOrUnavailable) {
+    auto router = routerFor(ViewRole::main);
+    EXPECT_EQ(answer(*router, "notify", {{"title", ""}}), Json::object());
+    EXPECT_EQ(answer(*router, "notify", {{"title", 5}}), Json::object());
+    defaults.set(std::string(desktopSettingsKey), {{"notifications", false}});
+    EXPECT_EQ(answer(*router, "notify", {{"title", "Due"}}), Json::object());
+    EXPECT_TRUE(notifications.posted().empty());
+
+    defaults.remove(std::string(desktopSettingsKey));
+    notifications.setUnavailable(true);
+    EXPECT_EQ(answer(*router, "notify", {{"title", "Due"}}), Json::object());
+    services.notifications = nullptr;
+    EXPECT_EQ(answer(*router, "notify", {{"title", "Due"}}), Json::object());
+    EXPECT_TRUE(notifications.posted().empty());
+}
+
+TEST_F(DesktopRouterTest, PauseShortcutPausesAndResumesTheHotKey) {
+    auto router = routerFor(ViewRole::quickAdd);
+    hotKey.registerShortcut("Alt+Space");
+    const struct {
+        Json options;
+        bool paused;
+    } cases[] = {
+        {{{"paused", true}}, true},   {Json::object(), false},    {{{"paused", true}}, true},
+        {{{"paused", "yes"}}, false}, {{{"paused", true}}, true}, {{{"paused", false}}, false},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(answer(*router, "pauseShortcut", row.options), Json::object());
+        EXPECT_EQ(hotKey.paused(), row.paused) << row.options.dump();
+        EXPECT_EQ(keys.held().has_value(), !row.paused) << row.options.dump();
+    }
+}
+
+TEST_F(DesktopRouterTest, SpellingAnswersMisspelledWordsWithGuesses) {
+    spelling.known = {"hello"};
+    spelling.suggestions["helo"] = {"hello", "halo"};
+    auto router = routerFor(ViewRole::main);
+    const struct {
+        Json options;
+        Json reply;
+    } cases[] = {
+        {{{"word", "helo"}, {"context", "say helo"}}, {{"misspelled", true}, {"guesses", {"hello", "halo"}}}},
+        {{{"word", "(helo),"}}, {{"misspelled", true}, {"guesses", {"hello", "halo"}}}},
+        {{{"word", "Hello"}}, {{"misspelled", false}, {"guesses", Json::array()}}},
+        {{{"word", "two words"}}, {{"misspelled", false}, {"guesses", Json::array()}}},
+        {{{"word", std::string(65, 'q')}}, {{"misspelled", false}, {"guesses", Json::array()}}},
+        {{{"word", 7}}, {{"misspelled", false}, {"guesses", Json::array()}}},
+        {Json::object(), {{"misspelled", false}, {"guesses", Json::array()}}},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(answer(*router, "spelling", row.options), row.reply) << row.options.dump();
+    EXPECT_EQ(spelling.checked, (std::vector<std::string>{"helo", "helo", "Hello"}));
+}
+
+TEST_F(DesktopRouterTest, IgnoredWordsHoldForTheCallingViewOnly) {
+    auto first = routerFor(ViewRole::main);
+    auto firstView = view;
+    auto second = routerFor(ViewRole::main);
+    EXPECT_EQ(answer(*first, "ignoreWord", {{"word", "Quorin."}}), Json::object());
+    EXPECT_EQ(answer(*first, "spelling", {{"word", "Quorin"}})["misspelled"], false);
+    EXPECT_EQ(answer(*second, "spelling", {{"word", "Quorin"}})["misspelled"], true);
+    EXPECT_TRUE(spelling.learned.empty());
+
+    const auto& calls = static_cast<ScriptedWebView&>(firstView->view()).functionCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].body.find("window.__quorinSelectWord"), std::string::npos);
+    EXPECT_EQ(calls[0].arguments, (Json{{"word", "Quorin"}}));
+}
+
+TEST_F(DesktopRouterTest, LearnedWordsHoldForEveryView) {
+    auto first = routerFor(ViewRole::main);
+    auto firstView = view;
+    auto second = routerFor(ViewRole::floating);
+    EXPECT_EQ(answer(*first, "learnWord", {{"word", " Vesk "}}), Json::object());
+    EXPECT_EQ(spelling.learned, std::vector<std::string>{"Vesk"});
+    EXPECT_EQ(answer(*second, "spelling", {{"word", "Vesk"}})["misspelled"], false);
+    const auto& calls = static_cast<ScriptedWebView&>(firstView->view()).functionCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arguments, (Json{{"word", "Vesk"}}));
+
+    // A word that is not checked is not learned either, and the page is not asked.
+    answer(*first, "learnWord", {{"word", "two words"}});
+    answer(*first, "learnWord", {{"word", "..."}});
+    EXPECT_EQ(spelling.learned.size(), 1u);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(DesktopRouterTest, LookUpDoesNothingAndAnswersTheEmptyObject) {
+    auto router = routerFor(ViewRole::main);
+    for (const auto& options :
+         {Json{{"x", 1}, {"y", 2}, {"text", "word"}}, Json{{"text", "  "}}, Json::object()})
+        EXPECT_EQ(answer(*router, "lookUp", options), Json::object());
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// A key combination the whole desktop hands to the program, whichever window has the focus.
+// One combination at a time; main thread only.
+#include <cstdint>
+#include <functional>
+
+namespace quorin {
+
+struct KeyCombo {
+    enum Modifier : unsigned { shift = 1, control = 2, alt = 4, super = 8 };
+
+    // An X keysym: the same key whatever the keyboard layout calls it.
+    std::uint32_t keysym = 0;
+    // Modifier bits.
+    unsigned modifiers = 0;
+
+    bool operator==(const KeyCombo&) const = default;
+};
+
+class GlobalKeys {
+  public:
+    virtual ~GlobalKeys() = default;
+
+    // Takes the combination for the program, in place of any it held. False when the desktop
+    // refuses: another program holds it, or this desktop hands out no global keys.
+    virtual bool grab(const KeyCombo& combo) = 0;
+    // Gives back the combination held; nothing when none is.
+    virtual void release() = 0;
+    // Told on each press of the combination held.
+    std::function<void()> pressed;
+};
+
+} // namespace quorin

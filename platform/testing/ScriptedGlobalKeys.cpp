@@ -1,0 +1,25 @@
+#include "platform/testing/ScriptedGlobalKeys.hpp"
+
+#include <algorithm>
+
+namespace quorin {
+
+bool ScriptedGlobalKeys::grab(const KeyCombo& combo) {
+    release();
+    asked.push_back(combo);
+    if (!available || std::ranges::find(heldElsewhere, combo) != heldElsewhere.end()) return false;
+    holding = combo;
+    return true;
+}
+
+void ScriptedGlobalKeys::release() {
+    holding.reset();
+}
+
+bool ScriptedGlobalKeys::press() {
+    if (!holding) return false;
+    if (pressed) pressed();
+    return true;
+}
+
+} // namespace quorin
