@@ -3,6 +3,8 @@
 // client holds comes back as the old one with the error.
 #include "tests/browser/BrowserFixture.hpp"
 
+#include <algorithm>
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
