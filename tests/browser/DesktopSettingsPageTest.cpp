@@ -40,7 +40,6 @@ class OtherClientGrab {
     OtherClientGrab(KeySym key, unsigned modifiers) : display(XOpenDisplay(nullptr)) {
         if (!display) return;
         keycode = XKeysymToKeycode(display, key);
-        this->modifiers = modifiers;
         XGrabKey(display, keycode, modifiers, DefaultRootWindow(display), False, GrabModeAsync,
                  GrabModeAsync);
         XSync(display, False);
@@ -53,7 +52,6 @@ class OtherClientGrab {
   private:
     Display* display;
     int keycode = 0;
-    unsigned modifiers = 0;
 };
 
 TEST_F(DesktopSettingsPage, ShowsTheDefaultsWhenNothingIsStored) {
