@@ -101,7 +101,7 @@ void Host::wire(const HostOptions& options) {
     wirePlaceServices(options);
     wireAccounts(options);
     wirePlaces();
-    wireDesktopServices(options);
+    wireDesktopServices();
     WebBundle bundle{config.shellFolder(), config.serviceOrigin(), config.extraConnectSources(),
                      options.pagePolicy ? options.pagePolicy : PagePolicy(pageSecurityPolicy)};
     scheme = AppScheme::make({std::move(bundle), bodies, options.staging}, loop, work);
@@ -172,8 +172,8 @@ void Host::wire(const HostOptions& options) {
     wireChrome();
 }
 
-void Host::wireDesktopServices(const HostOptions& options) {
-    globalKeys = options.globalKeys ? options.globalKeys : std::make_shared<X11GlobalKeys>();
+void Host::wireDesktopServices() {
+    globalKeys = std::make_unique<X11GlobalKeys>();
     hotKey = std::make_unique<HotKey>(loop, *globalKeys);
     spelling = std::make_unique<EnchantSpelling>();
     spellChecker = std::make_unique<SpellChecker>(*spelling);

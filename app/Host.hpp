@@ -87,8 +87,6 @@ struct HostOptions {
     BrowserWebAuthSession::UriOpener openInBrowser = {};
     // None: the cloud drives' requests go to their own hosts through the program's client.
     HttpClient* cloudHttp = nullptr;
-    // None: grabs on the X server (none on Wayland).
-    std::shared_ptr<GlobalKeys> globalKeys = {};
 };
 
 class Host {
@@ -157,8 +155,9 @@ class Host {
     // What the pages report to the desktop, and the desktop methods other services add; they
     // outlive the views whose routers use them.
     DesktopState desktopState;
-    // The global shortcut, spelling and notifications the desktop calls use.
-    std::shared_ptr<GlobalKeys> globalKeys;
+    // The global shortcut (grabs on the X server; none on Wayland), spelling and notifications
+    // the desktop calls use.
+    std::unique_ptr<GlobalKeys> globalKeys;
     std::unique_ptr<HotKey> hotKey;
     std::unique_ptr<EnchantSpelling> spelling;
     std::unique_ptr<SpellChecker> spellChecker;
@@ -182,7 +181,7 @@ class Host {
     std::unique_ptr<GioMemoryMonitor> memoryMonitor;
 
   private:
-    void wireDesktopServices(const HostOptions& options);
+    void wireDesktopServices();
     void wireChrome();
     void wire(const HostOptions& options);
     void wirePlaceServices(const HostOptions& options);
