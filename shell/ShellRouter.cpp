@@ -11,6 +11,7 @@
 #include "shell/ShellPlacesMethods.hpp"
 #include "shell/ShellReminderMethods.hpp"
 #include "shell/ShellServerMethods.hpp"
+#include "shell/ai/AssistantMethods.hpp"
 #include "shell/attachments/LibraryAttachments.hpp"
 #include "shell/places/Places.hpp"
 
@@ -48,6 +49,12 @@ template <auto handler> Task<json::Json> withPlaces(ShellCall call) {
 template <auto handler> Task<json::Json> withAccounts(ShellCall call) {
     auto accounts = needed(call.services.accounts, call);
     return handler(std::move(call), std::move(accounts));
+}
+
+template <auto handler> Task<json::Json> withAssistant(ShellCall call) {
+    auto assistant = call.services.assistant;
+    if (!assistant) throw shellMethodNotInThisBuild(call.method);
+    return handler(std::move(call), std::move(assistant));
 }
 
 Task<json::Json> addServer(ShellCall call) {
@@ -125,20 +132,20 @@ constexpr std::array<ShellMethod, 68> methods = {{
     {"journalRead", journalRead},
     {"journalTruncate", journalTruncate},
     // provider keys
-    {"secretsHas"},
-    {"secretsSet"},
-    {"secretsDelete"},
-    {"secretsReveal"},
+    {"secretsHas", withAssistant<secretsHas>},
+    {"secretsSet", withAssistant<secretsSet>},
+    {"secretsDelete", withAssistant<secretsDelete>},
+    {"secretsReveal", withAssistant<secretsReveal>},
     // sign-in
     {"authSignIn", withAccounts<authSignIn>},
     {"authSignOut", withAccounts<authSignOut>},
     {"authFetch", withAccounts<authFetch>},
     {"authConvexToken", withAccounts<authConvexToken>},
     // assistant
-    {"aiCapabilities"},
-    {"aiGenerate"},
-    {"aiCancel"},
-    {"aiTestKey"},
+    {"aiCapabilities", withAssistant<aiCapabilities>},
+    {"aiGenerate", withAssistant<aiGenerate>},
+    {"aiCancel", withAssistant<aiCancel>},
+    {"aiTestKey", withAssistant<aiTestKey>},
     // app lock
     {"lockGet"},
     {"lockSet"},
@@ -219,8 +226,8 @@ Task<json::Json> ShellRouter::route(std::string method, json::Json options, Call
     const auto name = libraryCall ? method : std::string();
     // Made before the wait: a handler may fail at once, and that failure must not unwind a
     // temporary inside the co_await.
-    auto answer =
-        found->second(ShellCall{std::move(method), std::move(options), std::move(call), services, context});
+    auto answer = found->second(
+        ShellCall{std::move(method), std::move(options), std::move(call), services, context, &aiTasks});
     if (!libraryCall) co_return co_await std::move(answer);
     std::exception_ptr failure;
     json::Json result;

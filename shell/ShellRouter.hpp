@@ -9,6 +9,7 @@
 #include "shell/BridgeContext.hpp"
 #include "shell/BridgeError.hpp"
 #include "shell/FolderPicker.hpp"
+#include "shell/ai/AiTasks.hpp"
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,9 @@ namespace places {
 class Places;
 class SavedPlaces;
 } // namespace places
+namespace ai {
+class Assistant;
+} // namespace ai
 namespace shellMethods {
 struct AccountServices;
 struct ServerAdding;
@@ -57,6 +61,8 @@ struct ShellServices {
     std::shared_ptr<const shellMethods::ServerAdding> serverAdding = {};
     // Emptied after the library calls that may change which library is open or its key.
     std::shared_ptr<LibraryAttachments> attachments = {};
+    // The assistant gateway and the provider keys.
+    std::shared_ptr<ai::Assistant> assistant = {};
 };
 
 // What a call carries from its start to its end, whatever changes meanwhile.
@@ -73,6 +79,8 @@ struct ShellCall {
     CallContext context;
     const ShellServices& services;
     const BridgeContext& bridge;
+    // The calling page's running generations.
+    ai::AiTasks* aiTasks = nullptr;
 };
 
 // Answers one call, or fails with any error (the router translates it for the page).
@@ -105,6 +113,7 @@ class ShellRouter {
   private:
     BridgeContext context;
     ShellServices services;
+    ai::AiTasks aiTasks;
 };
 
 } // namespace quorin
