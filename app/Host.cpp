@@ -102,6 +102,7 @@ void Host::wire(const HostOptions& options) {
     wireAccounts(options);
     wirePlaces();
     wireDesktopServices();
+    wireAssistant(options);
     WebBundle bundle{config.shellFolder(), config.serviceOrigin(), config.extraConnectSources(),
                      options.pagePolicy ? options.pagePolicy : PagePolicy(pageSecurityPolicy)};
     scheme = AppScheme::make({std::move(bundle), bodies, options.staging}, loop, work);
@@ -125,6 +126,7 @@ void Host::wire(const HostOptions& options) {
             .accounts = accounts,
             .serverAdding = serverAdding,
             .attachments = attachments,
+            .assistant = assistant,
         },
         hostBootFacts(config, options.deviceName.value_or(deviceDisplayName())),
         bridgeScripts(config),
@@ -399,6 +401,18 @@ void Host::wirePlaces() {
             [places = places](std::string place, std::string path) {
                 places->switchPlace(std::move(place), path, false, true);
             },
+    });
+}
+
+void Host::wireAssistant(const HostOptions& options) {
+    providerClient = std::make_unique<SoupHttpClient>(
+        loop, [] { return networkGate().isInstalled(); },
+        "Quorin (+https://" + std::string(ShellServer::hostedDomains[0]) + ")");
+    assistant = std::make_shared<ai::Assistant>(ai::Assistant::Parts{
+        .http = *providerClient,
+        .keys = ai::ProviderKeys(KeychainItems(keychain, customFolderOf(config))),
+        .onDevice = onDeviceModel,
+        .endpoints = options.providerEndpoints.value_or(ai::ProviderEndpoints::publicHosts()),
     });
 }
 

@@ -43,6 +43,7 @@
 #include "shell/WebViewFactory.hpp"
 #include "shell/WindowManager.hpp"
 #include "shell/accounts/ShellAuth.hpp"
+#include "shell/ai/Assistant.hpp"
 #include "shell/attachments/LibraryAttachments.hpp"
 #include "shell/background/BackgroundSync.hpp"
 #include "shell/fetch/PageFetches.hpp"
@@ -87,6 +88,8 @@ struct HostOptions {
     BrowserWebAuthSession::UriOpener openInBrowser = {};
     // None: the cloud drives' requests go to their own hosts through the program's client.
     HttpClient* cloudHttp = nullptr;
+    // None: the assistant's providers at their own public hosts.
+    std::optional<ai::ProviderEndpoints> providerEndpoints = {};
 };
 
 class Host {
@@ -147,6 +150,10 @@ class Host {
     std::shared_ptr<ServerReach> reach;
     std::shared_ptr<const shellMethods::ServerAdding> serverAdding;
     std::shared_ptr<LibraryAttachments> attachments;
+    // The assistant's provider requests have a client of their own: no cookies, no redirects.
+    std::unique_ptr<SoupHttpClient> providerClient;
+    ai::UnsupportedOnDeviceModel onDeviceModel;
+    std::shared_ptr<ai::Assistant> assistant;
     // The rule list that keeps library views off the hosted service, once compiled.
     std::shared_ptr<ContentRuleList> localRules;
     std::shared_ptr<BridgeBodies> bodies = std::make_shared<BridgeBodies>();
@@ -187,6 +194,7 @@ class Host {
     void wirePlaceServices(const HostOptions& options);
     void wireAccounts(const HostOptions& options);
     void wirePlaces();
+    void wireAssistant(const HostOptions& options);
     places::PlacesNeighbours placesNeighbours();
     Task<void> compileRules(std::string serviceHost);
     void addBrowserSignIn();

@@ -44,8 +44,10 @@ class BrowserTest : public ::testing::Test {
     BrowserTest() : BrowserTest(Picker::scripted) {}
     // `variables` adds to the environment the configuration reads, or replaces its entries (an
     // empty value takes the variable out); `cloudHttp` takes the cloud drives' requests.
+    // `providerEndpoints` points the assistant's providers at a stand-in.
     explicit BrowserTest(Picker picker, const std::map<std::string, std::string>& variables = {},
-                         HttpClient* cloudHttp = nullptr)
+                         HttpClient* cloudHttp = nullptr,
+                         std::optional<ai::ProviderEndpoints> providerEndpoints = std::nullopt)
         : config(environment(temp, variables)) {
         application = gtk_application_new("com.quorin.BrowserTests", G_APPLICATION_NON_UNIQUE);
         g_application_register(G_APPLICATION(application), nullptr, nullptr);
@@ -65,6 +67,7 @@ class BrowserTest : public ::testing::Test {
                     done(true);
                 },
             .cloudHttp = cloudHttp,
+            .providerEndpoints = std::move(providerEndpoints),
         });
         host->library->iterations = 1000;
     }

@@ -1,6 +1,6 @@
-// Every shell method of the places, sign-in, servers, keys, reminders, fetches, cloud and
-// library families answers in the program as wired: with a result, with its own error, or by
-// waiting on a browser, never with "isn't in this build".
+// Every shell method of the places, sign-in, servers, keys, reminders, fetches, cloud, library,
+// assistant and provider-key families answers in the program as wired: with a result, with its
+// own error, or by waiting on a browser, never with "isn't in this build".
 #include "shell/BridgeTexts.hpp"
 #include "shell/ShellRouter.hpp"
 #include "tests/browser/BrowserFixture.hpp"
@@ -12,11 +12,9 @@ using json::Json;
 
 namespace {
 
-// The families other parts of the program answer: the app lock, the assistant, its provider
-// keys and the save panel.
+// The families other parts of the program answer: the app lock and the save panel.
 bool answeredElsewhere(std::string_view method) {
-    return method.starts_with("lock") || method.starts_with("ai") || method.starts_with("secrets") ||
-           method == "filesSave";
+    return method.starts_with("lock") || method == "filesSave";
 }
 
 class ShellMethodCensus : public quorin::testing::BrowserTest {};

@@ -37,9 +37,10 @@ class AssistantTest : public ::testing::Test {
         keys.store("ai.google", "AIzaTestKey00000000000000000");
     }
 
-    AiResult generate(AiRequest request) {
+    AiResult generate(AiRequest request) { return generateWith(assistant, std::move(request)); }
+    AiResult generateWith(Assistant& gateway, AiRequest request) {
         chunks.clear();
-        return finish(assistant.generate(std::move(request), send, cancel));
+        return finish(gateway.generate(std::move(request), send, cancel));
     }
 
     GLibRunLoop loop;
@@ -50,12 +51,10 @@ class AssistantTest : public ::testing::Test {
     MemoryKeychain keychain;
     ProviderKeys keys{KeychainItems(keychain, std::nullopt)};
     UnsupportedOnDeviceModel onDevice;
-    // Short limits, so that a stall ends soon; what is checked is how it ends, never when.
-    Assistant assistant{{client,
-                         keys,
-                         onDevice,
-                         fake.endpoints(),
-                         {.generationIdle = 300ms, .probeIdle = 300ms, .streamBytes = 4 * 1024 * 1024}}};
+    Assistant assistant{{client, keys, onDevice, fake.endpoints(), {.streamBytes = 4 * 1024 * 1024}}};
+    // Short waits, so that a stall ends soon; what is checked is how it ends, never when.
+    Assistant impatient{
+        {client, keys, onDevice, fake.endpoints(), {.generationIdle = 300ms, .probeIdle = 300ms}}};
     CancelToken cancel;
     std::vector<std::string> chunks;
     ChunkSender send = [this](const std::string& text) { chunks.push_back(text); };
@@ -178,12 +177,12 @@ TEST_F(AssistantTest, AStallEndsAsAConnectionFailureKeepingTheTextSoFar) {
     stalled.holdAfter = 1;
     server.answer(FakeProvider::streamPath("openai"), stalled);
     EXPECT_EQ(
-        generate(ask("openai")),
+        generateWith(impatient, ask("openai")),
         (AiResult{"first", "error", "Vesk AI couldn't reach OpenAI. Check the connection.", "network"}));
     auto silent = FakeProvider::stream({});
     silent.holdAfter = 0;
     server.answer(FakeProvider::streamPath("google"), silent);
-    EXPECT_EQ(generate(ask("google")),
+    EXPECT_EQ(generateWith(impatient, ask("google")),
               (AiResult{"", "error", "Vesk AI couldn't reach Google. Check the connection.", "network"}));
     server.release();
 }
@@ -288,7 +287,7 @@ TEST_F(AssistantTest, KeysNeverReachTheLogEvenWithPrivateLogging) {
     auto stalled = FakeProvider::stream({});
     stalled.holdAfter = 0;
     server.answer(FakeProvider::streamPath("anthropic"), stalled);
-    generate(ask("anthropic"));
+    generateWith(impatient, ask("anthropic"));
     finish(assistant.testKey("openai"));
     server.release();
     Log::setShowPrivate(false);
