@@ -27,7 +27,8 @@ class ScriptedOnDeviceModel final : public OnDeviceModel {
         askedTranscript = std::move(transcript);
         askedPrompt = std::move(prompt);
         askedOptions = options;
-        return std::make_unique<Response>(*this, std::move(cancel));
+        askedCancel = std::move(cancel);
+        return std::make_unique<Response>(*this);
     }
 
     OnDeviceAvailability available{"available", 4096};
@@ -37,12 +38,12 @@ class ScriptedOnDeviceModel final : public OnDeviceModel {
     std::vector<TranscriptEntry> askedTranscript;
     std::string askedPrompt;
     OnDeviceOptions askedOptions;
+    CancelToken askedCancel;
 
   private:
     class Response final : public OnDeviceResponse {
       public:
-        Response(ScriptedOnDeviceModel& model, CancelToken cancel)
-            : model(model), cancel(std::move(cancel)) {}
+        explicit Response(ScriptedOnDeviceModel& model) : model(model) {}
         Task<std::optional<std::string>> next() override {
             if (model.steps.empty()) co_return std::nullopt;
             auto step = std::move(model.steps.front());
@@ -55,7 +56,6 @@ class ScriptedOnDeviceModel final : public OnDeviceModel {
 
       private:
         ScriptedOnDeviceModel& model;
-        CancelToken cancel;
     };
 };
 
@@ -178,6 +178,8 @@ TEST_F(OnDeviceTest, CancellingStopsReadingAndSendsNoMore) {
     model.afterStep = [this] { cancel.cancel(); };
     EXPECT_EQ(generate(ask({{"user", "x"}})), (AiResult{"one", "cancelled", std::nullopt, std::nullopt}));
     EXPECT_EQ(chunks, (std::vector<std::string>{"one"}));
+    // The model was handed the generation's own token, so it can stop as well.
+    EXPECT_TRUE(model.askedCancel.isCancelled());
 }
 
 TEST_F(OnDeviceTest, AFailureWhileCancelledOrTheModelsOwnCancelEndCancelled) {
