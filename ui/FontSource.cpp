@@ -1,11 +1,14 @@
 #include "ui/FontSource.hpp"
 
+#include <cairo-ft.h>
+#include <freetype/ftmm.h>
 #include <hb-ot.h>
 #include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quorin::ui {
 
@@ -48,6 +51,30 @@ FontMetrics metricsOf(PangoFont* font, double size) {
     hb_font_destroy(unscaled);
     const double scale = size / unitsPerEm;
     return {extents.ascender * scale, -extents.descender * scale, extents.line_gap * scale};
+}
+
+// FreeType draws a variable face's glyphs slightly differently once its variation coordinates
+// have ever been set, even back to the defaults, and faces are shared by every weight of a file.
+// Setting them on each face as it is first used makes every picture look the same whatever was
+// set before it in the process.
+void settleVariations(PangoFont* font) {
+    if (!PANGO_IS_CAIRO_FONT(font)) return;
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (!scaled || cairo_scaled_font_get_type(scaled) != CAIRO_FONT_TYPE_FT) return;
+    FT_Face face = cairo_ft_scaled_font_lock_face(scaled);
+    if (!face) return;
+    FT_MM_Var* axes = nullptr;
+    if (FT_HAS_MULTIPLE_MASTERS(face) && FT_Get_MM_Var(face, &axes) == 0) {
+        std::vector<FT_Fixed> current(axes->num_axis);
+        if (FT_Get_Var_Design_Coordinates(face, axes->num_axis, current.data()) == 0 && !current.empty()) {
+            std::vector<FT_Fixed> moved = current;
+            moved[0] = moved[0] == axes->axis[0].maximum ? axes->axis[0].minimum : axes->axis[0].maximum;
+            FT_Set_Var_Design_Coordinates(face, axes->num_axis, moved.data());
+            FT_Set_Var_Design_Coordinates(face, axes->num_axis, current.data());
+        }
+        FT_Done_MM_Var(face->glyph->library, axes);
+    }
+    cairo_ft_scaled_font_unlock_face(scaled);
 }
 
 } // namespace
@@ -93,6 +120,7 @@ const CachedFont& FontSource::font(const Font& font) const {
     made->description = describe(font.family, size, weight, font.italic);
     made->font = pango_font_map_load_font(map, context, made->description);
     if (made->font) {
+        settleVariations(made->font);
         made->metrics = metricsOf(made->font, size);
     } else {
         PangoFontMetrics* metrics = pango_context_get_metrics(context, made->description, nullptr);
