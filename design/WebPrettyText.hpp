@@ -1,0 +1,42 @@
+#pragma once
+// One plain string in a web text style, broken where the web interface breaks it: the line-break
+// cache's answer once there is one, native wrapping until then. Each line is drawn unwrapped;
+// under a native chrome the system wraps one text instead.
+#include "design/WebLineLayout.hpp"
+#include "design/WebParagraph.hpp"
+#include "design/WebPrettyWrap.hpp"
+#include "ui/View.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorin {
+
+struct WebPrettyText {
+    WebPrettyText(std::string text, const WebTextStyle& style,
+                  WebTextAlignment alignment = WebTextAlignment::leading, WebWrap wrap = WebWrap::pretty,
+                  std::optional<double> width = std::nullopt)
+        : text(std::move(text)), style(style), alignment(alignment), wrap(wrap), fixedWidth(width) {}
+
+    std::string text;
+    WebTextStyle style;
+    WebTextAlignment alignment;
+    WebWrap wrap;
+    // Absent: the width the layout reports, none before the first report.
+    std::optional<double> fixedWidth;
+
+    // The lines shown at a width: the cache's answer when it has a requester and answers with
+    // lines (never for mono), otherwise the native wrapping of the chosen kind.
+    static std::vector<std::string> wrappedLines(const std::string& text, const WebTextStyle& style,
+                                                 WebWrap wrap, double width, WebLineLayout& cache,
+                                                 const ui::FontSource& source);
+
+    ui::View body() const;
+    operator ui::View() const { return body(); }
+};
+
+// The cache's style for a text style at a width: display or sans, the wrap's web name.
+WebLineLayout::Style lineLayoutStyle(const WebTextStyle& style, WebWrap wrap, double width);
+
+} // namespace quorin
