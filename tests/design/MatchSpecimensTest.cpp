@@ -1,7 +1,9 @@
 #include "design/specimens/MatchSpecimens.hpp"
+#include "design/ColorRamps.hpp"
 #include "design/specimens/MatchSpecimenView.hpp"
 #include "design/specimens/SpecimenCompare.hpp"
 #include "design/specimens/SpecimenPage.hpp"
+#include "design/specimens/SpecimenRender.hpp"
 
 #include "tests/design/GlyphPictures.hpp"
 #include "tests/support/BundledFonts.hpp"
@@ -237,6 +239,45 @@ TEST(SpecimenCompare, CountsPixelsBeyondTheTolerances) {
     EXPECT_EQ(grown.height, 12);
     EXPECT_EQ(grown.differingPixels, 20);
     EXPECT_EQ(grown.difference.height(), 12);
+}
+
+} // namespace
+} // namespace quorin
+
+namespace quorin {
+namespace {
+
+TEST(SpecimenRender, RendersAtTheSpecimensWidthAndScale) {
+    MatchSpecimen specimen;
+    specimen.id = "swatch";
+    specimen.width = 100;
+    specimen.padding = 10;
+    specimen.grid = MatchSpecimen::Grid{20, 0};
+    specimen.swatches = std::vector<std::string>{"canvas", "ink"};
+    for (const auto scheme : {ui::ColorScheme::light, ui::ColorScheme::dark}) {
+        const ui::Picture picture = renderSpecimen(specimen, scheme, 2, testing::bundledFontsEnvironment());
+        EXPECT_EQ(picture.width(), 200);
+        EXPECT_EQ(picture.height(), 80);
+        const auto ink = QuorinTokens::Chrome::ink.resolve(scheme);
+        const ui::Pixel swatch = picture.pixel(2 * 35, 2 * 15);
+        EXPECT_EQ(swatch.red, ink.r);
+        const auto canvas = QuorinTokens::Chrome::canvas.resolve(scheme);
+        EXPECT_EQ(picture.pixel(1, 1).red, canvas.r) << "the page is the canvas colour";
+    }
+}
+
+TEST(SpecimenRender, RefusesPicturesPastTheLimit) {
+    MatchSpecimen specimen;
+    specimen.id = "tall";
+    specimen.width = 300;
+    specimen.padding = 0;
+    specimen.grid = MatchSpecimen::Grid{300, 0};
+    specimen.swatches = std::vector<std::string>(60, "ink");
+    // Sixty rows of 300: 18,000 points.
+    EXPECT_THROW(renderSpecimen(specimen, ui::ColorScheme::light, 1), SpecimenTooLarge);
+    specimen.swatches->resize(20);
+    EXPECT_NO_THROW(renderSpecimen(specimen, ui::ColorScheme::light, 1));
+    EXPECT_THROW(renderSpecimen(specimen, ui::ColorScheme::light, 4), SpecimenTooLarge) << "6,000 × 4 pixels";
 }
 
 } // namespace

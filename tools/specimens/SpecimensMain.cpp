@@ -4,9 +4,9 @@
 #include "WebSnapshot.hpp"
 
 #include "design/QuorinFont.hpp"
-#include "design/specimens/MatchSpecimenView.hpp"
 #include "design/specimens/SpecimenCompare.hpp"
 #include "design/specimens/SpecimenPage.hpp"
+#include "design/specimens/SpecimenRender.hpp"
 #include "ui/Picture.hpp"
 
 #include <gtk/gtk.h>
@@ -26,18 +26,6 @@ std::string readAll(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-ui::Picture renderNative(const MatchSpecimen& specimen, ui::ColorScheme scheme, double scale) {
-    ui::Environment environment;
-    environment.colorScheme = scheme;
-    const ui::Placed placed =
-        ui::layout(MatchSpecimenView{specimen}, {specimen.width, std::nullopt}, environment);
-    const ui::Size size = placed.frame.size;
-    if (size.width * scale > ui::Picture::maxSide || size.height * scale > ui::Picture::maxSide)
-        throw std::length_error("the specimen is larger than " + std::to_string(ui::Picture::maxSide) +
-                                " pixels");
-    return ui::Picture::render(ui::draw(placed), size, scale);
 }
 
 } // namespace
@@ -65,7 +53,7 @@ int main(int argc, char** argv) {
         for (const ui::ColorScheme scheme : {ui::ColorScheme::light, ui::ColorScheme::dark}) {
             const std::string name = specimen.id + (scheme == ui::ColorScheme::dark ? "-dark" : "-light");
             try {
-                const ui::Picture native = renderNative(specimen, scheme, document.scale);
+                const ui::Picture native = renderSpecimen(specimen, scheme, document.scale);
                 native.writePng(out / (name + "-native.png"));
                 const std::filesystem::path webPng = out / (name + "-web.png");
                 specimens::snapshotPage(specimenPage(specimen, scheme, QUORIN_SPECIMEN_FONTS), specimen.width,
