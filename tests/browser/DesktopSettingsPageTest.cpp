@@ -91,27 +91,28 @@ TEST_F(DesktopSettingsPage, SavingStoresTheSettingsAndGrabsTheShortcut) {
     EXPECT_FALSE(host->hotKey->active());
 }
 
+// Tests run side by side on one X display, so each grabs keys no other test grabs.
 TEST_F(DesktopSettingsPage, AShortcutAnotherClientHoldsShowsTheErrorAndKeepsTheOldOne) {
     openPage();
-    ASSERT_EQ(save("Ctrl+Alt+Shift+K")["answer"]["error"], nullptr);
+    ASSERT_EQ(save("Ctrl+Alt+Shift+L")["answer"]["error"], nullptr);
     OtherClientGrab other(XK_j, ControlMask | Mod1Mask | ShiftMask);
     ASSERT_TRUE(other.held());
 
     const auto shown = save("Ctrl+Alt+Shift+J", {{"menuBarIcon", false}});
     EXPECT_EQ(shown["answer"]["error"],
               "Another app is already using this shortcut. Choose a different one.");
-    EXPECT_EQ(shown["answer"]["settings"]["quickAddShortcut"], "Ctrl+Alt+Shift+K");
+    EXPECT_EQ(shown["answer"]["settings"]["quickAddShortcut"], "Ctrl+Alt+Shift+L");
     // The switch saved with it is stored all the same.
     EXPECT_EQ(shown["answer"]["settings"]["menuBarIcon"], false);
     EXPECT_EQ(stored()["menuBarIcon"], false);
     EXPECT_EQ(shownError(), "Another app is already using this shortcut. Choose a different one.");
-    EXPECT_EQ(value("return document.getElementById('settings-shortcut').value;"), "Ctrl+Alt+Shift+K");
-    EXPECT_EQ(host->hotKey->registered(), "Ctrl+Alt+Shift+K");
+    EXPECT_EQ(value("return document.getElementById('settings-shortcut').value;"), "Ctrl+Alt+Shift+L");
+    EXPECT_EQ(host->hotKey->registered(), "Ctrl+Alt+Shift+L");
     EXPECT_TRUE(host->hotKey->active());
 
     const auto unusable = save("CmdOrCtrl+Shift+F24");
     EXPECT_EQ(unusable["answer"]["error"], "Quorin can't use that shortcut. Choose a different one.");
-    EXPECT_EQ(unusable["answer"]["settings"]["quickAddShortcut"], "Ctrl+Alt+Shift+K");
+    EXPECT_EQ(unusable["answer"]["settings"]["quickAddShortcut"], "Ctrl+Alt+Shift+L");
 }
 
 TEST_F(DesktopSettingsPage, TheBadgeAndStatusControlsShowWhatTheySent) {
