@@ -161,6 +161,9 @@ void Host::wire(const HostOptions& options) {
         if (auto* web = dynamic_cast<WebKitWebView*>(&view->view())) attachNavigation(*navigation, *web);
     });
 
+    wireFloats(options);
+    wireQuickAdd(options);
+
     delegate = AppDelegate::make(
         {loop, *windows, *places, scheme, activate, config.urlScheme(), config.isRunningTests()});
     delegate->startServices.push_back([this] { networkGate().installOfflineMode(config); });
@@ -449,6 +452,8 @@ Host::~Host() {
     stop();
     memoryMonitor.reset();
     delegate.reset();
+    floats.reset();
+    quickAdd.reset();
     accounts.reset();
     background.reset();
     places.reset();

@@ -28,6 +28,7 @@
 #include "shell/DesktopMethods.hpp"
 #include "shell/DesktopServices.hpp"
 #include "shell/DesktopState.hpp"
+#include "shell/FloatWindows.hpp"
 #include "shell/FolderPicker.hpp"
 #include "shell/HostConfiguration.hpp"
 #include "shell/HotKey.hpp"
@@ -35,6 +36,7 @@
 #include "shell/MemoryRelief.hpp"
 #include "shell/Navigation.hpp"
 #include "shell/PagePolicy.hpp"
+#include "shell/QuickAddPanel.hpp"
 #include "shell/ShellAccountMethods.hpp"
 #include "shell/ShellChrome.hpp"
 #include "shell/ShellCloud.hpp"
@@ -186,6 +188,10 @@ class Host {
     MemoryRelief memoryRelief;
     // Made when launching has finished, outside tests.
     std::unique_ptr<GioMemoryMonitor> memoryMonitor;
+    // Floating note windows, one per note.
+    std::unique_ptr<FloatWindows> floats;
+    // The quick-add panel; its `toggle` is what the quick-add shortcut runs.
+    std::unique_ptr<QuickAddPanel> quickAdd;
 
   private:
     void wireDesktopServices();
@@ -198,6 +204,8 @@ class Host {
     places::PlacesNeighbours placesNeighbours();
     Task<void> compileRules(std::string serviceHost);
     void addBrowserSignIn();
+    void wireFloats(const HostOptions& options);
+    void wireQuickAdd(const HostOptions& options);
 
     bool stopped = false;
     bool drained = false;

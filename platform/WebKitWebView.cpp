@@ -222,12 +222,15 @@ void WebKitWebView::evaluateFunction(const std::string& body, const json::Json& 
 }
 
 void WebKitWebView::addUserScript(const UserScript& script) {
-    WebKitUserScript* made = webkit_user_script_new(
-        script.source.c_str(),
-        script.mainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        script.time == UserScript::Time::documentStart ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
-                                                       : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
-        nullptr, nullptr);
+    const auto frames =
+        script.mainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
+    const auto time = script.time == UserScript::Time::documentStart
+                          ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
+                          : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END;
+    WebKitUserScript* made =
+        script.world.empty() ? webkit_user_script_new(script.source.c_str(), frames, time, nullptr, nullptr)
+                             : webkit_user_script_new_for_world(script.source.c_str(), frames, time,
+                                                                script.world.c_str(), nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, made);
     webkit_user_script_unref(made);
 }

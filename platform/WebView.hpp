@@ -54,6 +54,8 @@ struct UserScript {
     std::string source;
     Time time = Time::documentStart;
     bool mainFrameOnly = true;
+    // "" is the page's own world; any other name a world of ours (see evaluateFunction).
+    std::string world = {};
 
     bool operator==(const UserScript&) const = default;
 };

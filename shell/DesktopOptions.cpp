@@ -39,6 +39,14 @@ std::string textOption(const json::Json& options, std::string_view key, std::siz
     return graphemePrefix(value->get_ref<const std::string&>(), limit);
 }
 
+std::optional<double> numberOption(const json::Json& options, std::string_view key) {
+    const auto* value = member(options, key);
+    if (!value || !value->is_number()) return std::nullopt;
+    const auto number = value->get<double>();
+    if (!std::isfinite(number)) return std::nullopt;
+    return number;
+}
+
 std::optional<json::Json> objectOption(const json::Json& options, std::string_view key) {
     const auto* value = member(options, key);
     if (!value || !value->is_object()) return std::nullopt;

@@ -16,6 +16,8 @@ namespace quorin {
 std::optional<std::int64_t> intOption(const json::Json& options, std::string_view key);
 // A string cut to its first `limit` user-perceived characters; the empty text otherwise.
 std::string textOption(const json::Json& options, std::string_view key, std::size_t limit);
+// A finite number that is not a Boolean; none otherwise.
+std::optional<double> numberOption(const json::Json& options, std::string_view key);
 // The value when it is an object; none otherwise.
 std::optional<json::Json> objectOption(const json::Json& options, std::string_view key);
 // A finite number that is not a Boolean; none otherwise.

@@ -163,20 +163,35 @@ Json lookUp(DesktopRouter&, const Json&) {
     return Json::object();
 }
 
+Json closeQuickAdd(DesktopRouter& router, const Json&) {
+    const auto hide = router.state().hideQuickAdd;
+    if (!hide) throw unavailableInBuild("quorinDesktop.closeQuickAdd");
+    if (isCallingRole(router, ViewRole::quickAdd)) hide();
+    return Json::object();
+}
+
+Json sizeQuickAdd(DesktopRouter& router, const Json& options) {
+    const auto size = router.state().sizeQuickAdd;
+    if (!size) throw unavailableInBuild("quorinDesktop.sizeQuickAdd");
+    if (!isCallingRole(router, ViewRole::quickAdd)) return Json::object();
+    if (const auto height = numberOption(options, "height")) size(*height);
+    return Json::object();
+}
+
 } // namespace
 
 std::span<const DesktopBuiltIn> desktopBuiltIns() {
     static constexpr DesktopBuiltIn builtIns[] = {
-        {"setBadge", setBadge},          {"notify", notify},
-        {"setRecent", setRecent},        {"setStatus", setStatus},
-        {"getSettings", getSettings},    {"setSettings", setSettings},
-        {"placeWindowButtons", nullptr}, {"pauseShortcut", pauseShortcut},
-        {"closeQuickAdd", nullptr},      {"sizeQuickAdd", nullptr},
-        {"openInMain", nullptr},         {"chromeHello", nullptr},
-        {"dragRegions", nullptr},        {"setMenuState", nullptr},
-        {"pageTheme", nullptr},          {"closeWindow", nullptr},
-        {"spelling", spelling},          {"learnWord", learnWord},
-        {"ignoreWord", ignoreWord},      {"lookUp", lookUp},
+        {"setBadge", setBadge},           {"notify", notify},
+        {"setRecent", setRecent},         {"setStatus", setStatus},
+        {"getSettings", getSettings},     {"setSettings", setSettings},
+        {"placeWindowButtons", nullptr},  {"pauseShortcut", pauseShortcut},
+        {"closeQuickAdd", closeQuickAdd}, {"sizeQuickAdd", sizeQuickAdd},
+        {"openInMain", nullptr},          {"chromeHello", nullptr},
+        {"dragRegions", nullptr},         {"setMenuState", nullptr},
+        {"pageTheme", nullptr},           {"closeWindow", nullptr},
+        {"spelling", spelling},           {"learnWord", learnWord},
+        {"ignoreWord", ignoreWord},       {"lookUp", lookUp},
     };
     return builtIns;
 }

@@ -48,6 +48,10 @@ struct DesktopState {
     std::function<void(const DesktopSettings& next, const DesktopSettings& old)> applySettings;
     // The error of the latest hot-key registration the apply step made; none after a success.
     std::optional<std::string> hotKeyError;
+
+    // The quick-add panel, for its page's calls; set by the program's wiring.
+    std::function<void()> hideQuickAdd;
+    std::function<void(double pageHeight)> sizeQuickAdd;
 };
 
 } // namespace quorin

@@ -272,6 +272,17 @@ const desktopCalls = {
 };
 
 const desktopCall = (method) => showCall("desktop-answer", method, desktopCalls[method]);
+// Pops a note out into a floating window; inside one, switches whether it stays on top.
+const floatCalls = {
+  floatNote: () => host.desktop("floatNote", { id: $("float-id").value, title: $("float-title").value }),
+  async floatOnTop() {
+    const answer = await host.desktop("floatOnTop", { on: $("float-top").checked });
+    if (answer.value !== null) $("float-top").checked = answer.value;
+    return answer;
+  },
+};
+
+const floatCall = (method) => showCall("float-answer", method, floatCalls[method]);
 
 function showChange(data) {
   for (const change of (data && data.changes) || []) {
@@ -307,6 +318,8 @@ async function start() {
   for (const [id, method] of [["settings-get", "getSettings"], ["settings-set", "setSettings"],
     ["badge-set", "setBadge"], ["status-set", "setStatus"]])
     $(id).addEventListener("click", () => desktopCall(method));
+  $("float-open").addEventListener("click", () => floatCall("floatNote"));
+  $("float-top").addEventListener("change", () => floatCall("floatOnTop"));
   $("new-note").addEventListener("click", newNote);
   $("save").addEventListener("click", () => saveNote().catch(showError));
   await Promise.all([showPlaces(), showLibrary(), desktopCall("getSettings")]);

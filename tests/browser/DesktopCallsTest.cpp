@@ -47,7 +47,8 @@ TEST_F(DesktopCalls, ThePageCallsTheRoutersOwnMethods) {
 
 TEST_F(DesktopCalls, TheBootObjectListsOnlyTheFeaturesThisBuildServes) {
     openPage();
-    EXPECT_EQ(value("return quorinHost.boot.desktop;"), (Json{"commandDone", "signInInBrowser"}));
+    EXPECT_EQ(value("return quorinHost.boot.desktop;"),
+              (Json{"commandDone", "floatNote", "floatOnTop", "signInInBrowser"}));
 }
 
 TEST_F(DesktopCalls, SignInInBrowserOpensTheBrowserAndAnswersTheCallback) {

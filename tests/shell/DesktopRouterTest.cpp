@@ -496,3 +496,53 @@ TEST_F(DesktopRouterTest, LookUpDoesNothingAndAnswersTheEmptyObject) {
 }
 
 } // namespace
+
+namespace {
+
+class QuickAddCalls : public DesktopRouterTest {
+  protected:
+    QuickAddCalls() {
+        state.hideQuickAdd = [this] { ++hides; };
+        state.sizeQuickAdd = [this](double height) { heights.push_back(height); };
+    }
+    int hides = 0;
+    std::vector<double> heights;
+};
+
+TEST_F(QuickAddCalls, OnlyTheQuickAddPageClosesAndSizesThePanel) {
+    for (const auto role : {ViewRole::main, ViewRole::runner, ViewRole::floating, ViewRole::menuNote}) {
+        auto router = routerFor(role);
+        EXPECT_EQ(answer(*router, "closeQuickAdd"), Json::object());
+        EXPECT_EQ(answer(*router, "sizeQuickAdd", {{"height", 200}}), Json::object());
+    }
+    EXPECT_EQ(hides, 0);
+    EXPECT_TRUE(heights.empty());
+    auto router = routerFor(ViewRole::quickAdd);
+    EXPECT_EQ(answer(*router, "closeQuickAdd", {{"ignored", true}}), Json::object());
+    EXPECT_EQ(hides, 1);
+}
+
+TEST_F(QuickAddCalls, SizeQuickAddPassesOnlyFiniteNumbers) {
+    auto router = routerFor(ViewRole::quickAdd);
+    for (const auto& options : {Json{{"height", 412.5}}, Json{{"height", -3}}, Json{{"height", true}},
+                                Json{{"height", "300"}}, Json::object(), Json{{"height", nullptr}}})
+        EXPECT_EQ(answer(*router, "sizeQuickAdd", options), Json::object()) << options.dump();
+    EXPECT_EQ(heights, (std::vector<double>{412.5, -3}));
+}
+
+TEST_F(DesktopRouterTest, WithoutThePanelTheQuickAddCallsAreNotInTheBuild) {
+    auto router = routerFor(ViewRole::quickAdd);
+    for (const auto* name : {"closeQuickAdd", "sizeQuickAdd"})
+        EXPECT_EQ(failure(*router, name).code, "unavailable") << name;
+}
+
+TEST_F(DesktopRouterTest, APageGoneBeforeItsCallChangesNothing) {
+    int hides = 0;
+    state.hideQuickAdd = [&] { ++hides; };
+    auto router = routerFor(ViewRole::quickAdd);
+    view.reset();
+    EXPECT_EQ(answer(*router, "closeQuickAdd"), Json::object());
+    EXPECT_EQ(hides, 0);
+}
+
+} // namespace
