@@ -174,6 +174,8 @@ void Host::wire(const HostOptions& options) {
     delegate->prepareOfflineRules = [this](CancelToken) {
         return factory->installOfflineRules(config.isOffline());
     };
+    application = options.application;
+    wireStatus();
     wireChrome();
 }
 
@@ -454,6 +456,8 @@ Host::~Host() {
     delegate.reset();
     floats.reset();
     quickAdd.reset();
+    statusItem.reset();
+    menuBarNote.reset();
     accounts.reset();
     background.reset();
     places.reset();

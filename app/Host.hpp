@@ -34,6 +34,7 @@
 #include "shell/HotKey.hpp"
 #include "shell/LoginItem.hpp"
 #include "shell/MemoryRelief.hpp"
+#include "shell/MenuBarNoteHost.hpp"
 #include "shell/Navigation.hpp"
 #include "shell/PagePolicy.hpp"
 #include "shell/QuickAddPanel.hpp"
@@ -42,6 +43,7 @@
 #include "shell/ShellCloud.hpp"
 #include "shell/ShellPlaces.hpp"
 #include "shell/ShellServerMethods.hpp"
+#include "shell/StatusItem.hpp"
 #include "shell/WebViewFactory.hpp"
 #include "shell/WindowManager.hpp"
 #include "shell/accounts/ShellAuth.hpp"
@@ -192,6 +194,17 @@ class Host {
     std::unique_ptr<FloatWindows> floats;
     // The quick-add panel; its `toggle` is what the quick-add shortcut runs.
     std::unique_ptr<QuickAddPanel> quickAdd;
+    // The menu-bar note's host and the tray icon.
+    std::unique_ptr<MacMenuBarNote> menuBarNote;
+    std::unique_ptr<StatusItem> statusItem;
+    // What the status menu needs of the menus and the places; unset: those entries do nothing.
+    struct StatusHooks {
+        std::function<void(const std::string& id)> perform;
+        std::function<void(const std::string& path, const std::optional<std::string>& place)>
+            switchPlaceInPage;
+        std::function<std::vector<std::string>()> placeIds;
+        std::function<std::optional<std::string>(const std::string& place)> placeTitle;
+    } statusHooks;
 
   private:
     void wireDesktopServices();
@@ -206,6 +219,10 @@ class Host {
     void addBrowserSignIn();
     void wireFloats(const HostOptions& options);
     void wireQuickAdd(const HostOptions& options);
+    void wireStatus();
+    StatusMenuSources statusSources();
+
+    GtkApplication* application = nullptr;
 
     bool stopped = false;
     bool drained = false;

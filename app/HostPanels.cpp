@@ -2,8 +2,12 @@
 #include "app/Host.hpp"
 #include "platform/GtkAppWindow.hpp"
 #include "platform/GtkPanelWindow.hpp"
+#include "platform/SniTrayIcon.hpp"
 #include "platform/X11WindowState.hpp"
+#include "shell/ApplicationId.hpp"
+#include "shell/DesktopSettings.hpp"
 #include "shell/MainWindowController.hpp"
+#include "shell/ShellPlaces.hpp"
 
 #include <gdk/x11/gdkx.h>
 
@@ -95,6 +99,76 @@ void Host::wireQuickAdd(const HostOptions& options) {
     desktopState.sizeQuickAdd = [this](double height) { quickAdd->setHeight(height); };
     places->switched.push_back([this](const std::optional<std::string>&) { quickAdd->placeChanged(); });
     places->quickAddSet.push_back([this](const std::string&) { quickAdd->placeChanged(); });
+}
+
+StatusMenuSources Host::statusSources() {
+    StatusMenuSources sources;
+    sources.recents = desktopState.statusRecents;
+    sources.statusText = desktopState.statusText;
+    sources.placeIds = statusHooks.placeIds ? statusHooks.placeIds() : std::vector<std::string>{};
+    sources.placeTitle = statusHooks.placeTitle;
+    sources.currentPlace = windows->currentPlace();
+    sources.shortcut = loadDesktopSettings(config.appDefaults()).quickAddShortcut;
+    sources.showMenuBarNote = [this] {
+        if (storedShellMode(config.appDefaults()) == "unset") {
+            windows->showMain();
+            return;
+        }
+        menuBarNote->ensureView();
+        menuBarNote->note().show();
+    };
+    sources.hideMenuBarNote = [this] { menuBarNote->note().hide(); };
+    sources.quickAdd = [this] { quickAdd->show(); };
+    sources.perform = statusHooks.perform;
+    sources.switchPlaceInPage = statusHooks.switchPlaceInPage;
+    sources.showMain = [this](const std::optional<std::string>& path) { windows->showMain(path); };
+    sources.activate = [this] {
+        if (const auto front = windows->frontMain()) front->window()->show();
+    };
+    sources.quit = [application = application] {
+        g_action_group_activate_action(G_ACTION_GROUP(application), "quit", nullptr);
+    };
+    return sources;
+}
+
+void Host::wireStatus() {
+    menuBarNote = std::make_unique<MacMenuBarNote>(MacMenuBarNote::Platform{
+        .loop = loop,
+        .settings = config.appDefaults(),
+        .windows = *windows,
+        .asks = *desktopAsks,
+        .makeView =
+            [this](const std::optional<std::string>& place) {
+                const auto boot = windows->bootstrapOf(place, ViewRole::menuNote);
+                return factory->makeWebView(place, ViewRole::menuNote, boot, nullptr, {0, 0, 400, 300});
+            },
+        .activate = nullptr,
+    });
+    statusItem = std::make_unique<StatusItem>(StatusItem::Platform{
+        .defaults = config.appDefaults(),
+        .makeIcon = [this]() -> std::unique_ptr<TrayIcon> {
+            return std::make_unique<SniTrayIcon>(applicationId(config.dataFolderTag()),
+                                                 std::string(applicationBaseId), "Quorin note");
+        },
+        .runningTests = config.isRunningTests(),
+        .sources = [this] { return statusSources(); },
+        .toggleMenuBarNote =
+            [this] {
+                menuBarNote->ensureView();
+                menuBarNote->note().toggle();
+            },
+        .showMain = [this] { windows->showMain(); },
+    });
+    menuBarNote->compactMenu = [this] { return statusItem->buildMenu(true); };
+    desktopState.recentsChanged.push_back([this] { statusItem->refresh(); });
+    desktopState.statusChanged.push_back([this] { statusItem->refresh(); });
+    places->switched.push_back([this](const std::optional<std::string>&) {
+        statusItem->refresh();
+        if (!menuBarNote->started()) return;
+        menuBarNote->dropView();
+        menuBarNote->note().placeChanged();
+    });
+    delegate->startServices.push_back([this] { statusItem->refresh(); });
 }
 
 } // namespace quorin
