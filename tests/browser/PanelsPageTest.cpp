@@ -93,4 +93,19 @@ TEST_F(PanelsPage, TheQuickAddShortcutOpensThePanelWhosePageClosesIt) {
     EXPECT_EQ(host->quickAdd->view(), kept);
 }
 
+TEST_F(PanelsPage, TheMenuBarNotesPageAnnouncesItselfThroughTheOwnPageRelay) {
+    startPlaces();
+    view = host->menuBarNote->ensureView();
+    EXPECT_EQ(view->role(), ViewRole::menuNote);
+    ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
+    EXPECT_EQ(view->view().currentUri(), "app://quorin/float/menu?panel=1");
+    EXPECT_FALSE(host->menuBarNote->pageReady());
+    // The page's own world has no handler of that name to post to.
+    EXPECT_EQ(value("return Boolean(window.webkit.messageHandlers.quorinMenuNoteReady);"), false);
+    value("window.__quorinMenuNoteReady = true; return true;");
+    EXPECT_TRUE(spinUntil([&] { return host->menuBarNote->pageReady(); }));
+    value("window.__quorinMenuNoteReady = 'yes'; return true;");
+    EXPECT_TRUE(spinUntil([&] { return !host->menuBarNote->pageReady(); }));
+}
+
 } // namespace
