@@ -34,6 +34,9 @@ std::optional<ScreenArea> firstScreenArea() {
     return ScreenArea{area.x, area.y, area.width, area.height};
 }
 
+// The program installs no icon of its own yet; the themed notes icon stands in.
+constexpr const char* trayIconName = "accessories-text-editor";
+
 } // namespace
 
 void Host::wireFloats(const HostOptions& options) {
@@ -147,8 +150,8 @@ void Host::wireStatus() {
     statusItem = std::make_unique<StatusItem>(StatusItem::Platform{
         .defaults = config.appDefaults(),
         .makeIcon = [this]() -> std::unique_ptr<TrayIcon> {
-            return std::make_unique<SniTrayIcon>(applicationId(config.dataFolderTag()),
-                                                 std::string(applicationBaseId), "Quorin note");
+            return std::make_unique<SniTrayIcon>(applicationId(config.dataFolderTag()), trayIconName,
+                                                 "Quorin note");
         },
         .runningTests = config.isRunningTests(),
         .sources = [this] { return statusSources(); },
