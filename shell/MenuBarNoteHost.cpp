@@ -17,7 +17,6 @@ namespace {
 using json::Json;
 
 constexpr std::string_view blankPage = "about:blank";
-constexpr std::string_view readyEvent = "quorin-menu-note-ready";
 constexpr std::string_view stillStarting = "Quorin is still starting. Try again in a moment.";
 constexpr std::string_view couldNotDo = "Quorin couldn't do that.";
 constexpr std::string_view couldNotSave = "Quorin couldn't save the note. Your words are still here.";
