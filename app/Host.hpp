@@ -197,6 +197,9 @@ class Host {
     // The menu-bar note's host and the tray icon.
     std::unique_ptr<MacMenuBarNote> menuBarNote;
     std::unique_ptr<StatusItem> statusItem;
+    // Opens or closes the menu-bar note, or shows the main window while no mode is chosen: what
+    // the global shortcut, the menu's command and a click on the tray icon do.
+    void toggleMenuBarNote();
     // What the status menu needs of the menus and the places; unset: those entries do nothing.
     struct StatusHooks {
         std::function<void(const std::string& id)> perform;

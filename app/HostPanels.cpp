@@ -104,6 +104,16 @@ void Host::wireQuickAdd(const HostOptions& options) {
     places->quickAddSet.push_back([this](const std::string&) { quickAdd->placeChanged(); });
 }
 
+void Host::toggleMenuBarNote() {
+    if (storedShellMode(config.appDefaults()) == "unset") {
+        windows->showMain();
+        return;
+    }
+    // The hidden page starts loading while the panel opens.
+    menuBarNote->ensureView();
+    menuBarNote->note().toggle();
+}
+
 StatusMenuSources Host::statusSources() {
     StatusMenuSources sources;
     sources.recents = desktopState.statusRecents;
@@ -155,11 +165,7 @@ void Host::wireStatus() {
         },
         .runningTests = config.isRunningTests(),
         .sources = [this] { return statusSources(); },
-        .toggleMenuBarNote =
-            [this] {
-                menuBarNote->ensureView();
-                menuBarNote->note().toggle();
-            },
+        .toggleMenuBarNote = [this] { toggleMenuBarNote(); },
         .showMain = [this] { windows->showMain(); },
     });
     menuBarNote->compactMenu = [this] { return statusItem->buildMenu(true); };

@@ -108,4 +108,20 @@ TEST_F(PanelsPage, TheMenuBarNotesPageAnnouncesItselfThroughTheOwnPageRelay) {
     EXPECT_TRUE(spinUntil([&] { return !host->menuBarNote->pageReady(); }));
 }
 
+TEST_F(PanelsPage, TheMenuBarNoteToggleShowsTheMainWindowUntilAModeIsChosen) {
+    startPlaces();
+    host->toggleMenuBarNote();
+    EXPECT_EQ(host->windows->mains().size(), 1u);
+    EXPECT_FALSE(host->menuBarNote->started());
+
+    config.appDefaults().set(std::string(shellModeKey), "local");
+    host->toggleMenuBarNote();
+    ASSERT_TRUE(host->menuBarNote->view());
+    EXPECT_TRUE(host->menuBarNote->note().isShown());
+    EXPECT_FALSE(host->menuBarNote->dropPending());
+    host->toggleMenuBarNote();
+    EXPECT_FALSE(host->menuBarNote->note().isShown());
+    EXPECT_TRUE(host->menuBarNote->dropPending());
+}
+
 } // namespace
