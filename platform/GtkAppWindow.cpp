@@ -4,6 +4,8 @@
 
 #include <gdk/x11/gdkx.h>
 
+#include <algorithm>
+
 namespace quorin {
 namespace {
 
@@ -24,9 +26,19 @@ Display* x11Display(GtkWindow* window) {
 
 GtkAppWindow::GtkAppWindow(GtkApplication* application, const std::string& title, WindowSize size,
                            WindowSize minimum)
-    : window(GTK_WINDOW(gtk_application_window_new(application))) {
+    : window(GTK_WINDOW(gtk_application_window_new(application))), overlay(GTK_OVERLAY(gtk_overlay_new())),
+      controls(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0)) {
     g_object_ref_sink(window);
     gtk_window_set_title(window, title.c_str());
+    // An empty title bar keeps the desktop's client-side frame (shadow, resize edges) and
+    // leaves the whole window to the page.
+    gtk_window_set_titlebar(window, gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0));
+    gtk_box_append(GTK_BOX(controls), gtk_window_controls_new(GTK_PACK_START));
+    gtk_box_append(GTK_BOX(controls), gtk_window_controls_new(GTK_PACK_END));
+    gtk_widget_set_halign(controls, GTK_ALIGN_END);
+    gtk_widget_set_valign(controls, GTK_ALIGN_START);
+    gtk_overlay_add_overlay(overlay, controls);
+    gtk_window_set_child(window, GTK_WIDGET(overlay));
     gtk_window_set_default_size(window, size.width, size.height);
     gtk_widget_set_size_request(GTK_WIDGET(window), minimum.width, minimum.height);
     g_signal_connect(window, "close-request", G_CALLBACK(onCloseRequest), this);
@@ -34,6 +46,7 @@ GtkAppWindow::GtkAppWindow(GtkApplication* application, const std::string& title
     g_signal_connect(window, "notify::default-width", G_CALLBACK(onSize), this);
     g_signal_connect(window, "notify::default-height", G_CALLBACK(onSize), this);
     g_signal_connect(window, "map", G_CALLBACK(onMapped), this);
+    g_signal_connect(window, "notify::fullscreened", G_CALLBACK(onFullScreen), this);
 }
 
 GtkAppWindow::~GtkAppWindow() {
@@ -125,6 +138,7 @@ void GtkAppWindow::close() {
     if (told.frameChanged) told.frameChanged();
     closed = true;
     if (told.willClose) told.willClose();
+    gtk_overlay_set_child(overlay, nullptr);
     gtk_window_set_child(window, nullptr);
     gtk_window_destroy(window);
 }
@@ -132,7 +146,67 @@ void GtkAppWindow::close() {
 void GtkAppWindow::setContent(std::shared_ptr<WebView> view) {
     content = std::move(view);
     auto* web = dynamic_cast<WebKitWebView*>(content.get());
-    gtk_window_set_child(window, web ? web->widget() : nullptr);
+    gtk_overlay_set_child(overlay, web ? web->widget() : nullptr);
+}
+
+bool GtkAppWindow::isFullScreen() const {
+    return !closed && gtk_window_is_fullscreen(window);
+}
+
+std::string GtkAppWindow::title() const {
+    const char* title = gtk_window_get_title(window);
+    return title ? title : "";
+}
+
+void GtkAppWindow::setTitle(const std::string& title) {
+    gtk_window_set_title(window, title.c_str());
+}
+
+int GtkAppWindow::controlsHeight() const {
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_measure(controls, GTK_ORIENTATION_VERTICAL, -1, &minimum, &natural, nullptr, nullptr);
+    return natural;
+}
+
+void GtkAppWindow::placeControls(WindowPoint at) {
+    gtk_widget_set_halign(controls, GTK_ALIGN_START);
+    gtk_widget_set_margin_start(controls, std::max(at.x, 0));
+    gtk_widget_set_margin_top(controls, std::max(at.y, 0));
+}
+
+void GtkAppWindow::beginMove(const PointerPress& press) {
+    auto* surface = gtk_native_get_surface(GTK_NATIVE(window));
+    auto* content = gtk_overlay_get_child(overlay);
+    if (closed || !surface || !GDK_IS_TOPLEVEL(surface) || !content) return;
+    double x = 0;
+    double y = 0;
+    if (!gtk_widget_translate_coordinates(content, GTK_WIDGET(window), press.x, press.y, &x, &y)) return;
+    // The surface also holds the frame's shadow around the window.
+    double shadowX = 0;
+    double shadowY = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(window), &shadowX, &shadowY);
+    auto* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(window)));
+    auto* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return;
+    gdk_toplevel_begin_move(GDK_TOPLEVEL(surface), pointer, press.button, x + shadowX, y + shadowY,
+                            GDK_CURRENT_TIME);
+}
+
+void GtkAppWindow::minimize() {
+    if (!closed) gtk_window_minimize(window);
+}
+
+void GtkAppWindow::toggleMaximize() {
+    if (closed) return;
+    if (gtk_window_is_maximized(window))
+        gtk_window_unmaximize(window);
+    else
+        gtk_window_maximize(window);
+}
+
+void GtkAppWindow::requestClose() {
+    if (!closed) gtk_window_close(window);
 }
 
 gboolean GtkAppWindow::onCloseRequest(GtkWindow*, gpointer data) {
@@ -150,6 +224,11 @@ void GtkAppWindow::onActive(GObject*, GParamSpec*, gpointer data) {
 void GtkAppWindow::onSize(GObject*, GParamSpec*, gpointer data) {
     auto* self = static_cast<GtkAppWindow*>(data);
     if (self->told.frameChanged) self->told.frameChanged();
+}
+
+void GtkAppWindow::onFullScreen(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<GtkAppWindow*>(data);
+    if (self->told.fullScreenChanged) self->told.fullScreenChanged();
 }
 
 void GtkAppWindow::onMapped(GtkWidget*, gpointer data) {

@@ -1,6 +1,8 @@
 #pragma once
 // A main window on GTK 4: a GtkApplicationWindow showing one web view. GTK 4 cannot read or
 // set window positions; on X11 they go through Xlib, elsewhere the compositor places windows.
+// The page draws the whole window: the title bar is empty and the window buttons float over
+// the page, at the desktop's usual corner until the page says where they go.
 #include "platform/Window.hpp"
 
 #include <gtk/gtk.h>
@@ -30,6 +32,15 @@ class GtkAppWindow final : public Window {
     void close() override;
     void setContent(std::shared_ptr<WebView> view) override;
     void setHandlers(WindowHandlers handlers) override { told = std::move(handlers); }
+    bool isFullScreen() const override;
+    std::string title() const override;
+    void setTitle(const std::string& title) override;
+    int controlsHeight() const override;
+    void placeControls(WindowPoint at) override;
+    void beginMove(const PointerPress& press) override;
+    void minimize() override;
+    void toggleMaximize() override;
+    void requestClose() override;
 
     GtkWindow* gtkWindow() const { return window; }
 
@@ -38,11 +49,15 @@ class GtkAppWindow final : public Window {
     static void onActive(GObject* window, GParamSpec*, gpointer self);
     static void onSize(GObject* window, GParamSpec*, gpointer self);
     static void onMapped(GtkWidget* window, gpointer self);
+    static void onFullScreen(GObject* window, GParamSpec*, gpointer self);
 
     std::optional<WindowPoint> readPosition() const;
     void moveTo(WindowPoint point);
 
     GtkWindow* window;
+    GtkOverlay* overlay;
+    // The desktop's window buttons, both ends of its button layout in one group.
+    GtkWidget* controls;
     bool closed = false;
     // Where to put the window once it is on screen.
     std::optional<WindowPoint> wantedOrigin;

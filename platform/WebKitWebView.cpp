@@ -174,6 +174,8 @@ WebKitWebView::WebKitWebView(Token, ::WebKitWebView* view)
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), this);
     g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), this);
+    g_signal_connect(view, "notify::title", G_CALLBACK(onTitle), this);
+    g_signal_connect(view, "notify::is-loading", G_CALLBACK(onLoading), this);
 }
 
 WebKitWebView::~WebKitWebView() {
@@ -394,6 +396,41 @@ void WebKitWebView::onPressed(GtkGestureClick* gesture, int count, double x, dou
         static_cast<int>(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture))), count, x, y};
     auto hook = self->mouseDownHook;
     if (hook(press)) gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+}
+
+std::string WebKitWebView::title() const {
+    const char* title = webkit_web_view_get_title(view);
+    return title ? title : "";
+}
+
+bool WebKitWebView::isLoading() const {
+    return webkit_web_view_is_loading(view);
+}
+
+double WebKitWebView::zoomLevel() const {
+    return webkit_web_view_get_zoom_level(view);
+}
+
+void WebKitWebView::setTitleChanged(std::function<void()> handler) {
+    titleChanged = std::move(handler);
+}
+
+void WebKitWebView::setLoadingChanged(std::function<void()> handler) {
+    loadingChanged = std::move(handler);
+}
+
+void WebKitWebView::onTitle(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<WebKitWebView*>(data);
+    if (!self->titleChanged) return;
+    auto told = self->titleChanged;
+    told();
+}
+
+void WebKitWebView::onLoading(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<WebKitWebView*>(data);
+    if (!self->loadingChanged) return;
+    auto told = self->loadingChanged;
+    told();
 }
 
 void WebKitWebView::setLoadFinished(std::function<void()> handler) {

@@ -27,14 +27,6 @@
 
 namespace quorin {
 
-// A press of a mouse button on the view.
-struct PointerPress {
-    int button = 1;
-    int count = 1;
-    double x = 0;
-    double y = 0;
-};
-
 struct LoadFailure {
     // The address that failed; empty when WebKit names none.
     std::string uri;
@@ -78,8 +70,12 @@ class WebKitWebView final : public WebView, public std::enable_shared_from_this<
     bool loaded() const override { return isLoaded; }
     void markLoaded() override { isLoaded = true; }
 
-    // Sees every press first; true consumes it before the page sees it.
-    void setMouseDownHook(std::function<bool(const PointerPress&)> hook);
+    void setMouseDownHook(std::function<bool(const PointerPress&)> hook) override;
+    std::string title() const override;
+    bool isLoading() const override;
+    double zoomLevel() const override;
+    void setTitleChanged(std::function<void()> handler) override;
+    void setLoadingChanged(std::function<void()> handler) override;
     void setLoadFinished(std::function<void()> handler);
     void setLoadFailed(std::function<void(const LoadFailure&)> handler);
     // How many posted values were turned into text so far.
@@ -112,6 +108,8 @@ class WebKitWebView final : public WebView, public std::enable_shared_from_this<
                                  gpointer data);
     static gboolean onContextMenu(::WebKitWebView* view, WebKitContextMenu* menu, WebKitHitTestResult*,
                                   gpointer data);
+    static void onTitle(GObject*, GParamSpec*, gpointer data);
+    static void onLoading(GObject*, GParamSpec*, gpointer data);
     static void onPressed(GtkGestureClick* gesture, int count, double x, double y, gpointer data);
 
     MessageSender sender(bool trusted) const;
@@ -130,6 +128,8 @@ class WebKitWebView final : public WebView, public std::enable_shared_from_this<
     std::map<std::string, Sink> sinks;
     std::function<bool(const PointerPress&)> mouseDownHook;
     std::function<void()> loadFinished;
+    std::function<void()> titleChanged;
+    std::function<void()> loadingChanged;
     std::function<void(const LoadFailure&)> loadFailed;
     std::string committedUri;
     bool isLoaded = false;

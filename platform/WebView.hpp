@@ -48,6 +48,14 @@ using ScriptMessageSink = std::function<void(const ScriptMessage& message)>;
 using ScriptReply = std::function<void(const json::Json& reply)>;
 using ScriptMessageHandler = std::function<void(const ScriptMessage& message, ScriptReply reply)>;
 
+// A press of a mouse button on the view, in the view's coordinates.
+struct PointerPress {
+    int button = 1;
+    int count = 1;
+    double x = 0;
+    double y = 0;
+};
+
 struct UserScript {
     enum class Time { documentStart, documentEnd };
 
@@ -89,6 +97,17 @@ class WebView {
     // True once the application's own first page has finished loading; never false again.
     virtual bool loaded() const = 0;
     virtual void markLoaded() = 0;
+
+    // The page's title; "" while it has none.
+    virtual std::string title() const = 0;
+    virtual bool isLoading() const = 0;
+    // The page zoom; 1 is none.
+    virtual double zoomLevel() const = 0;
+    // Told after each change of the title, and of the loading flag.
+    virtual void setTitleChanged(std::function<void()> handler) = 0;
+    virtual void setLoadingChanged(std::function<void()> handler) = 0;
+    // Sees every press first; true consumes it before the page sees it.
+    virtual void setMouseDownHook(std::function<bool(const PointerPress&)> hook) = 0;
 };
 
 } // namespace quorin

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace quorin {
 
@@ -41,6 +42,8 @@ struct WindowHandlers {
     std::function<void(bool active)> activeChanged;
     // Its size, or its position where known, changed.
     std::function<void()> frameChanged;
+    // It entered or left full screen.
+    std::function<void()> fullScreenChanged;
 };
 
 class Window {
@@ -66,6 +69,21 @@ class Window {
     // The page it shows, filling it; replaces the previous one.
     virtual void setContent(std::shared_ptr<WebView> view) = 0;
     virtual void setHandlers(WindowHandlers handlers) = 0;
+
+    // The page draws the title area; the window keeps its buttons and its title for the desktop.
+    virtual bool isFullScreen() const = 0;
+    virtual std::string title() const = 0;
+    virtual void setTitle(const std::string& title) = 0;
+    // How tall the window buttons are; 0 when the window shows none.
+    virtual int controlsHeight() const = 0;
+    // Puts the top-left corner of the window buttons at this point of the content.
+    virtual void placeControls(WindowPoint at) = 0;
+    // Moves the window with the pointer, from a press at this point of the content.
+    virtual void beginMove(const PointerPress& press) = 0;
+    virtual void minimize() = 0;
+    virtual void toggleMaximize() = 0;
+    // Asks to close it as its close button does: shouldClose decides.
+    virtual void requestClose() = 0;
 };
 
 } // namespace quorin

@@ -53,14 +53,6 @@ std::optional<json::Json> objectOption(const json::Json& options, std::string_vi
     return *value;
 }
 
-std::optional<double> numberOption(const json::Json& options, std::string_view key) {
-    const auto* value = member(options, key);
-    if (!value || !value->is_number()) return std::nullopt;
-    const auto number = value->get<double>();
-    if (!std::isfinite(number)) return std::nullopt;
-    return number;
-}
-
 std::optional<bool> boolOption(const json::Json& options, std::string_view key) {
     const auto* value = member(options, key);
     if (!value || !value->is_boolean()) return std::nullopt;
@@ -73,6 +65,21 @@ std::optional<std::string> pagePathOption(const json::Json& options, std::string
     auto path = graphemePrefix(value->get_ref<const std::string&>(), 500);
     if (!path.starts_with('/') || path.starts_with("//")) return std::nullopt;
     return path;
+}
+
+std::vector<std::vector<double>> numberListsOption(const json::Json& options, std::string_view key) {
+    const auto* value = member(options, key);
+    if (!value || !value->is_array()) return {};
+    std::vector<std::vector<double>> lists;
+    for (const auto& entry : *value) {
+        if (!entry.is_array()) return {};
+        std::vector<double> numbers;
+        for (const auto& number : entry)
+            if (number.is_number() && std::isfinite(number.get<double>()))
+                numbers.push_back(number.get<double>());
+        lists.push_back(std::move(numbers));
+    }
+    return lists;
 }
 
 } // namespace quorin

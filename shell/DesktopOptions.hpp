@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorin {
 
@@ -20,11 +21,13 @@ std::string textOption(const json::Json& options, std::string_view key, std::siz
 std::optional<double> numberOption(const json::Json& options, std::string_view key);
 // The value when it is an object; none otherwise.
 std::optional<json::Json> objectOption(const json::Json& options, std::string_view key);
-// A finite number that is not a Boolean; none otherwise.
-std::optional<double> numberOption(const json::Json& options, std::string_view key);
 // A Boolean; none otherwise.
 std::optional<bool> boolOption(const json::Json& options, std::string_view key);
 // A string cut to its first 500 characters that starts with "/" but not "//"; none otherwise.
 std::optional<std::string> pagePathOption(const json::Json& options, std::string_view key);
+
+// An array of arrays, each cut down to its finite numbers that are not Booleans; the empty list
+// when the value or any of its entries is not an array.
+std::vector<std::vector<double>> numberListsOption(const json::Json& options, std::string_view key);
 
 } // namespace quorin

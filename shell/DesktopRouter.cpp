@@ -3,6 +3,7 @@
 #include "platform/Uuid.hpp"
 #include "shell/BridgeError.hpp"
 #include "shell/DesktopOptions.hpp"
+#include "shell/TitleBar.hpp"
 
 #include <algorithm>
 #include <regex>
@@ -178,20 +179,87 @@ Json sizeQuickAdd(DesktopRouter& router, const Json& options) {
     return Json::object();
 }
 
+TitleBar& titleBarOf(DesktopRouter& router, std::string_view method) {
+    auto* titleBar = router.state().titleBar;
+    if (!titleBar) throw unavailableInBuild("quorinDesktop." + std::string(method));
+    return *titleBar;
+}
+
+// Spots lie within the first 400 page points.
+std::optional<double> spotOption(const Json& options, std::string_view key) {
+    const auto number = numberOption(options, key);
+    if (!number || *number < 0 || *number >= 400) return std::nullopt;
+    return number;
+}
+
+Json placeWindowButtons(DesktopRouter& router, const Json& options) {
+    auto& titleBar = titleBarOf(router, "placeWindowButtons");
+    const auto x = spotOption(options, "x");
+    const auto y = spotOption(options, "y");
+    const auto height = spotOption(options, "height");
+    if (!x || !y || !height) return Json::object();
+    const auto& window = router.context().window;
+    if (const auto shown = window ? window() : nullptr) titleBar.setButtonSpot(*shown, {*x, *y, *height});
+    return Json::object();
+}
+
+Json chromeHello(DesktopRouter& router, const Json&) {
+    titleBarOf(router, "chromeHello");
+    const auto view = router.callingWebView();
+    return view ? TitleBar::chromeAttributes(*view) : Json::object();
+}
+
+Json dragRegions(DesktopRouter& router, const Json& options) {
+    auto& titleBar = titleBarOf(router, "dragRegions");
+    if (const auto view = router.callingWebView())
+        titleBar.setDragRegions(
+            *view, {TitleBar::regionRects(numberListsOption(options, "drag"), TitleBar::mostDragRects),
+                    TitleBar::regionRects(numberListsOption(options, "noDrag"), TitleBar::mostNoDragRects)});
+    return Json::object();
+}
+
+Json pageTheme(DesktopRouter& router, const Json& options) {
+    auto& titleBar = titleBarOf(router, "pageTheme");
+    const auto view = router.callingWebView();
+    const auto theme = textOption(options, "theme", 10);
+    if (view && (theme == "dark" || theme == "light"))
+        titleBar.setPageTheme(theme, boolOption(options, "system").value_or(false), *view);
+    return Json::object();
+}
+
+Json closeWindow(DesktopRouter& router, const Json&) {
+    titleBarOf(router, "closeWindow");
+    const auto view = router.callingWebView();
+    if (!view || (view->role() != ViewRole::main && view->role() != ViewRole::floating))
+        return Json::object();
+    if (const auto window = view->window()) window->requestClose();
+    return Json::object();
+}
+
 } // namespace
 
 std::span<const DesktopBuiltIn> desktopBuiltIns() {
     static constexpr DesktopBuiltIn builtIns[] = {
-        {"setBadge", setBadge},           {"notify", notify},
-        {"setRecent", setRecent},         {"setStatus", setStatus},
-        {"getSettings", getSettings},     {"setSettings", setSettings},
-        {"placeWindowButtons", nullptr},  {"pauseShortcut", pauseShortcut},
-        {"closeQuickAdd", closeQuickAdd}, {"sizeQuickAdd", sizeQuickAdd},
-        {"openInMain", nullptr},          {"chromeHello", nullptr},
-        {"dragRegions", nullptr},         {"setMenuState", nullptr},
-        {"pageTheme", nullptr},           {"closeWindow", nullptr},
-        {"spelling", spelling},           {"learnWord", learnWord},
-        {"ignoreWord", ignoreWord},       {"lookUp", lookUp},
+        {"setBadge", setBadge},
+        {"notify", notify},
+        {"setRecent", setRecent},
+        {"setStatus", setStatus},
+        {"getSettings", getSettings},
+        {"setSettings", setSettings},
+        {"placeWindowButtons", placeWindowButtons},
+        {"pauseShortcut", pauseShortcut},
+        {"closeQuickAdd", closeQuickAdd},
+        {"sizeQuickAdd", sizeQuickAdd},
+        {"openInMain", nullptr},
+        {"chromeHello", chromeHello},
+        {"dragRegions", dragRegions},
+        {"setMenuState", nullptr},
+        {"pageTheme", pageTheme},
+        {"closeWindow", closeWindow},
+        {"spelling", spelling},
+        {"learnWord", learnWord},
+        {"ignoreWord", ignoreWord},
+        {"lookUp", lookUp},
     };
     return builtIns;
 }

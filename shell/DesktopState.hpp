@@ -14,6 +14,8 @@
 
 namespace quorin {
 
+class TitleBar;
+
 struct RecentNote {
     // 26 upper-case letters and digits.
     std::string id;
@@ -52,6 +54,9 @@ struct DesktopState {
     // The quick-add panel, for its page's calls; set by the program's wiring.
     std::function<void()> hideQuickAdd;
     std::function<void(double pageHeight)> sizeQuickAdd;
+    // The windows' title bars, which the pages' chrome calls drive; set by the program's
+    // wiring. Until then those calls are not in the build.
+    TitleBar* titleBar = nullptr;
 };
 
 } // namespace quorin

@@ -11,6 +11,13 @@ namespace {
 
 constexpr std::string_view blankPage = "about:blank";
 
+void tell(const std::vector<std::function<void(MainWindowController&)>>& hooks,
+          MainWindowController& controller) {
+    const auto copy = hooks;
+    for (const auto& hook : copy)
+        hook(controller);
+}
+
 } // namespace
 
 void hidePage(RunLoop& loop, std::shared_ptr<QuorinWebView> view, std::chrono::nanoseconds grace,
@@ -99,12 +106,20 @@ void MainWindowController::watchWindow() {
         if (const auto self = weak.lock()) self->windowWillClose();
     };
     handlers.activeChanged = [weak](bool active) {
-        if (const auto self = weak.lock()) self->manager.windowActivated(*self, active);
+        const auto self = weak.lock();
+        if (!self) return;
+        self->manager.windowActivated(*self, active);
+        tell(self->manager.mainWindowEvents.stateChanged, *self);
+    };
+    handlers.fullScreenChanged = [weak] {
+        if (const auto self = weak.lock()) tell(self->manager.mainWindowEvents.stateChanged, *self);
     };
     handlers.frameChanged = [weak] {
         const auto self = weak.lock();
-        if (!self || !self->autosaves) return;
-        saveFrame(self->manager.platform().defaults, mainFrameAutosaveName, self->shownWindow->frame());
+        if (!self) return;
+        if (self->autosaves)
+            saveFrame(self->manager.platform().defaults, mainFrameAutosaveName, self->shownWindow->frame());
+        tell(self->manager.mainWindowEvents.frameChanged, *self);
     };
     shownWindow->setHandlers(std::move(handlers));
 }
@@ -129,6 +144,7 @@ bool MainWindowController::windowShouldClose() {
 }
 
 void MainWindowController::windowWillClose() {
+    tell(manager.mainWindowEvents.closing, *this);
     if (pageView->loaded()) hidePage(manager.platform().loop, pageView, pageHideGrace, nullptr);
     // The window manager may hold the last reference to this controller.
     const auto keep = shared_from_this();

@@ -58,6 +58,17 @@ class WindowManager {
     // Told with each main view whose page has loaded ("quorin.windows.mainLoaded").
     std::vector<std::function<void(const std::shared_ptr<QuorinWebView>&)>> mainLoaded;
 
+    // What happens to the main windows, for the parts that keep their frames and chrome.
+    struct MainWindowEvents {
+        // It became or stopped being active, or entered or left full screen.
+        std::vector<std::function<void(MainWindowController&)>> stateChanged;
+        // Its size or position changed.
+        std::vector<std::function<void(MainWindowController&)>> frameChanged;
+        // It is closing; it is still one of the main windows.
+        std::vector<std::function<void(MainWindowController&)>> closing;
+    };
+    MainWindowEvents mainWindowEvents;
+
     std::shared_ptr<MainWindowController> openMain(const std::string& path);
     void showMain(const std::optional<std::string>& path = std::nullopt);
     std::shared_ptr<MainWindowController> frontMain() const;

@@ -54,4 +54,18 @@ bool ScriptedWebView::post(const std::string& name, const ScriptMessage& message
     return true;
 }
 
+void ScriptedWebView::setTitle(std::string title) {
+    pageTitle = std::move(title);
+    if (titleChanged) titleChanged();
+}
+
+void ScriptedWebView::setLoading(bool value) {
+    loading = value;
+    if (loadingChanged) loadingChanged();
+}
+
+bool ScriptedWebView::press(const PointerPress& press) {
+    return mouseDownHook && mouseDownHook(press);
+}
+
 } // namespace quorin

@@ -27,6 +27,14 @@ class ScriptedWebView final : public WebView {
     std::string currentUri() const override { return uri; }
     bool loaded() const override { return isLoaded; }
     void markLoaded() override { isLoaded = true; }
+    std::string title() const override { return pageTitle; }
+    bool isLoading() const override { return loading; }
+    double zoomLevel() const override { return zoom; }
+    void setTitleChanged(std::function<void()> handler) override { titleChanged = std::move(handler); }
+    void setLoadingChanged(std::function<void()> handler) override { loadingChanged = std::move(handler); }
+    void setMouseDownHook(std::function<bool(const PointerPress&)> hook) override {
+        mouseDownHook = std::move(hook);
+    }
 
     struct Evaluating {
         std::string body;
@@ -39,6 +47,13 @@ class ScriptedWebView final : public WebView {
     void setEvaluator(Evaluator evaluator) { evaluate = std::move(evaluator); }
     std::vector<Evaluating>& pending() { return waiting; }
     void setCurrentUri(std::string address) { uri = std::move(address); }
+
+    // The page changes its title, starts or stops loading, or is zoomed.
+    void setTitle(std::string title);
+    void setLoading(bool value);
+    void setZoom(double value) { zoom = value; }
+    // The user presses a button on the view: whether the hook consumed it (false without one).
+    bool press(const PointerPress& press);
 
     const std::vector<std::string>& loads() const { return loadedUrls; }
     const std::vector<FunctionCall>& functionCalls() const { return calls; }
@@ -60,6 +75,12 @@ class ScriptedWebView final : public WebView {
     Evaluator evaluate;
     std::string uri;
     bool isLoaded = false;
+    std::string pageTitle;
+    bool loading = false;
+    double zoom = 1;
+    std::function<void()> titleChanged;
+    std::function<void()> loadingChanged;
+    std::function<bool(const PointerPress&)> mouseDownHook;
 };
 
 } // namespace quorin

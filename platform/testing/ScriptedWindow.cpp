@@ -53,4 +53,20 @@ void ScriptedWindow::userSetsFrame(const WindowFrame& frame) {
     if (told.frameChanged) told.frameChanged();
 }
 
+void ScriptedWindow::setTitle(const std::string& title) {
+    shownTitle = title;
+    titles.push_back(title);
+}
+
+void ScriptedWindow::minimize() {
+    minimized = true;
+    setActive(false);
+}
+
+void ScriptedWindow::setFullScreen(bool value) {
+    if (fullScreen == value) return;
+    fullScreen = value;
+    if (told.fullScreenChanged) told.fullScreenChanged();
+}
+
 } // namespace quorin

@@ -3,6 +3,8 @@
 // lets the test play the user (close requests, activation, resizing).
 #include "platform/Window.hpp"
 
+#include <vector>
+
 namespace quorin {
 
 class ScriptedWindow final : public Window {
@@ -22,18 +24,37 @@ class ScriptedWindow final : public Window {
     void close() override;
     void setContent(std::shared_ptr<WebView> view) override { content = std::move(view); }
     void setHandlers(WindowHandlers handlers) override { told = std::move(handlers); }
+    bool isFullScreen() const override { return fullScreen; }
+    std::string title() const override { return shownTitle; }
+    void setTitle(const std::string& title) override;
+    int controlsHeight() const override { return buttonsHeight; }
+    void placeControls(WindowPoint at) override { controlsPlaced.push_back(at); }
+    void beginMove(const PointerPress& press) override { moves.push_back(press); }
+    void minimize() override;
+    void toggleMaximize() override { ++maximizeToggles; }
+    void requestClose() override { userCloses(); }
 
     // The user clicks the close button: closes unless shouldClose answers false.
     bool userCloses();
     // The window gains or loses focus.
     void setActive(bool active);
     void setMinimized(bool value) { minimized = value; }
+    // The window enters or leaves full screen.
+    void setFullScreen(bool value);
+    void setControlsHeight(int height) { buttonsHeight = height; }
     // The user resizes or moves it.
     void userSetsFrame(const WindowFrame& frame);
 
     bool isClosed() const { return closed; }
     int centerCount() const { return centered; }
     const std::shared_ptr<WebView>& shownContent() const { return content; }
+    // Each title set, in order.
+    const std::vector<std::string>& titlesSet() const { return titles; }
+    // Where the buttons were put, in order.
+    const std::vector<WindowPoint>& placedControls() const { return controlsPlaced; }
+    // The presses that moved the window.
+    const std::vector<PointerPress>& movesBegun() const { return moves; }
+    int maximizeCount() const { return maximizeToggles; }
 
     // Where centring puts a window: this screen's middle.
     static constexpr WindowSize screen{1920, 1080};
@@ -46,6 +67,13 @@ class ScriptedWindow final : public Window {
     bool minimized = false;
     bool closed = false;
     int centered = 0;
+    bool fullScreen = false;
+    std::string shownTitle = "Quorin";
+    std::vector<std::string> titles;
+    int buttonsHeight = 14;
+    std::vector<WindowPoint> controlsPlaced;
+    std::vector<PointerPress> moves;
+    int maximizeToggles = 0;
     std::shared_ptr<WebView> content;
     WindowHandlers told;
 };
