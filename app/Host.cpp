@@ -1,5 +1,6 @@
 #include "app/Host.hpp"
 
+#include "app/GtkWindowChrome.hpp"
 #include "app/WebViewNavigation.hpp"
 #include "platform/AvahiServiceBrowser.hpp"
 #include "platform/GioNetworkMonitor.hpp"
@@ -154,6 +155,7 @@ void Host::wire(const HostOptions& options) {
     windows = std::make_unique<WindowManager>(
         WindowManager::Platform{loop, makeWindow, makeWebView, activate, config.appDefaults()}, *places);
     places->useWindows(*windows);
+    wireWindowChrome();
     navigation = std::make_unique<Navigation>(loop, *windows, config.appOrigin());
     navigation->openExternally = openWithSystem;
     factory->viewMadeObservers.push_back([this](const std::shared_ptr<QuorinWebView>& view) {
@@ -216,6 +218,29 @@ void Host::wireChrome() {
             memoryMonitor =
                 std::make_unique<GioMemoryMonitor>([this](bool critical) { memoryRelief.relieve(critical); });
     });
+}
+
+void Host::wireWindowChrome() {
+    titleBar = std::make_unique<TitleBar>(
+        TitleBar::Parts{*windows, loop, titlebarDoubleClick, applyApplicationTheme});
+    windowRestore = std::make_unique<WindowRestore>(
+        WindowRestore::Parts{*windows, loop, config.dataFolder(), screenAreas,
+                             // The earlier edition's record holds no frame this platform can use.
+                             nullptr});
+    factory->viewMadeObservers.push_back(
+        [this](const std::shared_ptr<QuorinWebView>& view) { titleBar->attach(view); });
+    windows->openFirst = [this] { windowRestore->restore(); };
+    windows->shouldClose = [this](MainWindowController& controller) {
+        return windowRestore->shouldClose(controller);
+    };
+    titleBar->titleRefreshed = [this] { windowRestore->scheduleSave(); };
+    windowRestore->observe();
+    titleBar->install();
+    desktopState.titleBar = titleBar.get();
+}
+
+void Host::willQuit() {
+    windowRestore->save();
 }
 
 void Host::wirePlaceServices(const HostOptions& options) {
@@ -458,6 +483,9 @@ Host::~Host() {
     quickAdd.reset();
     statusItem.reset();
     menuBarNote.reset();
+    desktopState.titleBar = nullptr;
+    windowRestore.reset();
+    titleBar.reset();
     accounts.reset();
     background.reset();
     places.reset();

@@ -44,8 +44,10 @@
 #include "shell/ShellPlaces.hpp"
 #include "shell/ShellServerMethods.hpp"
 #include "shell/StatusItem.hpp"
+#include "shell/TitleBar.hpp"
 #include "shell/WebViewFactory.hpp"
 #include "shell/WindowManager.hpp"
+#include "shell/WindowRestore.hpp"
 #include "shell/accounts/ShellAuth.hpp"
 #include "shell/ai/Assistant.hpp"
 #include "shell/attachments/LibraryAttachments.hpp"
@@ -208,6 +210,12 @@ class Host {
         std::function<std::vector<std::string>()> placeIds;
         std::function<std::optional<std::string>(const std::string& place)> placeTitle;
     } statusHooks;
+    // The main windows remembered in the data folder, and the chrome the pages draw around.
+    std::unique_ptr<TitleBar> titleBar;
+    std::unique_ptr<WindowRestore> windowRestore;
+
+    // The application is about to quit: what must outlive it is written now.
+    void willQuit();
 
   private:
     void wireDesktopServices();
@@ -226,6 +234,7 @@ class Host {
     StatusMenuSources statusSources();
 
     GtkApplication* application = nullptr;
+    void wireWindowChrome();
 
     bool stopped = false;
     bool drained = false;

@@ -96,6 +96,7 @@ void QuorinApplication::requestQuit() {
 
 void QuorinApplication::quitNow() {
     if (std::exchange(quitting, true)) return;
+    if (host) host->willQuit();
     g_application_quit(G_APPLICATION(application));
 }
 

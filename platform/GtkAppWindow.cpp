@@ -137,10 +137,14 @@ void GtkAppWindow::close() {
     if (closed) return;
     if (told.frameChanged) told.frameChanged();
     closed = true;
-    if (told.willClose) told.willClose();
-    gtk_overlay_set_child(overlay, nullptr);
-    gtk_window_set_child(window, nullptr);
-    gtk_window_destroy(window);
+    // Its owner may let this object go while it hears of the close.
+    auto* toplevel = GTK_WINDOW(g_object_ref(window));
+    auto* layers = overlay;
+    if (const auto willClose = told.willClose) willClose();
+    gtk_overlay_set_child(layers, nullptr);
+    gtk_window_set_child(toplevel, nullptr);
+    gtk_window_destroy(toplevel);
+    g_object_unref(toplevel);
 }
 
 void GtkAppWindow::setContent(std::shared_ptr<WebView> view) {

@@ -293,10 +293,27 @@ function showChange(data) {
   if (document.body.dataset.library === "configured") listNotes().catch(showError);
 }
 
+// The window state the host reports: its answer to chromeHello, then every change it pushes.
+function showChrome(attrs) {
+  fill($("chrome"), [
+    ["Full screen", attrs.fullscreen ? "yes" : "no"],
+    ["Active", attrs.active ? "yes" : "no"],
+    ["Keyboard access", attrs.keyboard ? "on" : "off"],
+    ["Material", attrs.vibrancy || "none"],
+    ["Panel", attrs.panel || "none"],
+  ]);
+  $("chrome").dataset.state = JSON.stringify(attrs);
+}
+window.__quorinChrome = (attrs) => {
+  $("chrome").dataset.pushes = String(Number($("chrome").dataset.pushes) + 1);
+  showChrome(attrs);
+};
+
 async function start() {
   const pong = await host.ping();
   $("host").textContent = "Quorin " + pong.version + " on " + host.boot.shell.deviceName;
   document.body.dataset.host = "ready";
+  host.desktop("chromeHello", {}).then(showChrome, () => {});
   shell.on("libraryChanges", showChange);
   shell.on("placesChanged", (data) => listPlaces((data && data.places) || []));
   $("server-add").addEventListener("click", () => placesCall("placesAddServer"));

@@ -98,12 +98,15 @@ TEST_F(MainWindowTest, ThePageCannotTakeTheWindowAwayFromTheApplication) {
     EXPECT_TRUE(external.empty());
 }
 
+// The last visible main window hides instead; see the window restore tests.
 TEST_F(MainWindowTest, ClosingTheWindowForgetsItAndHidesThePage) {
+    const auto kept = openMain();
     const auto controller = openMain();
     ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
     auto* gtkWindow = static_cast<GtkAppWindow&>(*controller->window()).gtkWindow();
     gtk_window_close(gtkWindow);
-    ASSERT_TRUE(spinUntil([&] { return windows().mains().empty(); }));
+    ASSERT_TRUE(spinUntil([&] { return windows().mains().size() == 1; }));
+    EXPECT_EQ(windows().mains().front(), kept);
 }
 
 } // namespace
