@@ -170,7 +170,8 @@ int GtkAppWindow::controlsHeight() const {
     int minimum = 0;
     int natural = 0;
     gtk_widget_measure(controls, GTK_ORIENTATION_VERTICAL, -1, &minimum, &natural, nullptr, nullptr);
-    return natural;
+    // The measure counts the margins that place the buttons.
+    return natural - gtk_widget_get_margin_top(controls) - gtk_widget_get_margin_bottom(controls);
 }
 
 void GtkAppWindow::placeControls(WindowPoint at) {

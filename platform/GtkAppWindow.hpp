@@ -43,6 +43,8 @@ class GtkAppWindow final : public Window {
     void requestClose() override;
 
     GtkWindow* gtkWindow() const { return window; }
+    // The window buttons over the page.
+    GtkWidget* controlsWidget() const { return controls; }
 
   private:
     static gboolean onCloseRequest(GtkWindow* window, gpointer self);

@@ -149,4 +149,24 @@ TEST_F(WindowRestoreBrowserTest, TheWindowTitleFollowsThePage) {
     EXPECT_STREQ(gtk_window_get_title(gtkWindow), "Groceries");
 }
 
+TEST_F(WindowRestoreBrowserTest, TheWindowButtonsGoWhereThePageSays) {
+    const auto controller = host->windows->openMain("/");
+    ASSERT_TRUE(spinUntil([&] { return mainLoads == 1; }));
+    view = controller->view();
+    auto* controls = static_cast<GtkAppWindow&>(*controller->window()).controlsWidget();
+    EXPECT_EQ(gtk_widget_get_halign(controls), GTK_ALIGN_END) << "the desktop's corner until the page says";
+    EXPECT_EQ(value("return await quorinHost.desktop('placeWindowButtons', {x: 12, y: 0, height: 52});"),
+              Json::object());
+    EXPECT_EQ(gtk_widget_get_halign(controls), GTK_ALIGN_START);
+    EXPECT_EQ(gtk_widget_get_margin_start(controls), 14);
+    const int height = controller->window()->controlsHeight();
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(gtk_widget_get_margin_top(controls), TitleBar::buttonOrigin({12, 0, 52}, 1, height).y);
+    EXPECT_EQ(value("return await quorinHost.desktop('placeWindowButtons', {x: 20, y: 0, height: 52});"),
+              Json::object());
+    EXPECT_EQ(controller->window()->controlsHeight(), height) << "placing the buttons does not grow them";
+    EXPECT_EQ(gtk_widget_get_margin_start(controls), 22);
+    EXPECT_EQ(gtk_widget_get_margin_top(controls), TitleBar::buttonOrigin({20, 0, 52}, 1, height).y);
+}
+
 } // namespace
