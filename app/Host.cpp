@@ -1,6 +1,9 @@
 #include "app/Host.hpp"
 
 #include "app/GtkWindowChrome.hpp"
+#include "app/AboutPanel.hpp"
+#include "app/PrintPage.hpp"
+#include "app/StandardActions.hpp"
 #include "app/WebViewNavigation.hpp"
 #include "platform/AvahiServiceBrowser.hpp"
 #include "platform/GioNetworkMonitor.hpp"
@@ -9,6 +12,7 @@
 #include "platform/LocalCloudItems.hpp"
 #include "platform/SecretKeychain.hpp"
 #include "platform/X11GlobalKeys.hpp"
+#include "shell/ApplicationId.hpp"
 #include "shell/DesktopRouter.hpp"
 #include "shell/DeviceName.hpp"
 #include "shell/MainWindowController.hpp"
@@ -176,6 +180,7 @@ void Host::wire(const HostOptions& options) {
     delegate->prepareOfflineRules = [this](CancelToken) {
         return factory->installOfflineRules(config.isOffline());
     };
+    wireMenus(options.application);
     application = options.application;
     wireStatus();
     wireChrome();
@@ -241,6 +246,62 @@ void Host::wireWindowChrome() {
 
 void Host::willQuit() {
     windowRestore->save();
+}
+
+void Host::wireMenus(GtkApplication* app) {
+    auto activate = [this] {
+        if (const auto front = windows->frontMain()) front->window()->show();
+    };
+    dockBadge = std::make_unique<UnityLauncherBadge>(std::string(applicationBaseId) + ".desktop");
+    pageChrome = std::make_unique<PageChrome>(PageChrome::Parts{*windows, desktopState, *dockBadge,
+                                                            [this] { return appActivity.isActive(); },
+                                                            [this] { return savedPlaces->loadState(); }});
+    zoom = std::make_unique<menus::PageZoom>(config.appDefaults(), *windows);
+    appActions = std::make_unique<menus::AppActions>(
+        menus::AppActions::Parts{*windows, *pageChrome, *zoom, config.appDefaults(), activate,
+                                 [](QuorinWebView& view) { printWebView(view); }});
+    mainMenu = std::make_unique<menus::MainMenu>(menus::MainMenu::Parts{
+        .chrome = *pageChrome,
+        .pageStates = desktopState.pageStates,
+        .windows = *windows,
+        .zoom = *zoom,
+        .hasKeyWindow = [app] { return keyWindow(app) != nullptr; },
+        .closeKeyWindow =
+            [app] {
+                if (auto* window = keyWindow(app)) gtk_window_close(window);
+            },
+        .runSystem =
+            [this, app](const std::string& selector) {
+                auto about = [this, app] { showAboutPanel(keyWindow(app), config.appVersion()); };
+                runStandardAction({app, *pageChrome, quit, about}, selector);
+            },
+        .runAppAction = [this](const std::string& command) { appActions->run(command); },
+    });
+    dockActions =
+        std::make_unique<menus::DockActions>(menus::DockActions{*mainMenu, *windows, activate, nullptr});
+    menuActions = std::make_unique<GtkMenuActions>(app, *mainMenu, config.appDefaults());
+
+    pageChrome->flushPending = [this](const std::shared_ptr<QuorinWebView>& view) {
+        mainMenu->flushPending(view);
+    };
+    windows->pageLoaded.push_back(
+        [this](const std::shared_ptr<QuorinWebView>& view) { pageChrome->pageDidLoad(view); });
+    // Every page but the hidden runners shows the stored zoom from its start.
+    factory->viewMadeObservers.push_back([this](const std::shared_ptr<QuorinWebView>& view) {
+        if (view->role() != ViewRole::runner) zoom->applyZoom(view);
+    });
+    zoom->applied.push_back([this] { menuActions->refresh(); });
+    desktopState.menuStateChanged.push_back([this] { menuActions->refresh(); });
+    desktopState.badgeChanged.push_back([this] { pageChrome->updateDockBadge(); });
+    desktopState.switchPlaceInPage = [this](const std::optional<std::string>& path,
+                                            const std::optional<std::string>& place) {
+        pageChrome->switchPlaceInPage(path, place);
+    };
+    desktopState.activate = activate;
+    becameActive = appActivity.onDidBecomeActive([this] { menuActions->refresh(); });
+    resignedActive = appActivity.onDidResignActive([this] { menuActions->refresh(); });
+    // After offline mode, before the places start.
+    delegate->startServices.insert(delegate->startServices.begin() + 1, [this] { menuActions->install(); });
 }
 
 void Host::wirePlaceServices(const HostOptions& options) {
@@ -478,6 +539,14 @@ bool Host::stop() {
 Host::~Host() {
     stop();
     memoryMonitor.reset();
+    becameActive.reset();
+    resignedActive.reset();
+    menuActions.reset();
+    dockActions.reset();
+    mainMenu.reset();
+    appActions.reset();
+    zoom.reset();
+    pageChrome.reset();
     delegate.reset();
     floats.reset();
     quickAdd.reset();

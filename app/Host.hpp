@@ -5,6 +5,7 @@
 // library's watcher and jobs, keychain calls, folder choosers) and the destructor then takes
 // the objects down in the reverse order.
 #include "app/GtkFolderPicker.hpp"
+#include "app/GtkMenuActions.hpp"
 #include "platform/BrowserWebAuthSession.hpp"
 #include "platform/Clock.hpp"
 #include "platform/EnchantSpelling.hpp"
@@ -20,6 +21,8 @@
 #include "platform/ServiceBrowser.hpp"
 #include "platform/Sleeper.hpp"
 #include "platform/SoupHttpClient.hpp"
+#include "platform/Subscription.hpp"
+#include "platform/UnityLauncherBadge.hpp"
 #include "platform/WebKitEngine.hpp"
 #include "platform/WorkQueue.hpp"
 #include "shell/AppDelegate.hpp"
@@ -36,6 +39,7 @@
 #include "shell/MemoryRelief.hpp"
 #include "shell/MenuBarNoteHost.hpp"
 #include "shell/Navigation.hpp"
+#include "shell/PageChrome.hpp"
 #include "shell/PagePolicy.hpp"
 #include "shell/QuickAddPanel.hpp"
 #include "shell/ShellAccountMethods.hpp"
@@ -55,6 +59,10 @@
 #include "shell/fetch/PageFetches.hpp"
 #include "shell/keys/E2eeKeys.hpp"
 #include "shell/library/LibraryService.hpp"
+#include "shell/menus/AppActions.hpp"
+#include "shell/menus/DockActions.hpp"
+#include "shell/menus/MainMenu.hpp"
+#include "shell/menus/PageZoom.hpp"
 #include "shell/places/Places.hpp"
 #include "shell/places/SavedPlaces.hpp"
 #include "shell/reminders/LocalReminders.hpp"
@@ -216,6 +224,17 @@ class Host {
 
     // The application is about to quit: what must outlive it is written now.
     void willQuit();
+    // The pages' chrome, page zoom and the menus; the menus' actions join the application when
+    // launching has finished.
+    std::unique_ptr<UnityLauncherBadge> dockBadge;
+    std::unique_ptr<PageChrome> pageChrome;
+    std::unique_ptr<menus::PageZoom> zoom;
+    std::unique_ptr<menus::AppActions> appActions;
+    std::unique_ptr<menus::MainMenu> mainMenu;
+    std::unique_ptr<menus::DockActions> dockActions;
+    std::unique_ptr<GtkMenuActions> menuActions;
+    // The program's quit path, for the Quit item; set by the application.
+    std::function<void()> quit;
 
   private:
     void wireDesktopServices();
@@ -225,6 +244,7 @@ class Host {
     void wireAccounts(const HostOptions& options);
     void wirePlaces();
     void wireAssistant(const HostOptions& options);
+    void wireMenus(GtkApplication* application);
     places::PlacesNeighbours placesNeighbours();
     Task<void> compileRules(std::string serviceHost);
     void addBrowserSignIn();
@@ -236,6 +256,8 @@ class Host {
     GtkApplication* application = nullptr;
     void wireWindowChrome();
 
+    Subscription becameActive;
+    Subscription resignedActive;
     bool stopped = false;
     bool drained = false;
 };

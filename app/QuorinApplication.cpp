@@ -19,6 +19,10 @@ QuorinApplication::QuorinApplication()
     g_signal_connect(application, "activate", G_CALLBACK(onActivate), this);
     g_signal_connect(application, "open", G_CALLBACK(onOpen), this);
     g_signal_connect(application, "query-end", G_CALLBACK(onQueryEnd), this);
+    g_signal_connect(application, "handle-local-options", G_CALLBACK(onLocalOptions), this);
+    g_application_add_main_option(G_APPLICATION(application), "action", 0, G_OPTION_FLAG_NONE,
+                                  G_OPTION_ARG_STRING,
+                                  "Runs a launcher action: new-note, quick-add-task or new-window", "NAME");
 }
 
 QuorinApplication::~QuorinApplication() {
@@ -50,8 +54,15 @@ void QuorinApplication::startup() {
                              G_CALLBACK(+[](QuorinApplication* self) { self->requestQuit(); }), this);
     g_action_map_add_action(G_ACTION_MAP(application), G_ACTION(quit));
     g_object_unref(quit);
-    const char* quitKeys[] = {"<Control>q", nullptr};
-    gtk_application_set_accels_for_action(application, "app.quit", quitKeys);
+    // The menus' Quit item (Control+Q) takes the same path.
+    host->quit = [this] { requestQuit(); };
+    // The launcher's actions; a second launch forwards them to the running program.
+    for (const auto name : menus::dockActionNames) {
+        auto* action = g_simple_action_new(std::string(name).c_str(), nullptr);
+        g_signal_connect(action, "activate", G_CALLBACK(onDockAction), this);
+        g_action_map_add_action(G_ACTION_MAP(application), G_ACTION(action));
+        g_object_unref(action);
+    }
     g_unix_signal_add(SIGTERM, onSignal, this);
     g_unix_signal_add(SIGINT, onSignal, this);
 
@@ -78,6 +89,31 @@ void QuorinApplication::onOpen(GApplication*, GFile** files, int count, char*, g
         if (uri) host.openURL(uri);
         g_free(uri);
     }
+}
+
+int QuorinApplication::onLocalOptions(GApplication* application, GVariantDict* options, gpointer) {
+    const char* name = nullptr;
+    if (!g_variant_dict_lookup(options, "action", "&s", &name)) return -1;
+    GError* error = nullptr;
+    if (!g_application_register(application, nullptr, &error)) {
+        Log("com.quorin.shell", "launch")
+            .error({"the launcher action found no application: ", error->message});
+        g_error_free(error);
+        return 1;
+    }
+    if (!g_action_group_has_action(G_ACTION_GROUP(application), name)) return 1;
+    g_action_group_activate_action(G_ACTION_GROUP(application), name, nullptr);
+    // The running program carries it out; a first launch goes on starting.
+    return g_application_get_is_remote(application) ? 0 : -1;
+}
+
+void QuorinApplication::onDockAction(GSimpleAction* action, GVariant*, gpointer self) {
+    auto& host = *static_cast<QuorinApplication*>(self)->host;
+    const std::string name = g_action_get_name(G_ACTION(action));
+    if (host.delegate->launched())
+        host.dockActions->run(name);
+    else
+        host.delegate->afterLaunch([&host, name] { host.dockActions->run(name); });
 }
 
 void QuorinApplication::onQueryEnd(GtkApplication*, gpointer self) {

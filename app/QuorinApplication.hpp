@@ -25,6 +25,8 @@ class QuorinApplication {
     static void onActivate(GApplication*, gpointer self);
     static void onOpen(GApplication*, GFile** files, int count, char* hint, gpointer self);
     static void onQueryEnd(GtkApplication*, gpointer self);
+    static int onLocalOptions(GApplication* application, GVariantDict* options, gpointer self);
+    static void onDockAction(GSimpleAction* action, GVariant* parameter, gpointer self);
     static gboolean onSignal(gpointer self);
 
     void startup();

@@ -190,6 +190,14 @@ WebKitWebView::~WebKitWebView() {
     g_object_unref(view);
 }
 
+void WebKitWebView::setPageZoom(double factor) {
+    webkit_web_view_set_zoom_level(view, factor);
+}
+
+double WebKitWebView::pageZoom() const {
+    return webkit_web_view_get_zoom_level(view);
+}
+
 void WebKitWebView::load(const std::string& url) {
     webkit_web_view_load_uri(view, url.c_str());
 }
@@ -405,10 +413,6 @@ std::string WebKitWebView::title() const {
 
 bool WebKitWebView::isLoading() const {
     return webkit_web_view_is_loading(view);
-}
-
-double WebKitWebView::zoomLevel() const {
-    return webkit_web_view_get_zoom_level(view);
 }
 
 void WebKitWebView::setTitleChanged(std::function<void()> handler) {

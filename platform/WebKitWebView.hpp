@@ -69,11 +69,12 @@ class WebKitWebView final : public WebView, public std::enable_shared_from_this<
     std::string currentUri() const override { return committedUri; }
     bool loaded() const override { return isLoaded; }
     void markLoaded() override { isLoaded = true; }
+    void setPageZoom(double factor) override;
+    double pageZoom() const override;
 
     void setMouseDownHook(std::function<bool(const PointerPress&)> hook) override;
     std::string title() const override;
     bool isLoading() const override;
-    double zoomLevel() const override;
     void setTitleChanged(std::function<void()> handler) override;
     void setLoadingChanged(std::function<void()> handler) override;
     void setLoadFinished(std::function<void()> handler);

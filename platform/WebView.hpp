@@ -101,13 +101,14 @@ class WebView {
     // The page's title; "" while it has none.
     virtual std::string title() const = 0;
     virtual bool isLoading() const = 0;
-    // The page zoom; 1 is none.
-    virtual double zoomLevel() const = 0;
     // Told after each change of the title, and of the loading flag.
     virtual void setTitleChanged(std::function<void()> handler) = 0;
     virtual void setLoadingChanged(std::function<void()> handler) = 0;
     // Sees every press first; true consumes it before the page sees it.
     virtual void setMouseDownHook(std::function<bool(const PointerPress&)> hook) = 0;
+    // The page's zoom factor (1.0: actual size).
+    virtual void setPageZoom(double factor) = 0;
+    virtual double pageZoom() const = 0;
 };
 
 } // namespace quorin

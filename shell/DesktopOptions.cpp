@@ -1,7 +1,9 @@
 #include "shell/DesktopOptions.hpp"
 
+#include "shell/places/PlaceIds.hpp"
 #include "shell/reminders/GraphemePrefix.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -80,6 +82,21 @@ std::vector<std::vector<double>> numberListsOption(const json::Json& options, st
         lists.push_back(std::move(numbers));
     }
     return lists;
+}
+
+std::set<std::string> nameSetOption(const json::Json& options, std::string_view key) {
+    constexpr std::size_t looked = 400;
+    constexpr std::size_t longestName = 60;
+    const auto* value = member(options, key);
+    std::set<std::string> names;
+    if (!value || !value->is_array()) return names;
+    const auto count = std::min(value->size(), looked);
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto& entry = (*value)[index];
+        if (entry.is_string() && places::characterCount(entry.get_ref<const std::string&>()) <= longestName)
+            names.insert(entry.get<std::string>());
+    }
+    return names;
 }
 
 } // namespace quorin

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,9 @@ std::optional<std::string> pagePathOption(const json::Json& options, std::string
 // An array of arrays, each cut down to its finite numbers that are not Booleans; the empty list
 // when the value or any of its entries is not an array.
 std::vector<std::vector<double>> numberListsOption(const json::Json& options, std::string_view key);
+
+// Of an array's first 400 entries, the strings of at most 60 characters; the empty set for
+// anything else.
+std::set<std::string> nameSetOption(const json::Json& options, std::string_view key);
 
 } // namespace quorin

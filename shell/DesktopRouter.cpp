@@ -236,6 +236,25 @@ Json closeWindow(DesktopRouter& router, const Json&) {
     return Json::object();
 }
 
+Json openInMain(DesktopRouter& router, const Json& options) {
+    auto& state = router.state();
+    // A copy: opening may replace the hook.
+    const auto open = state.switchPlaceInPage;
+    if (!open) throw unavailableInBuild("quorinDesktop.openInMain");
+    if (isCallingRole(router, ViewRole::quickAdd) && state.hideQuickAdd) state.hideQuickAdd();
+    open(pagePathOption(options, "path"), router.place());
+    if (state.activate) state.activate();
+    return Json::object();
+}
+
+Json setMenuState(DesktopRouter& router, const Json& options) {
+    const auto view = router.callingWebView();
+    if (!view) return Json::object();
+    router.state().pageStates.set(view, PageState::fromReport(options));
+    tell(router.state().menuStateChanged);
+    return Json::object();
+}
+
 } // namespace
 
 std::span<const DesktopBuiltIn> desktopBuiltIns() {
@@ -250,10 +269,10 @@ std::span<const DesktopBuiltIn> desktopBuiltIns() {
         {"pauseShortcut", pauseShortcut},
         {"closeQuickAdd", closeQuickAdd},
         {"sizeQuickAdd", sizeQuickAdd},
-        {"openInMain", nullptr},
+        {"openInMain", openInMain},
         {"chromeHello", chromeHello},
         {"dragRegions", dragRegions},
-        {"setMenuState", nullptr},
+        {"setMenuState", setMenuState},
         {"pageTheme", pageTheme},
         {"closeWindow", closeWindow},
         {"spelling", spelling},

@@ -4,6 +4,7 @@
 // changes through the hook lists. Also the seam of the desktop settings' apply step. Lives for
 // the process, main thread only.
 #include "shell/DesktopSettings.hpp"
+#include "shell/PageState.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,16 @@ struct DesktopState {
     // The windows' title bars, which the pages' chrome calls drive; set by the program's
     // wiring. Until then those calls are not in the build.
     TitleBar* titleBar = nullptr;
+    // What each page last reported about its chrome.
+    PageStates pageStates;
+    // After a page reported its chrome.
+    std::vector<std::function<void()>> menuStateChanged;
+    // Opens a page path (or the place's start) of a place in the main window; set by the
+    // program's chrome wiring. Until then the page cannot open paths in the main window.
+    std::function<void(const std::optional<std::string>& path, const std::optional<std::string>& place)>
+        switchPlaceInPage;
+    // Brings the application to the front.
+    std::function<void()> activate;
 };
 
 } // namespace quorin

@@ -161,7 +161,7 @@ void TitleBar::placeButtons(Window& window) {
     for (const auto& controller : parts.windows.mains())
         if (controller->window().get() == &window) {
             found = true;
-            if (controller->view()) zoom = controller->view()->view().zoomLevel();
+            if (controller->view()) zoom = controller->view()->view().pageZoom();
         }
     if (!found) return;
     window.placeControls(buttonOrigin(spot->second, zoom, window.controlsHeight()));
@@ -183,7 +183,7 @@ bool TitleBar::handleMouseDown(QuorinWebView& view, const PointerPress& press) {
     const auto window = view.window();
     const auto* regions = dragRegions(view);
     if (!window || !regions || regions->drag.empty()) return false;
-    const auto zoom = std::max(view.view().zoomLevel(), smallestZoom);
+    const auto zoom = std::max(view.view().pageZoom(), smallestZoom);
     if (!isDragPoint(*regions, press.x / zoom, press.y / zoom)) return false;
     if (press.count == 2)
         performDoubleClick(*window);

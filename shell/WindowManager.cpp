@@ -84,9 +84,12 @@ void WindowManager::pageReady(QuorinWebView& view) {
     }
     for (const auto& path : paths)
         sendNavigate(view, path);
-    if (view.role() != ViewRole::main) return;
     const auto shared = viewOf(&view.view());
     if (!shared) return;
+    const auto loaded = pageLoaded;
+    for (const auto& observer : loaded)
+        observer(shared);
+    if (view.role() != ViewRole::main) return;
     const auto observers = mainLoaded;
     for (const auto& observer : observers)
         observer(shared);

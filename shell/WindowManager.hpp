@@ -57,6 +57,8 @@ class WindowManager {
     std::function<void()> openFirst;
     // Told with each main view whose page has loaded ("quorin.windows.mainLoaded").
     std::vector<std::function<void(const std::shared_ptr<QuorinWebView>&)>> mainLoaded;
+    // Told with each view of any role whose page has loaded.
+    std::vector<std::function<void(const std::shared_ptr<QuorinWebView>&)>> pageLoaded;
 
     // What happens to the main windows, for the parts that keep their frames and chrome.
     struct MainWindowEvents {

@@ -29,12 +29,13 @@ class ScriptedWebView final : public WebView {
     void markLoaded() override { isLoaded = true; }
     std::string title() const override { return pageTitle; }
     bool isLoading() const override { return loading; }
-    double zoomLevel() const override { return zoom; }
     void setTitleChanged(std::function<void()> handler) override { titleChanged = std::move(handler); }
     void setLoadingChanged(std::function<void()> handler) override { loadingChanged = std::move(handler); }
     void setMouseDownHook(std::function<bool(const PointerPress&)> hook) override {
         mouseDownHook = std::move(hook);
     }
+    void setPageZoom(double factor) override { zoom = factor; }
+    double pageZoom() const override { return zoom; }
 
     struct Evaluating {
         std::string body;

@@ -308,8 +308,21 @@ window.__quorinChrome = (attrs) => {
   $("chrome").dataset.pushes = String(Number($("chrome").dataset.pushes) + 1);
   showChrome(attrs);
 };
+// The menus' commands and the page zoom, as a person sees them arrive.
+function showCommand(plugin, event, data) {
+  if (plugin !== "QuorinDesktop" || event !== "command") return;
+  $("last-command").textContent = JSON.stringify(data);
+  $("last-command").dataset.count = String(Number($("last-command").dataset.count) + 1);
+}
+
+function showZoom() {
+  $("zoom").textContent = Math.round(100 * window.outerWidth / window.innerWidth) + "%";
+}
 
 async function start() {
+  host.on(showCommand);
+  showZoom();
+  window.addEventListener("resize", showZoom);
   const pong = await host.ping();
   $("host").textContent = "Quorin " + pong.version + " on " + host.boot.shell.deviceName;
   document.body.dataset.host = "ready";

@@ -545,4 +545,79 @@ TEST_F(DesktopRouterTest, APageGoneBeforeItsCallChangesNothing) {
     EXPECT_EQ(hides, 0);
 }
 
+TEST_F(DesktopRouterTest, SetMenuStateReplacesTheCallingViewsState) {
+    auto router = routerFor(ViewRole::main);
+    std::vector<Json> tooMany;
+    for (int n = 0; n < 500; ++n)
+        tooMany.push_back("item." + std::to_string(n));
+    EXPECT_EQ(answer(*router, "setMenuState",
+                     {{"disabled", tooMany},
+                      {"checked", {"view.cards", std::string(61, 'x'), std::string(60, 'y'), 7, nullptr}},
+                      {"ai", false},
+                      {"sidebar", "no"},
+                      {"inspector", true},
+                      {"focus", 1},
+                      {"find", true},
+                      {"locked", true},
+                      {"route", std::string(100, 'r')}}),
+              Json::object());
+    auto stored = state.pageStates.of(view);
+    EXPECT_EQ(stored.disabled.size(), 400u);
+    EXPECT_TRUE(stored.disabled.contains("item.399"));
+    EXPECT_FALSE(stored.disabled.contains("item.400"));
+    EXPECT_EQ(stored.checked, (std::set<std::string>{"view.cards", std::string(60, 'y')}));
+    EXPECT_EQ(stored.ai, false);
+    EXPECT_EQ(stored.sidebar, std::nullopt);
+    EXPECT_EQ(stored.inspector, true);
+    EXPECT_EQ(stored.focus, std::nullopt);
+    EXPECT_TRUE(stored.find);
+    EXPECT_EQ(stored.locked, true);
+    EXPECT_EQ(stored.route, std::string(40, 'r'));
+    EXPECT_TRUE(stored.reported);
+
+    answer(*router, "setMenuState", {{"disabled", "file.export"}, {"route", 5}});
+    PageState empty;
+    empty.reported = true;
+    EXPECT_EQ(state.pageStates.of(view), empty) << "a report replaces the whole state";
+}
+
+TEST_F(DesktopRouterTest, OpenInMainOpensThePathOfTheCallersPlace) {
+    std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> opened;
+    int hidden = 0;
+    int activated = 0;
+    state.switchPlaceInPage = [&](const std::optional<std::string>& path,
+                                  const std::optional<std::string>& place) {
+        opened.emplace_back(path, place);
+    };
+    state.hideQuickAdd = [&] { ++hidden; };
+    state.activate = [&] { ++activated; };
+    auto router = routerFor(ViewRole::main, "acct:u1");
+    const std::pair<Json, std::optional<std::string>> rows[] = {
+        {{{"path", "/d/NOTE"}}, "/d/NOTE"},
+        {{{"path", "//elsewhere.example/x"}}, std::nullopt},
+        {{{"path", "tasks"}}, std::nullopt},
+        {{{"path", 3}}, std::nullopt},
+        {Json::object(), std::nullopt},
+        {{{"path", "/" + std::string(600, 'a')}}, "/" + std::string(499, 'a')},
+    };
+    for (const auto& [options, path] : rows) {
+        opened.clear();
+        EXPECT_EQ(answer(*router, "openInMain", options), Json::object());
+        EXPECT_EQ(opened, (decltype(opened){{path, "acct:u1"}})) << options.dump();
+    }
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(activated, 6);
+
+    auto quickAdd = routerFor(ViewRole::quickAdd, "library");
+    answer(*quickAdd, "openInMain", {{"path", "/tasks"}});
+    EXPECT_EQ(hidden, 1) << "the quick-add panel hides first";
+    EXPECT_EQ(opened.back(),
+              (std::pair<std::optional<std::string>, std::optional<std::string>>{"/tasks", "library"}));
+}
+
+TEST_F(DesktopRouterTest, WithoutThePlaceSwitchOpenInMainIsNotInTheBuild) {
+    auto router = routerFor(ViewRole::main);
+    EXPECT_EQ(failure(*router, "openInMain").code, "unavailable");
+}
+
 } // namespace

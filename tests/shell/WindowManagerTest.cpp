@@ -94,6 +94,22 @@ TEST_F(WindowManagerTest, OnlyMainPagesAnnounceThatTheyLoaded) {
     }
 }
 
+TEST_F(WindowManagerTest, PagesOfEveryRoleAreToldAfterTheirWaitingPaths) {
+    std::vector<std::pair<QuorinWebView*, std::size_t>> told;
+    manager->pageLoaded.push_back([&](const std::shared_ptr<QuorinWebView>& view) {
+        told.emplace_back(view.get(), commands(*scripted(*view)).size());
+    });
+    std::vector<std::pair<QuorinWebView*, std::size_t>> expected;
+    for (const auto role : {ViewRole::runner, ViewRole::quickAdd, ViewRole::floating, ViewRole::main}) {
+        const auto page = addView(role, std::string("library"));
+        manager->navigate(*page, "/inbox");
+        page->markLoaded();
+        manager->pageReady(*page);
+        expected.emplace_back(page.get(), 1u);
+    }
+    EXPECT_EQ(told, expected);
+}
+
 TEST_F(WindowManagerTest, TheViewTableHoldsViewsWeakly) {
     auto page = addView(ViewRole::runner);
     EXPECT_EQ(manager->views().size(), 1u);
