@@ -45,6 +45,30 @@ class MenuCommands : public quorin::testing::BrowserTest {
         host->menuActions->install();
     }
 
+    // The label of the menu model's item for an action, searched through every menu, section
+    // and submenu.
+    static std::optional<std::string> labelOf(GMenuModel* model, const std::string& action) {
+        for (int index = 0; index < g_menu_model_get_n_items(model); ++index) {
+            gchar* label = nullptr;
+            gchar* target = nullptr;
+            g_menu_model_get_item_attribute(model, index, G_MENU_ATTRIBUTE_LABEL, "s", &label);
+            g_menu_model_get_item_attribute(model, index, G_MENU_ATTRIBUTE_ACTION, "s", &target);
+            std::optional<std::string> found;
+            if (target && ("app." + action) == target && label) found = label;
+            g_free(label);
+            g_free(target);
+            if (found) return found;
+            for (const auto* link : {G_MENU_LINK_SECTION, G_MENU_LINK_SUBMENU}) {
+                GMenuModel* inner = g_menu_model_get_item_link(model, index, link);
+                if (!inner) continue;
+                found = labelOf(inner, action);
+                g_object_unref(inner);
+                if (found) return found;
+            }
+        }
+        return std::nullopt;
+    }
+
     Json lastCommand() {
         return value("return JSON.parse(document.getElementById('last-command').textContent);");
     }
@@ -79,6 +103,14 @@ TEST_F(MenuCommands, ThePagesReportDisablesItsItems) {
           "return true;");
     EXPECT_TRUE(enabled("file.import"));
     EXPECT_FALSE(enabled("file.export"));
+    EXPECT_EQ(labelOf(host->menuActions->model(), "view.sidebar"), "Hide Sidebar");
+    EXPECT_EQ(labelOf(host->menuActions->model(), "note.lock"), "Lock");
+    const auto report = "{ sidebar: false, locked: true, checked: ['view.cards'] }";
+    value(std::string("await quorinHost.desktop('setMenuState', ") + report + "); return true;");
+    EXPECT_EQ(labelOf(host->menuActions->model(), "view.sidebar"), "Show Sidebar");
+    EXPECT_EQ(labelOf(host->menuActions->model(), "note.lock"), "Unlock");
+    EXPECT_EQ(labelOf(host->menuActions->model(), "edit.speech.start"), std::nullopt);
+    EXPECT_EQ(labelOf(host->menuActions->model(), "edit.copy"), "Copy");
     GVariant* state = g_action_get_state(action("view.cards"));
     ASSERT_TRUE(state);
     EXPECT_TRUE(g_variant_get_boolean(state));
