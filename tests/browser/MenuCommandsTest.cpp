@@ -117,6 +117,20 @@ TEST_F(MenuCommands, ThePagesReportDisablesItsItems) {
     g_variant_unref(state);
 }
 
+TEST_F(MenuCommands, APageOpensAPathInTheMainWindowOfItsPlace) {
+    startPlaces();
+    activate("file.new-note");
+    view = host->windows->mains().front()->view();
+    ASSERT_TRUE(pageShows("document.getElementById('last-command').dataset.count === '1'"));
+    EXPECT_EQ(value("return await quorinHost.desktop('openInMain', { path: '/tasks' });"), Json::object());
+    ASSERT_TRUE(pageShows("document.getElementById('last-command').dataset.count === '2'"));
+    EXPECT_EQ(lastCommand(), (Json{{"type", "navigate"}, {"path", "/tasks"}}));
+    EXPECT_EQ(value("return await quorinHost.desktop('openInMain', { path: '//elsewhere.example/' });"),
+              Json::object());
+    EXPECT_EQ(host->windows->mains().size(), 1u);
+    EXPECT_EQ(value("return document.getElementById('last-command').dataset.count;"), "2");
+}
+
 TEST_F(MenuCommands, ZoomAppliesToThePageAndOutlivesARestart) {
     openWindow();
     ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
