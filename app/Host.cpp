@@ -2,6 +2,7 @@
 
 #include "app/GtkWindowChrome.hpp"
 #include "app/AboutPanel.hpp"
+#include "app/PageFind.hpp"
 #include "app/PrintPage.hpp"
 #include "app/StandardActions.hpp"
 #include "app/WebViewNavigation.hpp"
@@ -277,6 +278,7 @@ void Host::wireMenus(GtkApplication* app) {
             },
         .runAppAction = [this](const std::string& command) { appActions->run(command); },
     });
+    mainMenu->findInView = findInWebView;
     dockActions =
         std::make_unique<menus::DockActions>(menus::DockActions{*mainMenu, *windows, activate, nullptr});
     menuActions = std::make_unique<GtkMenuActions>(app, *mainMenu, config.appDefaults());

@@ -131,6 +131,31 @@ TEST_F(MenuCommands, APageOpensAPathInTheMainWindowOfItsPlace) {
     EXPECT_EQ(value("return document.getElementById('last-command').dataset.count;"), "2");
 }
 
+TEST_F(MenuCommands, APageThatDoesNotFindItselfGetsTheWebViewsFind) {
+    startPlaces();
+    activate("file.new-note");
+    view = host->windows->mains().front()->view();
+    ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
+    ASSERT_TRUE(spinUntil([&] { return host->windows->mains().front()->window()->isKey(); }));
+    value(R"(const range = document.createRange();
+             range.selectNodeContents(document.querySelector("h1"));
+             getSelection().removeAllRanges();
+             getSelection().addRange(range);
+             return true;)");
+    value("await quorinHost.desktop('setMenuState', { find: false }); return true;");
+    auto* find = webkit_web_view_get_find_controller(platformView().webKitView());
+    activate("edit.find-selection");
+    ASSERT_TRUE(spinUntil([&] { return webkit_find_controller_get_search_text(find) != nullptr; }));
+    EXPECT_STREQ(webkit_find_controller_get_search_text(find), "Quorin");
+    EXPECT_EQ(value("return document.getElementById('last-command').dataset.count;"), "1")
+        << "only the new note's command reached the page";
+
+    value("await quorinHost.desktop('setMenuState', { find: true }); return true;");
+    activate("edit.find-next");
+    ASSERT_TRUE(pageShows("document.getElementById('last-command').dataset.count === '2'"));
+    EXPECT_EQ(lastCommand(), (Json{{"type", "menu"}, {"id", "edit.find-next"}}));
+}
+
 TEST_F(MenuCommands, ZoomAppliesToThePageAndOutlivesARestart) {
     openWindow();
     ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
