@@ -12,24 +12,61 @@
 
 namespace quorin::ui {
 
+// A damped spring moving a value from 0 to 1; the initial velocity is in fractions of the
+// distance per second.
+struct SpringParameters {
+    double response = 0.55;
+    double dampingFraction = 0.825;
+    double initialVelocity = 0;
+
+    bool operator==(const SpringParameters&) const = default;
+};
+
 class Animation {
   public:
     // From the fraction of the duration gone (0-1) to the fraction of the change shown.
     using Easing = std::function<double(double)>;
+    enum class Kind { custom, linear, easeIn, easeOut, easeInOut, spring };
 
     // A duration below zero or not a number counts as zero: the change shows at once.
     Animation(Easing easing, double duration);
 
     static Animation linear(double duration);
+    static Animation easeIn(double duration);
+    static Animation easeOut(double duration);
+    static Animation easeInOut(double duration);
+    // Runs until the spring rests within a thousandth of the distance. A response not above
+    // zero, or a value that is not finite, shows the change at once.
+    static Animation spring(SpringParameters parameters);
+    static Animation spring(double response, double dampingFraction) {
+        return spring(SpringParameters{response, dampingFraction, 0});
+    }
+    // The spring of that mass, stiffness and damping, as response and damping fraction.
+    static Animation interpolatingSpring(double mass, double stiffness, double damping,
+                                         double initialVelocity);
 
+    // Plays again and again, backwards every other time when it autoreverses; never finishes.
+    Animation repeatForever(bool autoreverses = true) const;
+
+    Kind kind() const { return curve; }
+    const std::optional<SpringParameters>& springParameters() const { return springValues; }
+    bool repeats() const { return repeating; }
+    bool autoreverses() const { return reversing; }
     double duration() const { return length; }
     // The fraction of the change shown at that many seconds after the start: 0 before the
-    // start, 1 from the end on (at once for a zero-length animation).
+    // start, 1 from the end on (at once for a zero-length animation). A spring may overshoot.
     double progress(double seconds) const;
+    bool isFinished(double seconds) const { return !repeating && !(seconds < length); }
 
   private:
+    Animation(Easing easing, double duration, Kind kind);
+
     Easing easing;
     double length;
+    Kind curve = Kind::custom;
+    std::optional<SpringParameters> springValues;
+    bool repeating = false;
+    bool reversing = false;
 };
 
 // A view that ties an animation to changes of one value.

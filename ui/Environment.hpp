@@ -14,6 +14,7 @@ namespace quorin::ui {
 enum class Axis { horizontal, vertical };
 
 class FontSource;
+class HostContext;
 
 struct Environment {
     ColorScheme colorScheme = ColorScheme::light;
@@ -47,6 +48,8 @@ struct Environment {
     bool upperCase = false;
     // The faces text is set in; absent: the process's own (FontSource::shared()).
     std::shared_ptr<FontSource> fontSource;
+    // The host showing the tree, for state, motion and timers; absent in offscreen stills.
+    std::shared_ptr<HostContext> host;
 
     bool operator==(const Environment&) const = default;
 };

@@ -12,6 +12,8 @@
 namespace quorin::ui {
 
 class Shape;
+struct KeyPress;
+struct DragValue;
 
 // The size of a view and its guides, as an alignment guide closure sees it.
 class ViewDimensions {
@@ -106,6 +108,25 @@ class View {
     // Text below sets at most this many lines; absent: as many as it needs.
     View lineLimit(std::optional<int> lines) const;
     View truncationMode(TruncationMode mode) const;
+
+    // Interaction; handlers of a disabled view do not run, though it still takes its hits.
+    // `pressing` hears true while a press that began here is held inside, false once it leaves
+    // or ends; the action runs when it ends inside.
+    View onTapGesture(std::function<void()> action, std::function<void(bool)> pressing = {}) const;
+    View onHover(std::function<void(bool)> action) const;
+    View onKeyDown(std::function<bool(const KeyPress&)> action) const;
+    View onDrag(std::function<void(const DragValue&)> changed,
+                std::function<void(const DragValue&)> ended = {}) const;
+    View onScroll(std::function<bool(double, double)> action) const;
+    View onAppear(std::function<void()> action) const;
+    View onDisappear(std::function<void()> action) const;
+    // The view can hold the keyboard focus; a click on it or Tab gives it.
+    View focusable(std::function<void(bool)> onFocusChange = {}) const;
+    // Reported by the host after the layout pass that changed the width, never during it.
+    View onWidthChange(std::function<void(double)> action) const;
+    View contentShape(const Shape& shape) const;
+    View allowsHitTesting(bool enabled) const;
+    View disabled(bool value) const;
 
   private:
     ViewNodePtr content;

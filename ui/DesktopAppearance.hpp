@@ -19,10 +19,10 @@ struct DesktopAppearance {
     bool operator==(const DesktopAppearance&) const = default;
 };
 
-// The raw settings, each absent when the desktop does not offer it.
-class DesktopSettings {
+// The raw appearance settings, each absent when the desktop does not offer it.
+class DesktopAppearanceSource {
   public:
-    virtual ~DesktopSettings() = default;
+    virtual ~DesktopAppearanceSource() = default;
 
     // The settings portal's org.freedesktop.appearance color-scheme: 0 no preference,
     // 1 prefer dark, 2 prefer light.
@@ -40,12 +40,12 @@ class DesktopSettings {
 // Dark from the portal, else from GTK's dark-theme preference; Reduce Motion where GTK's
 // animations are off; the text scale from the Xft resolution over 96 dpi, else the scaling
 // factor, else 1.
-DesktopAppearance readAppearance(const DesktopSettings& settings);
+DesktopAppearance readAppearance(const DesktopAppearanceSource& settings);
 
 void apply(const DesktopAppearance& appearance, Environment& environment);
 
 // Settings a test sets by hand; all absent at first, which reads as the defaults.
-struct ScriptedDesktopSettings final : DesktopSettings {
+struct ScriptedAppearanceSource final : DesktopAppearanceSource {
     std::optional<std::uint32_t> colorScheme;
     std::optional<bool> preferDarkTheme;
     std::optional<bool> contrast;
@@ -63,6 +63,6 @@ struct ScriptedDesktopSettings final : DesktopSettings {
 
 // This desktop's settings: the settings portal on the session bus (when one runs), GTK's
 // settings (once a display is open) and the GNOME schemas that are installed.
-std::unique_ptr<DesktopSettings> systemDesktopSettings();
+std::unique_ptr<DesktopAppearanceSource> systemAppearanceSource();
 
 } // namespace quorin::ui

@@ -1,5 +1,5 @@
 // From the desktop's raw settings to the view environment; the system reader only reads.
-#include "ui/DesktopSettings.hpp"
+#include "ui/DesktopAppearance.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 namespace quorin::ui {
 namespace {
 
-TEST(DesktopSettingsTest, NothingOfferedReadsAsTheDefaults) {
-    EXPECT_EQ(readAppearance(ScriptedDesktopSettings{}), DesktopAppearance{});
+TEST(DesktopAppearanceTest, NothingOfferedReadsAsTheDefaults) {
+    EXPECT_EQ(readAppearance(ScriptedAppearanceSource{}), DesktopAppearance{});
 }
 
-TEST(DesktopSettingsTest, PortalDecidesDarkAndGtkDecidesOnlyWithoutAPreference) {
+TEST(DesktopAppearanceTest, PortalDecidesDarkAndGtkDecidesOnlyWithoutAPreference) {
     struct Case {
         std::optional<std::uint32_t> portal;
         std::optional<bool> preferDark;
@@ -25,7 +25,7 @@ TEST(DesktopSettingsTest, PortalDecidesDarkAndGtkDecidesOnlyWithoutAPreference) 
         {7u, false, ColorScheme::light},
     };
     for (const Case& test : cases) {
-        ScriptedDesktopSettings settings;
+        ScriptedAppearanceSource settings;
         settings.colorScheme = test.portal;
         settings.preferDarkTheme = test.preferDark;
         EXPECT_EQ(readAppearance(settings).colorScheme, test.expected)
@@ -33,8 +33,8 @@ TEST(DesktopSettingsTest, PortalDecidesDarkAndGtkDecidesOnlyWithoutAPreference) 
     }
 }
 
-TEST(DesktopSettingsTest, ContrastAndReduceMotion) {
-    ScriptedDesktopSettings settings;
+TEST(DesktopAppearanceTest, ContrastAndReduceMotion) {
+    ScriptedAppearanceSource settings;
     settings.contrast = true;
     settings.enableAnimations = false;
     DesktopAppearance appearance = readAppearance(settings);
@@ -47,7 +47,7 @@ TEST(DesktopSettingsTest, ContrastAndReduceMotion) {
     EXPECT_FALSE(appearance.reduceMotion);
 }
 
-TEST(DesktopSettingsTest, TextScaleFromXftResolutionElseScalingFactor) {
+TEST(DesktopAppearanceTest, TextScaleFromXftResolutionElseScalingFactor) {
     struct Case {
         std::optional<int> dpi;
         std::optional<double> factor;
@@ -64,7 +64,7 @@ TEST(DesktopSettingsTest, TextScaleFromXftResolutionElseScalingFactor) {
         {-1, std::nullopt, 1},
     };
     for (const Case& test : cases) {
-        ScriptedDesktopSettings settings;
+        ScriptedAppearanceSource settings;
         settings.xftDpi = test.dpi;
         settings.scalingFactor = test.factor;
         EXPECT_EQ(readAppearance(settings).textScale, test.expected)
@@ -72,7 +72,7 @@ TEST(DesktopSettingsTest, TextScaleFromXftResolutionElseScalingFactor) {
     }
 }
 
-TEST(DesktopSettingsTest, FillsTheEnvironment) {
+TEST(DesktopAppearanceTest, FillsTheEnvironment) {
     Environment environment;
     environment.lineLimit = 2;
     apply({ColorScheme::dark, ColorSchemeContrast::increased, true, 1.5}, environment);
@@ -84,8 +84,8 @@ TEST(DesktopSettingsTest, FillsTheEnvironment) {
 }
 
 // Without a display GTK's settings are not there; the reader answers from what it finds.
-TEST(DesktopSettingsTest, SystemReaderAnswersWithoutADisplay) {
-    const DesktopAppearance appearance = readAppearance(*systemDesktopSettings());
+TEST(DesktopAppearanceTest, SystemReaderAnswersWithoutADisplay) {
+    const DesktopAppearance appearance = readAppearance(*systemAppearanceSource());
     EXPECT_TRUE(std::isfinite(appearance.textScale));
     EXPECT_GT(appearance.textScale, 0);
 }

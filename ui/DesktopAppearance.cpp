@@ -1,4 +1,4 @@
-#include "ui/DesktopSettings.hpp"
+#include "ui/DesktopAppearance.hpp"
 
 #include <gio/gio.h>
 #include <gtk/gtk.h>
@@ -75,7 +75,7 @@ GObjectPtr<GSettings> schemaWithKey(const char* schemaId, const char* key) {
     return settings;
 }
 
-class SystemDesktopSettings final : public DesktopSettings {
+class SystemAppearanceSource final : public DesktopAppearanceSource {
   public:
     std::optional<std::uint32_t> portalColorScheme() const override {
         if (!sessionBusRuns()) return std::nullopt;
@@ -118,7 +118,7 @@ bool usableScale(double scale) {
 
 } // namespace
 
-DesktopAppearance readAppearance(const DesktopSettings& settings) {
+DesktopAppearance readAppearance(const DesktopAppearanceSource& settings) {
     DesktopAppearance appearance;
     const auto portal = settings.portalColorScheme();
     bool dark = false;
@@ -145,8 +145,8 @@ void apply(const DesktopAppearance& appearance, Environment& environment) {
     environment.textScale = appearance.textScale;
 }
 
-std::unique_ptr<DesktopSettings> systemDesktopSettings() {
-    return std::make_unique<SystemDesktopSettings>();
+std::unique_ptr<DesktopAppearanceSource> systemAppearanceSource() {
+    return std::make_unique<SystemAppearanceSource>();
 }
 
 } // namespace quorin::ui

@@ -1,0 +1,80 @@
+#pragma once
+// What a host shares with the views it shows: their state by identity, the clock, the
+// animations in flight and the way to ask for an update.
+#include "ui/Animation.hpp"
+#include "ui/Geometry.hpp"
+#include "ui/TimerClock.hpp"
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace quorin::ui {
+
+class HostContext {
+  public:
+    explicit HostContext(std::shared_ptr<TimerClock> clock) : timeSource(std::move(clock)) {}
+
+    TimerClock& clock() const { return *timeSource; }
+
+    // The slot named `name` of the view with that identity, made from `initial` the first time
+    // (and again when it held another type).
+    template <class T>
+    std::shared_ptr<T> slot(const std::string& identity, const std::string& name, const T& initial) {
+        std::any& stored = slots[identity][name];
+        if (auto* held = std::any_cast<std::shared_ptr<T>>(&stored)) return *held;
+        auto made = std::make_shared<T>(initial);
+        stored = made;
+        return made;
+    }
+    // Views seen in this update keep their state; the state of the others goes at its end.
+    void keepState(const std::string& identity) { seen.insert(identity); }
+    void dropUnseenState();
+
+    // Asks the host to build, lay out and draw again; a change inside withAnimation makes the
+    // next update animate with it.
+    void invalidate();
+    std::optional<Animation> takeTransaction();
+    void setInvalidationHandler(std::function<void()> handler) { onInvalidate = std::move(handler); }
+
+    // The value an animated quantity shows now. A new target starts an animation from what is
+    // shown now, with `animation` or else the pending transaction's; without either it jumps.
+    double animatedValue(const std::string& identity, const std::string& name, double target,
+                         const std::optional<Animation>& animation);
+    // How far a view with a transition has arrived, 0 to 1: the first call for an identity
+    // starts its arrival with the update's animation (none: there at once).
+    double presence(const std::string& identity);
+    // True while any animation has frames left; the host asks for a frame then.
+    bool isAnimating() const;
+    void dropFinishedAnimations();
+    // The animation of the update being built (a transaction or none).
+    const std::optional<Animation>& updateAnimation() const { return building; }
+    void beginUpdate(std::optional<Animation> animation) { building = std::move(animation); }
+
+    // The area the views are laid out in, for transitions that come from its edges.
+    Rect bounds;
+
+  private:
+    struct Motion {
+        double from = 0;
+        double to = 0;
+        double start = 0;
+        std::optional<Animation> animation;
+
+        double valueAt(double now) const;
+    };
+
+    std::shared_ptr<TimerClock> timeSource;
+    std::map<std::string, std::map<std::string, std::any>> slots;
+    std::set<std::string> seen;
+    std::function<void()> onInvalidate;
+    std::optional<Animation> pendingTransaction;
+    std::optional<Animation> building;
+    std::map<std::string, std::map<std::string, Motion>> motions;
+};
+
+} // namespace quorin::ui

@@ -1,0 +1,56 @@
+#include "ui/Stateful.hpp"
+
+#include "ui/ModifierNode.hpp"
+
+namespace quorin::ui {
+
+namespace {
+
+class StatefulNode final : public ViewNode {
+  public:
+    StatefulNode(std::string identity, std::function<View(const StateScope&)> body)
+        : id(std::move(identity)), body(std::move(body)) {}
+
+    Size sizeThatFits(ProposedSize proposal, const Environment& environment) const override {
+        return built(environment)->sizeThatFits(proposal, environment);
+    }
+    void placeChildren(Placed& self) const override {
+        if (self.environment.host) self.environment.host->keepState(id);
+        placeChild(self, built(self.environment), self.frame);
+    }
+    std::optional<double> explicitGuide(VerticalAlignment guide, Size size,
+                                        const Environment& environment) const override {
+        return built(environment)->explicitGuide(guide, size, environment);
+    }
+    std::optional<double> explicitGuide(HorizontalAlignment guide, Size size,
+                                        const Environment& environment) const override {
+        return built(environment)->explicitGuide(guide, size, environment);
+    }
+    std::optional<std::string> explicitIdentity() const override { return id; }
+
+  private:
+    ViewNodePtr built(const Environment& environment) const {
+        const StateScope scope(id, environment);
+        return body(scope).node();
+    }
+
+    std::string id;
+    std::function<View(const StateScope&)> body;
+};
+
+} // namespace
+
+StateScope::StateScope(std::string identity, const Environment& environment)
+    : id(std::move(identity)), env(environment) {}
+
+double StateScope::animated(const std::string& name, double target,
+                            const std::optional<Animation>& animation) const {
+    if (!env.host) return target;
+    return env.host->animatedValue(id, name, target, animation);
+}
+
+View Stateful(std::string identity, std::function<View(const StateScope&)> body) {
+    return View(std::make_shared<StatefulNode>(std::move(identity), std::move(body)));
+}
+
+} // namespace quorin::ui

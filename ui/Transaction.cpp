@@ -1,0 +1,25 @@
+#include "ui/Transaction.hpp"
+
+#include <utility>
+
+namespace quorin::ui {
+
+namespace {
+thread_local std::optional<Animation> running;
+} // namespace
+
+void withAnimation(std::optional<Animation> animation, const std::function<void()>& action) {
+    std::optional<Animation> outer = std::exchange(running, std::move(animation));
+    struct Restore {
+        std::optional<Animation>& slot;
+        std::optional<Animation> previous;
+        ~Restore() { slot = std::move(previous); }
+    } restore{running, std::move(outer)};
+    action();
+}
+
+const std::optional<Animation>& currentTransaction() {
+    return running;
+}
+
+} // namespace quorin::ui

@@ -1,0 +1,39 @@
+#pragma once
+// Drives a host the way a user would, without a display: finds views by their identifier and
+// moves, presses and types at them, with time on a manual clock.
+#include "ui/ViewHost.hpp"
+
+#include <memory>
+#include <string>
+
+namespace quorin::ui {
+
+class ViewDriver {
+  public:
+    // The host is laid out at `size`.
+    ViewDriver(std::function<View()> body, Size size);
+
+    ViewHost& host() { return viewHost; }
+    ManualTimerClock& clock() { return *manual; }
+
+    // The frame of the first view with that identifier; throws std::out_of_range when none has it.
+    Rect frameOf(const std::string& identifier);
+    bool exists(const std::string& identifier);
+
+    void hover(const std::string& identifier) { moveTo(frameOf(identifier).center()); }
+    void moveTo(Point point) { viewHost.pointerMoved(point); }
+    void leave() { viewHost.pointerLeft(); }
+    void pressAt(Point point) { viewHost.pointerPressed(point); }
+    void releaseAt(Point point) { viewHost.pointerReleased(point); }
+    // Moves there, presses and releases at the centre.
+    void click(const std::string& identifier);
+    bool key(unsigned key, KeyModifiers modifiers = {}, bool repeat = false);
+    // Moves time on, firing timers, then brings the tree up to date.
+    void advance(double seconds);
+
+  private:
+    std::shared_ptr<ManualTimerClock> manual;
+    ViewHost viewHost;
+};
+
+} // namespace quorin::ui

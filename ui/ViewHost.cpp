@@ -1,0 +1,378 @@
+#include "ui/ViewHost.hpp"
+
+#include "ui/Transaction.hpp"
+
+#include <gdk/gdkkeysyms.h>
+
+#include <algorithm>
+
+namespace quorin::ui {
+
+namespace {
+
+constexpr double frameInterval = 1.0 / 60;
+
+void walk(const Placed& placed, const std::function<void(const Placed&)>& visit) {
+    visit(placed);
+    for (const Placed& child : placed.children)
+        walk(child, visit);
+}
+
+void shift(Placed& placed, double dx, double dy) {
+    placed.frame = placed.frame.offsetBy(dx, dy);
+    for (Placed& child : placed.children)
+        shift(child, dx, dy);
+}
+
+bool findPath(const Placed& placed, const std::string& identity, std::vector<const Placed*>& path) {
+    path.push_back(&placed);
+    if (placed.identity == identity) return true;
+    for (const Placed& child : placed.children)
+        if (findPath(child, identity, path)) return true;
+    path.pop_back();
+    return false;
+}
+
+bool enabled(const Placed& placed) {
+    return placed.environment.isEnabled;
+}
+
+// The deepest view of the chain whose handlers pass the test.
+const Placed* deepest(const std::vector<const Placed*>& chain,
+                      const std::function<bool(const Handlers&)>& test) {
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (const Handlers* handlers = handlersOf(**it); handlers && test(*handlers)) return *it;
+    return nullptr;
+}
+
+} // namespace
+
+ViewHost::ViewHost(std::function<View()> body, std::shared_ptr<TimerClock> clock)
+    : body(std::move(body)), shared(std::make_shared<HostContext>(std::move(clock))) {
+    shared->setInvalidationHandler([this] { invalidate(); });
+}
+
+ViewHost::~ViewHost() {
+    shared->setInvalidationHandler({});
+}
+
+void ViewHost::setSize(Size size) {
+    if (size == area) return;
+    area = size;
+    invalidate();
+}
+
+void ViewHost::setEnvironment(Environment environment) {
+    baseEnvironment = std::move(environment);
+    invalidate();
+}
+
+void ViewHost::invalidate() {
+    const bool wasStale = stale;
+    stale = true;
+    if (!wasStale && onRedraw) onRedraw();
+}
+
+void ViewHost::update() {
+    if (!stale) return;
+    stale = false;
+    std::optional<Animation> animation = shared->takeTransaction();
+    shared->beginUpdate(animation);
+    shared->bounds = {{}, area};
+    Environment environment = baseEnvironment;
+    environment.host = shared;
+
+    auto next = std::make_unique<Placed>();
+    std::map<std::string, Placed> nextOverlays;
+    {
+        ReadTracker tracker;
+        *next = layout(body(), ProposedSize::of(area), environment);
+        for (const auto& [key, overlay] : overlayViews) {
+            Placed placed = layout(overlay.view, ProposedSize::ideal(), environment);
+            placed.identity = "overlay:" + key;
+            const double x =
+                std::clamp(overlay.origin.x, 0.0, std::max(area.width - placed.frame.width(), 0.0));
+            const double y =
+                std::clamp(overlay.origin.y, 0.0, std::max(area.height - placed.frame.height(), 0.0));
+            shift(placed, x, y);
+            nextOverlays.emplace(key, std::move(placed));
+        }
+        // Through the context, so that a change inside withAnimation animates.
+        reads.watch(tracker.takeReads(), [context = shared.get()] { context->invalidate(); });
+    }
+    std::unique_ptr<Placed> previous = std::exchange(root, std::move(next));
+    std::map<std::string, Placed> previousOverlays = std::exchange(overlayTrees, std::move(nextOverlays));
+    shared->dropUnseenState();
+    afterLayout(previous.get(), animation);
+    shared->beginUpdate(std::nullopt);
+}
+
+void ViewHost::afterLayout(const Placed* previous, std::optional<Animation> animation) {
+    // In drawing order, so that views appear in the order they are drawn.
+    std::vector<const Placed*> order;
+    std::map<std::string, const Placed*> now;
+    const auto note = [&](const Placed& placed) {
+        if (now.emplace(placed.identity, &placed).second) order.push_back(&placed);
+    };
+    walk(*root, note);
+    for (const auto& [key, placed] : overlayTrees)
+        walk(placed, note);
+
+    if (previous) {
+        const double start = shared->clock().now();
+        walk(*previous, [&](const Placed& placed) {
+            if (now.contains(placed.identity)) return;
+            if (const Handlers* handlers = handlersOf(placed); handlers && handlers->disappear) {
+                const auto gone = handlers->disappear;
+                gone();
+            }
+            const auto* leaving = dynamic_cast<const TransitionNode*>(placed.view.get());
+            if (leaving && animation) departing.push_back({placed, leaving->transition(), *animation, start});
+        });
+    }
+    std::set<std::string> before;
+    if (previous) walk(*previous, [&](const Placed& placed) { before.insert(placed.identity); });
+    for (const Placed* placed : order) {
+        const std::string& identity = placed->identity;
+        const Handlers* handlers = handlersOf(*placed);
+        if (!handlers) continue;
+        if (handlers->appear && !before.contains(identity)) {
+            const auto appear = handlers->appear;
+            appear();
+        }
+        if (handlers->widthChange) {
+            const double width = placed->frame.width();
+            const auto reported = reportedWidths.find(identity);
+            if (reported != reportedWidths.end() && reported->second == width) continue;
+            reportedWidths[identity] = width;
+            shared->clock().schedule(0, [report = handlers->widthChange, width] { report(width); });
+        }
+    }
+    std::erase_if(reportedWidths, [&](const auto& entry) { return !now.contains(entry.first); });
+    if (focused && !now.contains(*focused)) focused.reset();
+    if (pressTarget && !now.contains(*pressTarget)) pressTarget.reset();
+    if (dragTarget && !now.contains(*dragTarget)) dragTarget.reset();
+    refreshHover();
+    scheduleFrame();
+}
+
+const Placed& ViewHost::tree() {
+    update();
+    return *root;
+}
+
+const std::map<std::string, Placed>& ViewHost::overlays() {
+    update();
+    return overlayTrees;
+}
+
+DisplayList ViewHost::draw() {
+    update();
+    DisplayList list = ui::draw(*root);
+    const double now = shared->clock().now();
+    std::erase_if(departing, [now](const Departing& leaving) {
+        return leaving.animation.isFinished(now - leaving.start);
+    });
+    for (const Departing& leaving : departing) {
+        DisplayList content;
+        drawChildren(leaving.placed, {}, content);
+        const double away = leaving.animation.progress(now - leaving.start);
+        list.append(
+            leaving.transition.removing(away, leaving.placed.frame, shared->bounds, std::move(content)));
+    }
+    for (const auto& [key, placed] : overlayTrees)
+        list.append(ui::draw(placed));
+    shared->dropFinishedAnimations();
+    scheduleFrame();
+    return list;
+}
+
+void ViewHost::scheduleFrame() {
+    if (frameTimer.isActive()) return;
+    if (!shared->isAnimating() && departing.empty()) return;
+    frameTimer = Timer(shared->clock(), frameInterval, [this] { invalidate(); });
+}
+
+std::vector<const Placed*> ViewHost::hitChain(Point point) {
+    update();
+    for (auto it = overlayTrees.rbegin(); it != overlayTrees.rend(); ++it)
+        if (auto chain = hitTest(it->second, point); !chain.empty()) return chain;
+    return hitTest(*root, point);
+}
+
+std::vector<const Placed*> ViewHost::pathTo(const std::string& identity) {
+    update();
+    std::vector<const Placed*> path;
+    if (findPath(*root, identity, path)) return path;
+    for (const auto& [key, placed] : overlayTrees)
+        if (findPath(placed, identity, path)) return path;
+    return {};
+}
+
+const Placed* ViewHost::findIdentity(const std::string& identity) {
+    const auto path = pathTo(identity);
+    return path.empty() ? nullptr : path.back();
+}
+
+void ViewHost::refreshHover() {
+    std::vector<std::string> next;
+    if (pointer)
+        for (const Placed* placed : hitChain(*pointer))
+            if (const Handlers* handlers = handlersOf(*placed);
+                handlers && handlers->hover && enabled(*placed))
+                next.push_back(placed->identity);
+    const std::vector<std::string> before = std::exchange(hovered, next);
+    for (const std::string& identity : before)
+        if (std::find(next.begin(), next.end(), identity) == next.end())
+            if (const Placed* placed = findIdentity(identity)) {
+                const auto hover = handlersOf(*placed)->hover;
+                hover(false);
+            }
+    for (const std::string& identity : next)
+        if (std::find(before.begin(), before.end(), identity) == before.end())
+            if (const Placed* placed = findIdentity(identity)) {
+                const auto hover = handlersOf(*placed)->hover;
+                hover(true);
+            }
+}
+
+void ViewHost::pointerMoved(Point point) {
+    update();
+    pointer = point;
+    refreshHover();
+    if (pressTarget) {
+        const auto chain = hitChain(point);
+        const bool inside = std::any_of(chain.begin(), chain.end(), [&](const Placed* placed) {
+            return placed->identity == *pressTarget;
+        });
+        if (inside != pressInside) {
+            pressInside = inside;
+            if (const Placed* placed = findIdentity(*pressTarget); placed && handlersOf(*placed)->press) {
+                const auto press = handlersOf(*placed)->press;
+                press(inside);
+            }
+        }
+    }
+    if (dragTarget)
+        if (const Placed* placed = findIdentity(*dragTarget)) {
+            const auto changed = handlersOf(*placed)->dragChanged;
+            changed(DragValue{dragStart, point});
+        }
+}
+
+void ViewHost::pointerLeft() {
+    pointer.reset();
+    refreshHover();
+}
+
+void ViewHost::pointerPressed(Point point) {
+    update();
+    pointer = point;
+    const auto chain = hitChain(point);
+    if (const Placed* target = deepest(chain, [](const Handlers& handlers) { return handlers.focusable; });
+        target && enabled(*target))
+        setFocus(target->identity);
+    const Placed* pressed =
+        deepest(chain, [](const Handlers& handlers) { return handlers.tap || handlers.press; });
+    if (pressed && enabled(*pressed)) {
+        pressTarget = pressed->identity;
+        pressInside = true;
+        if (const auto press = handlersOf(*pressed)->press) press(true);
+    }
+    const Placed* dragged =
+        deepest(chain, [](const Handlers& handlers) { return bool(handlers.dragChanged); });
+    if (dragged && enabled(*dragged)) {
+        dragTarget = dragged->identity;
+        dragStart = point;
+    }
+}
+
+void ViewHost::pointerReleased(Point point) {
+    update();
+    pointer = point;
+    if (const auto target = std::exchange(pressTarget, std::nullopt)) {
+        const auto chain = hitChain(point);
+        const bool inside = std::any_of(chain.begin(), chain.end(),
+                                        [&](const Placed* placed) { return placed->identity == *target; });
+        if (const Placed* placed = findIdentity(*target)) {
+            const Handlers handlers = *handlersOf(*placed);
+            if (pressInside && handlers.press) handlers.press(false);
+            if (inside && handlers.tap) handlers.tap();
+        }
+    }
+    if (const auto target = std::exchange(dragTarget, std::nullopt))
+        if (const Placed* placed = findIdentity(*target))
+            if (const auto ended = handlersOf(*placed)->dragEnded) ended(DragValue{dragStart, point});
+}
+
+bool ViewHost::scrolled(Point point, double dx, double dy) {
+    const auto chain = hitChain(point);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (const Handlers* handlers = handlersOf(**it); handlers && handlers->scroll && enabled(**it)) {
+            const auto scroll = handlers->scroll;
+            if (scroll(dx, dy)) return true;
+        }
+    return false;
+}
+
+bool ViewHost::keyPressed(const KeyPress& key) {
+    update();
+    if (key.key == GDK_KEY_Tab || key.key == GDK_KEY_ISO_Left_Tab) {
+        std::vector<std::string> order;
+        const auto collect = [&](const Placed& placed) {
+            if (const Handlers* handlers = handlersOf(placed);
+                handlers && handlers->focusable && enabled(placed))
+                order.push_back(placed.identity);
+        };
+        walk(*root, collect);
+        for (const auto& [name, placed] : overlayTrees)
+            walk(placed, collect);
+        if (order.empty()) return false;
+        const bool backwards = key.key == GDK_KEY_ISO_Left_Tab || key.modifiers.shift;
+        const auto at = focused ? std::find(order.begin(), order.end(), *focused) : order.end();
+        std::size_t index = 0;
+        if (at == order.end())
+            index = backwards ? order.size() - 1 : 0;
+        else
+            index = (static_cast<std::size_t>(at - order.begin()) + (backwards ? order.size() - 1 : 1)) %
+                    order.size();
+        setFocus(order[index]);
+        return true;
+    }
+    if (!focused) return false;
+    const auto path = pathTo(*focused);
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        if (const Handlers* handlers = handlersOf(**it); handlers && handlers->keyDown && enabled(**it)) {
+            const auto keyDown = handlers->keyDown;
+            if (keyDown(key)) return true;
+        }
+    return false;
+}
+
+void ViewHost::focusChanged(bool hasFocus) {
+    if (hasFocus) return;
+    if (const auto target = std::exchange(pressTarget, std::nullopt); target && pressInside)
+        if (const Placed* placed = findIdentity(*target))
+            if (const auto press = handlersOf(*placed)->press) press(false);
+    dragTarget.reset();
+}
+
+void ViewHost::setFocus(std::optional<std::string> identity) {
+    if (identity == focused) return;
+    const auto previous = std::exchange(focused, identity);
+    for (const auto& [which, gained] : {std::pair{previous, false}, std::pair{identity, true}})
+        if (which)
+            if (const Placed* placed = findIdentity(*which))
+                if (const auto change = handlersOf(*placed)->focusChange) change(gained);
+}
+
+void ViewHost::showOverlay(const std::string& key, View view, Point origin) {
+    overlayViews.insert_or_assign(key, Overlay{std::move(view), origin});
+    invalidate();
+}
+
+void ViewHost::hideOverlay(const std::string& key) {
+    if (overlayViews.erase(key) > 0) invalidate();
+}
+
+} // namespace quorin::ui

@@ -1,0 +1,110 @@
+#pragma once
+// Shows a view tree and makes it live, without any toolkit: builds it from its body when
+// something it read changed, lays it out at the host's size, draws it with an overlay layer
+// above, and dispatches pointer, key, scroll and focus events into it. The GTK host widget
+// and the headless test driver both sit on it.
+#include "ui/HostContext.hpp"
+#include "ui/Interaction.hpp"
+#include "ui/Observable.hpp"
+#include "ui/Transition.hpp"
+#include "ui/View.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quorin::ui {
+
+class ViewHost {
+  public:
+    ViewHost(std::function<View()> body, std::shared_ptr<TimerClock> clock);
+    ViewHost(const ViewHost&) = delete;
+    ViewHost& operator=(const ViewHost&) = delete;
+    ~ViewHost();
+
+    void setSize(Size size);
+    Size size() const { return area; }
+    // The host's own context replaces any in `environment`.
+    void setEnvironment(Environment environment);
+    // Called when the tree must be drawn again; the toolkit queues a draw.
+    void setRedrawHandler(std::function<void()> handler) { onRedraw = std::move(handler); }
+
+    bool needsUpdate() const { return stale; }
+    // Builds and lays out again when needed; appearance, disappearance and width reports follow.
+    void update();
+    const Placed& tree();
+    // The tree, the views leaving by their transitions, then the overlay layer.
+    DisplayList draw();
+
+    void pointerMoved(Point point);
+    void pointerLeft();
+    void pointerPressed(Point point);
+    void pointerReleased(Point point);
+    // Returns whether a view used it.
+    bool scrolled(Point point, double dx, double dy);
+    // Tab and Shift+Tab move the focus; other keys go to the focused view, then outwards.
+    bool keyPressed(const KeyPress& key);
+    // The window gaining or losing the keyboard.
+    void focusChanged(bool focused);
+
+    // The identity of the focused view, if any.
+    const std::optional<std::string>& focusedIdentity() const { return focused; }
+
+    // The overlay layer: views above everything, placed at their ideal size with their top left
+    // corner at `origin`, moved back inside the host's area where they would stick out.
+    void showOverlay(const std::string& key, View view, Point origin);
+    void hideOverlay(const std::string& key);
+    // Laid out overlays, by key.
+    const std::map<std::string, Placed>& overlays();
+
+    const std::shared_ptr<HostContext>& context() const { return shared; }
+
+  private:
+    struct Overlay {
+        View view;
+        Point origin;
+    };
+    struct Departing {
+        Placed placed;
+        Transition transition;
+        Animation animation;
+        double start = 0;
+    };
+
+    void invalidate();
+    std::vector<const Placed*> hitChain(Point point);
+    const Placed* findIdentity(const std::string& identity);
+    std::vector<const Placed*> pathTo(const std::string& identity);
+    void refreshHover();
+    void afterLayout(const Placed* previous, std::optional<Animation> animation);
+    void setFocus(std::optional<std::string> identity);
+    void scheduleFrame();
+
+    std::function<View()> body;
+    std::shared_ptr<HostContext> shared;
+    Environment baseEnvironment;
+    Size area;
+    bool stale = true;
+    std::function<void()> onRedraw;
+    std::unique_ptr<Placed> root;
+    std::map<std::string, Overlay> overlayViews;
+    std::map<std::string, Placed> overlayTrees;
+    ReadSubscription reads;
+    std::vector<Departing> departing;
+
+    std::optional<Point> pointer;
+    std::vector<std::string> hovered;
+    std::optional<std::string> pressTarget;
+    bool pressInside = false;
+    std::optional<std::string> dragTarget;
+    Point dragStart;
+    std::optional<std::string> focused;
+    std::map<std::string, double> reportedWidths;
+    Timer frameTimer;
+};
+
+} // namespace quorin::ui
