@@ -55,6 +55,8 @@ class HostContext {
     const std::optional<Animation>& updateAnimation() const { return building; }
     void beginUpdate(std::optional<Animation> animation) { building = std::move(animation); }
 
+    // Set by a host that puts toolkit widgets over leaves such as text entries.
+    bool placesLeaves = false;
     // The area the views are laid out in, for transitions that come from its edges.
     Rect bounds;
 

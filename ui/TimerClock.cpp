@@ -36,6 +36,8 @@ struct MainLoopClock::Pending {
     std::function<void()> fire;
 };
 
+MainLoopClock::MainLoopClock() = default;
+
 MainLoopClock::~MainLoopClock() {
     for (auto& [id, entry] : pending)
         g_source_remove(entry->source);

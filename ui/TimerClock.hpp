@@ -49,7 +49,7 @@ class ManualTimerClock final : public TimerClock {
 // The GLib main loop's monotonic time and timeouts.
 class MainLoopClock final : public TimerClock {
   public:
-    MainLoopClock() = default;
+    MainLoopClock();
     MainLoopClock(const MainLoopClock&) = delete;
     MainLoopClock& operator=(const MainLoopClock&) = delete;
     ~MainLoopClock() override;

@@ -62,6 +62,12 @@ void ViewHost::setSize(Size size) {
     invalidate();
 }
 
+Size ViewHost::idealSize() {
+    Environment environment = baseEnvironment;
+    environment.host = shared;
+    return body().node()->sizeThatFits(ProposedSize::ideal(), environment);
+}
+
 void ViewHost::setEnvironment(Environment environment) {
     baseEnvironment = std::move(environment);
     invalidate();

@@ -28,6 +28,8 @@ class ViewHost {
 
     void setSize(Size size);
     Size size() const { return area; }
+    // The size the tree takes when offered nothing in particular.
+    Size idealSize();
     // The host's own context replaces any in `environment`.
     void setEnvironment(Environment environment);
     // Called when the tree must be drawn again; the toolkit queues a draw.

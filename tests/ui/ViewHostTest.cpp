@@ -6,6 +6,7 @@
 #include "ui/Observable.hpp"
 #include "ui/Shape.hpp"
 #include "ui/Stateful.hpp"
+#include "ui/TextEntry.hpp"
 #include "ui/ViewDriver.hpp"
 
 #include <gdk/gdkkeysyms.h>
@@ -375,6 +376,44 @@ TEST(OverlayTest, DrawsAboveTakesHitsFirstAndStaysInsideTheHost) {
     driver.pressAt({85, 5});
     driver.releaseAt({85, 5});
     EXPECT_EQ(under, 1);
+}
+
+TEST(TextEntryTest, StillsDrawTheTextOrThePlaceholderAndLiveHostsLeaveItToTheLeaf) {
+    std::string value;
+    const Binding<std::string> text([&] { return value; },
+                                    [&](std::string next) { value = std::move(next); });
+    const auto textCommands = [](const DisplayList& list) {
+        std::size_t count = 0;
+        std::function<void(const DisplayList&)> visit = [&](const DisplayList& inner) {
+            for (const DrawCommand& command : inner.commands()) {
+                if (std::holds_alternative<TextCommand>(command)) ++count;
+                if (const auto* opacity = std::get_if<OpacityCommand>(&command)) visit(*opacity->content);
+            }
+        };
+        visit(list);
+        return count;
+    };
+    Environment still;
+    still.webSnapshot = true;
+    const DisplayList placeholder = draw(layout(TextEntry(text, "Name"), {100, std::nullopt}, still));
+    ASSERT_EQ(textCommands(placeholder), 1u);
+    EXPECT_TRUE(std::holds_alternative<OpacityCommand>(placeholder.commands()[0]));
+    value = "typed";
+    const DisplayList typed = draw(layout(TextEntry(text, "Name"), {100, std::nullopt}, still));
+    ASSERT_EQ(textCommands(typed), 1u);
+    EXPECT_TRUE(std::holds_alternative<TextCommand>(typed.commands()[0]));
+    const Placed placed = layout(TextEntry(text), ProposedSize::ideal(), still);
+    EXPECT_EQ(placed.frame.width(), 120);
+    EXPECT_GT(placed.frame.height(), 0);
+
+    ViewDriver live([&] { return TextEntry(text, "Name"); }, {100, 20});
+    EXPECT_EQ(textCommands(live.host().draw()), 1u);
+    live.host().context()->placesLeaves = true;
+    EXPECT_EQ(textCommands(live.host().draw()), 0u);
+    Environment snapshot;
+    snapshot.webSnapshot = true;
+    live.host().setEnvironment(snapshot);
+    EXPECT_EQ(textCommands(live.host().draw()), 1u);
 }
 
 } // namespace

@@ -1,0 +1,85 @@
+// The host widget in a real window on a display: it lays the tree out at its allocation,
+// draws it, places a live GtkText over the text entry and keeps the entry's binding in step.
+#include "ui/Button.hpp"
+#include "ui/HostWidget.hpp"
+#include "ui/Observable.hpp"
+#include "ui/RenderNodes.hpp"
+#include "ui/Text.hpp"
+#include "ui/TextEntry.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorin::ui {
+namespace {
+
+// Runs the main loop until the condition holds or the loop has turned many times.
+template <class Condition> bool spinUntil(Condition condition) {
+    for (int turn = 0; turn < 2000 && !condition(); ++turn)
+        g_main_context_iteration(nullptr, FALSE);
+    return condition();
+}
+
+TEST(HostWidgetSmokeTest, ShowsALiveTreeInAWindow) {
+    ASSERT_TRUE(gtk_init_check());
+    Observable<std::string> typed("start");
+    int actions = 0;
+    GtkWidget* widget = makeHostWidget(
+        [&] {
+            const Binding<std::string> text([&] { return typed.peek(); },
+                                            [&](std::string value) { typed.set(value); });
+            return VStack(
+                {Button("go", ColorView({0, 0, 255, 1}).frame(80, 30).identifier("go"), [&] { ++actions; }),
+                 TextEntry(text, "Name").frame(160, 30).identifier("name"),
+                 Text(typed.get()).identifier("echo-" + typed.get())},
+                HorizontalAlignment::leading, 4);
+        },
+        std::make_shared<MainLoopClock>());
+    GtkWidget* window = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(window), 240, 160);
+    gtk_window_set_child(GTK_WINDOW(window), widget);
+    gtk_window_present(GTK_WINDOW(window));
+
+    ViewHost* host = hostOf(widget);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(hostOf(window), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_width(widget) > 0 && gtk_widget_get_mapped(widget); }));
+    EXPECT_EQ(host->size().width, gtk_widget_get_width(widget));
+    EXPECT_EQ(host->size().height, gtk_widget_get_height(widget));
+
+    // The entry's leaf sits over the entry's frame and shows the bound text.
+    const Placed* entry = host->tree().find("name");
+    ASSERT_NE(entry, nullptr);
+    const Placed& field = entry->children.at(0).children.at(0);
+    ASSERT_NE(textEntryOf(field), nullptr);
+    GtkWidget* leaf = textLeafOf(widget, field.identity);
+    ASSERT_NE(leaf, nullptr);
+    // The live leaf draws the entry: the tree draws nothing of its own there.
+    EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(leaf)), "start");
+    graphene_rect_t bounds;
+    ASSERT_TRUE(gtk_widget_compute_bounds(leaf, widget, &bounds));
+    EXPECT_NEAR(bounds.origin.y, field.frame.minY(), 1);
+    EXPECT_NEAR(bounds.origin.x, field.frame.minX(), 1);
+    EXPECT_NEAR(bounds.size.width, 160, 1);
+
+    // Typing into the leaf writes through the binding and the tree follows.
+    gtk_editable_set_text(GTK_EDITABLE(leaf), "hello");
+    EXPECT_EQ(typed.peek(), "hello");
+    EXPECT_TRUE(spinUntil([&] { return !host->needsUpdate(); }));
+    EXPECT_NE(host->tree().find("echo-hello"), nullptr);
+
+    // A click dispatched into the host acts as a press and release on the button.
+    const Point centre = host->tree().find("go")->frame.center();
+    host->pointerPressed(centre);
+    host->pointerReleased(centre);
+    EXPECT_EQ(actions, 1);
+
+    // The drawing lowers to render nodes.
+    EXPECT_NE(toRenderNode(host->draw()), nullptr);
+    gtk_window_destroy(GTK_WINDOW(window));
+    spinUntil([] { return false; });
+}
+
+} // namespace
+} // namespace quorin::ui

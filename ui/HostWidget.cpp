@@ -1,0 +1,310 @@
+#include "ui/HostWidget.hpp"
+
+#include "ui/RenderNodes.hpp"
+#include "ui/TextEntry.hpp"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+namespace quorin::ui {
+
+namespace {
+
+struct TextLeaf {
+    GtkWidget* widget = nullptr;
+    std::shared_ptr<Binding<std::string>> binding;
+    Rect frame;
+};
+
+struct HostState {
+    HostState(std::function<View()> body, std::shared_ptr<TimerClock> clock)
+        : host(std::move(body), std::move(clock)) {}
+
+    ViewHost host;
+    std::map<std::string, TextLeaf> leaves;
+    std::set<unsigned> keysDown;
+};
+
+} // namespace
+
+} // namespace quorin::ui
+
+G_BEGIN_DECLS
+#define QUORIN_TYPE_HOST_WIDGET (quorin_host_widget_get_type())
+G_DECLARE_FINAL_TYPE(QuorinHostWidget, quorin_host_widget, QUORIN, HOST_WIDGET, GtkWidget)
+G_END_DECLS
+
+struct _QuorinHostWidget {
+    GtkWidget parent;
+    quorin::ui::HostState* state;
+};
+
+G_DEFINE_TYPE(QuorinHostWidget, quorin_host_widget, GTK_TYPE_WIDGET)
+
+namespace quorin::ui {
+
+namespace {
+
+HostState& stateOf(GtkWidget* widget) {
+    return *QUORIN_HOST_WIDGET(widget)->state;
+}
+
+// Puts a GtkText over every entry of the tree, keeps its text and the binding in step, and
+// takes away those whose entry went.
+void syncLeaves(GtkWidget* widget) {
+    HostState& state = stateOf(widget);
+    std::set<std::string> present;
+    std::function<void(const Placed&)> visit = [&](const Placed& placed) {
+        if (const TextEntryNode* entry = textEntryOf(placed)) {
+            present.insert(placed.identity);
+            auto [found, added] = state.leaves.try_emplace(placed.identity);
+            TextLeaf& leaf = found->second;
+            if (added) {
+                leaf.widget = gtk_text_new();
+                leaf.binding = std::make_shared<Binding<std::string>>(entry->binding());
+                gtk_widget_set_parent(leaf.widget, widget);
+                g_signal_connect_data(
+                    leaf.widget, "changed", G_CALLBACK(+[](GtkEditable* editable, gpointer data) {
+                        const auto* binding = static_cast<std::shared_ptr<Binding<std::string>>*>(data);
+                        const std::string typed = gtk_editable_get_text(editable);
+                        if ((*binding)->get() != typed) (*binding)->set(typed);
+                    }),
+                    new std::shared_ptr<Binding<std::string>>(leaf.binding),
+                    +[](gpointer data, GClosure*) {
+                        delete static_cast<std::shared_ptr<Binding<std::string>>*>(data);
+                    },
+                    GConnectFlags{});
+            }
+            *leaf.binding = entry->binding();
+            gtk_text_set_placeholder_text(GTK_TEXT(leaf.widget), entry->placeholderText().c_str());
+            const std::string wanted = leaf.binding->get();
+            if (wanted != gtk_editable_get_text(GTK_EDITABLE(leaf.widget)))
+                gtk_editable_set_text(GTK_EDITABLE(leaf.widget), wanted.c_str());
+            leaf.frame = placed.frame;
+        }
+        for (const Placed& child : placed.children)
+            visit(child);
+    };
+    visit(state.host.tree());
+    for (auto it = state.leaves.begin(); it != state.leaves.end();) {
+        if (present.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        gtk_widget_unparent(it->second.widget);
+        it = state.leaves.erase(it);
+    }
+}
+
+Point pointOf(double x, double y) {
+    return {x, y};
+}
+
+} // namespace
+
+} // namespace quorin::ui
+
+using quorin::ui::stateOf;
+
+static void quorin_host_widget_measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum,
+                                       int* natural, int* minimumBaseline, int* naturalBaseline) {
+    const quorin::ui::Size ideal = stateOf(widget).host.idealSize();
+    *minimum = 0;
+    *natural =
+        static_cast<int>(std::ceil(orientation == GTK_ORIENTATION_HORIZONTAL ? ideal.width : ideal.height));
+    *minimumBaseline = -1;
+    *naturalBaseline = -1;
+}
+
+static void quorin_host_widget_size_allocate(GtkWidget* widget, int width, int height, int) {
+    auto& state = stateOf(widget);
+    state.host.setSize({static_cast<double>(width), static_cast<double>(height)});
+    quorin::ui::syncLeaves(widget);
+    for (const auto& [identity, leaf] : state.leaves) {
+        int minimumHeight = 0;
+        gtk_widget_measure(leaf.widget, GTK_ORIENTATION_VERTICAL, -1, &minimumHeight, nullptr, nullptr,
+                           nullptr);
+        GtkAllocation allocation{static_cast<int>(leaf.frame.minX()), static_cast<int>(leaf.frame.minY()),
+                                 static_cast<int>(leaf.frame.width()),
+                                 std::max(static_cast<int>(leaf.frame.height()), minimumHeight)};
+        gtk_widget_size_allocate(leaf.widget, &allocation, -1);
+    }
+}
+
+static void quorin_host_widget_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
+    auto& state = stateOf(widget);
+    if (state.host.needsUpdate()) gtk_widget_queue_allocate(widget);
+    if (const auto node = quorin::ui::toRenderNode(state.host.draw()))
+        gtk_snapshot_append_node(snapshot, node.get());
+    for (const auto& [identity, leaf] : state.leaves)
+        gtk_widget_snapshot_child(widget, leaf.widget, snapshot);
+}
+
+static void quorin_host_widget_dispose(GObject* object) {
+    auto* self = QUORIN_HOST_WIDGET(object);
+    if (self->state) {
+        for (auto& [identity, leaf] : self->state->leaves)
+            gtk_widget_unparent(leaf.widget);
+        delete self->state;
+        self->state = nullptr;
+    }
+    G_OBJECT_CLASS(quorin_host_widget_parent_class)->dispose(object);
+}
+
+static void quorin_host_widget_class_init(QuorinHostWidgetClass* klass) {
+    GTK_WIDGET_CLASS(klass)->measure = quorin_host_widget_measure;
+    GTK_WIDGET_CLASS(klass)->size_allocate = quorin_host_widget_size_allocate;
+    GTK_WIDGET_CLASS(klass)->snapshot = quorin_host_widget_snapshot;
+    G_OBJECT_CLASS(klass)->dispose = quorin_host_widget_dispose;
+}
+
+static void quorin_host_widget_init(QuorinHostWidget* self) {
+    self->state = nullptr;
+}
+
+namespace quorin::ui {
+
+namespace {
+
+void attachControllers(GtkWidget* widget) {
+    GtkEventController* motion = gtk_event_controller_motion_new();
+    g_signal_connect(motion, "enter",
+                     G_CALLBACK(+[](GtkEventControllerMotion*, double x, double y, gpointer data) {
+                         stateOf(GTK_WIDGET(data)).host.pointerMoved(pointOf(x, y));
+                     }),
+                     widget);
+    g_signal_connect(motion, "motion",
+                     G_CALLBACK(+[](GtkEventControllerMotion*, double x, double y, gpointer data) {
+                         stateOf(GTK_WIDGET(data)).host.pointerMoved(pointOf(x, y));
+                     }),
+                     widget);
+    g_signal_connect(motion, "leave", G_CALLBACK(+[](GtkEventControllerMotion*, gpointer data) {
+                         stateOf(GTK_WIDGET(data)).host.pointerLeft();
+                     }),
+                     widget);
+    gtk_widget_add_controller(widget, motion);
+
+    GtkGesture* click = gtk_gesture_click_new();
+    g_signal_connect(click, "pressed",
+                     G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer data) {
+                         gtk_widget_grab_focus(GTK_WIDGET(data));
+                         stateOf(GTK_WIDGET(data)).host.pointerPressed(pointOf(x, y));
+                     }),
+                     widget);
+    g_signal_connect(click, "released",
+                     G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer data) {
+                         stateOf(GTK_WIDGET(data)).host.pointerReleased(pointOf(x, y));
+                     }),
+                     widget);
+    gtk_widget_add_controller(widget, GTK_EVENT_CONTROLLER(click));
+
+    GtkEventController* drag = GTK_EVENT_CONTROLLER(gtk_gesture_drag_new());
+    g_signal_connect(drag, "drag-update",
+                     G_CALLBACK(+[](GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
+                         double x = 0;
+                         double y = 0;
+                         gtk_gesture_drag_get_start_point(gesture, &x, &y);
+                         stateOf(GTK_WIDGET(data)).host.pointerMoved(pointOf(x + dx, y + dy));
+                     }),
+                     widget);
+    gtk_widget_add_controller(widget, drag);
+
+    GtkEventController* scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
+    g_signal_connect(scroll, "scroll",
+                     G_CALLBACK(+[](GtkEventControllerScroll* controller, double dx, double dy,
+                                    gpointer data) -> gboolean {
+                         double x = 0;
+                         double y = 0;
+                         GdkEvent* event =
+                             gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(controller));
+                         if (event) gdk_event_get_position(event, &x, &y);
+                         graphene_point_t local;
+                         graphene_point_t surface;
+                         graphene_point_init(&surface, static_cast<float>(x), static_cast<float>(y));
+                         GtkWidget* self = GTK_WIDGET(data);
+                         GtkNative* native = gtk_widget_get_native(self);
+                         if (native && gtk_widget_compute_point(GTK_WIDGET(native), self, &surface, &local)) {
+                             x = local.x;
+                             y = local.y;
+                         }
+                         return stateOf(self).host.scrolled(pointOf(x, y), dx, dy);
+                     }),
+                     widget);
+    gtk_widget_add_controller(widget, scroll);
+
+    GtkEventController* keys = gtk_event_controller_key_new();
+    g_signal_connect(keys, "key-pressed",
+                     G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType mods,
+                                    gpointer data) -> gboolean {
+                         HostState& state = stateOf(GTK_WIDGET(data));
+                         // The toolkit does not mark repeats: a key already down is repeating.
+                         const bool repeat = !state.keysDown.insert(keyval).second;
+                         KeyPress key;
+                         key.key = keyval;
+                         if (const gunichar typed = gdk_keyval_to_unicode(keyval); typed >= 0x20) {
+                             char buffer[8] = {};
+                             key.text.assign(buffer,
+                                             static_cast<std::size_t>(g_unichar_to_utf8(typed, buffer)));
+                         }
+                         key.modifiers.shift = (mods & GDK_SHIFT_MASK) != 0;
+                         key.modifiers.control = (mods & GDK_CONTROL_MASK) != 0;
+                         key.modifiers.alt = (mods & GDK_ALT_MASK) != 0;
+                         key.modifiers.super = (mods & GDK_SUPER_MASK) != 0;
+                         key.repeat = repeat;
+                         return state.host.keyPressed(key);
+                     }),
+                     widget);
+    g_signal_connect(keys, "key-released",
+                     G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType,
+                                    gpointer data) { stateOf(GTK_WIDGET(data)).keysDown.erase(keyval); }),
+                     widget);
+    gtk_widget_add_controller(widget, keys);
+
+    GtkEventController* focus = gtk_event_controller_focus_new();
+    g_signal_connect(focus, "enter", G_CALLBACK(+[](GtkEventControllerFocus*, gpointer data) {
+                         stateOf(GTK_WIDGET(data)).host.focusChanged(true);
+                     }),
+                     widget);
+    g_signal_connect(focus, "leave", G_CALLBACK(+[](GtkEventControllerFocus*, gpointer data) {
+                         HostState& state = stateOf(GTK_WIDGET(data));
+                         state.keysDown.clear();
+                         state.host.focusChanged(false);
+                     }),
+                     widget);
+    gtk_widget_add_controller(widget, focus);
+}
+
+} // namespace
+
+GtkWidget* makeHostWidget(std::function<View()> body, std::shared_ptr<TimerClock> clock) {
+    registerRenderNodeTypes();
+    GtkWidget* widget = GTK_WIDGET(g_object_new(QUORIN_TYPE_HOST_WIDGET, nullptr));
+    auto* state = new HostState(std::move(body), std::move(clock));
+    QUORIN_HOST_WIDGET(widget)->state = state;
+    state->host.context()->placesLeaves = true;
+    state->host.setRedrawHandler([widget] {
+        gtk_widget_queue_allocate(widget);
+        gtk_widget_queue_draw(widget);
+    });
+    gtk_widget_set_focusable(widget, TRUE);
+    gtk_widget_set_overflow(widget, GTK_OVERFLOW_HIDDEN);
+    attachControllers(widget);
+    return widget;
+}
+
+ViewHost* hostOf(GtkWidget* widget) {
+    if (!widget || !G_TYPE_CHECK_INSTANCE_TYPE(widget, QUORIN_TYPE_HOST_WIDGET)) return nullptr;
+    HostState* state = QUORIN_HOST_WIDGET(widget)->state;
+    return state ? &state->host : nullptr;
+}
+
+GtkWidget* textLeafOf(GtkWidget* widget, const std::string& identity) {
+    if (!hostOf(widget)) return nullptr;
+    const auto& leaves = stateOf(widget).leaves;
+    const auto found = leaves.find(identity);
+    return found == leaves.end() ? nullptr : found->second.widget;
+}
+
+} // namespace quorin::ui

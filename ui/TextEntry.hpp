@@ -1,0 +1,37 @@
+#pragma once
+// A one-line text field. A host widget puts a live toolkit text widget over its frame; stills
+// (webSnapshot) and headless hosts draw a still stand-in: the text, or the placeholder in a
+// dimmer ink while it is empty.
+#include "ui/Stateful.hpp"
+#include "ui/View.hpp"
+
+#include <string>
+
+namespace quorin::ui {
+
+class TextEntryNode final : public ViewNode {
+  public:
+    TextEntryNode(Binding<std::string> text, std::string placeholder)
+        : text(std::move(text)), placeholder(std::move(placeholder)) {}
+
+    const Binding<std::string>& binding() const { return text; }
+    const std::string& placeholderText() const { return placeholder; }
+
+    // As wide as offered (120 when asked for its ideal), one line of text high.
+    Size sizeThatFits(ProposedSize proposal, const Environment& environment) const override;
+    void placeChildren(Placed& self) const override;
+    void draw(const Placed& self, const DrawContext& context, DisplayList& out) const override;
+
+  private:
+    View standIn() const;
+
+    Binding<std::string> text;
+    std::string placeholder;
+};
+
+View TextEntry(Binding<std::string> text, std::string placeholder = {});
+
+// The text entry of a placed view, or nullptr.
+const TextEntryNode* textEntryOf(const Placed& placed);
+
+} // namespace quorin::ui
