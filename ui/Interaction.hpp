@@ -34,6 +34,8 @@ struct KeyPress {
 struct DragValue {
     Point start;
     Point location;
+    // The dragged view's frame, in the same coordinates.
+    Rect frame;
 
     double width() const { return location.x - start.x; }
     double height() const { return location.y - start.y; }
@@ -48,6 +50,7 @@ struct Handlers {
     std::function<void(bool)> press;
     // Returns whether the key was used; unused keys go on to the enclosing views.
     std::function<bool(const KeyPress&)> keyDown;
+    // From the press on (no minimum distance), then on every move until the release.
     std::function<void(const DragValue&)> dragChanged;
     std::function<void(const DragValue&)> dragEnded;
     // Returns whether the scroll was used.

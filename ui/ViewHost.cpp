@@ -262,7 +262,7 @@ void ViewHost::pointerMoved(Point point) {
     if (dragTarget)
         if (const Placed* placed = findIdentity(*dragTarget)) {
             const auto changed = handlersOf(*placed)->dragChanged;
-            changed(DragValue{dragStart, point});
+            changed(DragValue{dragStart, point, placed->frame});
         }
 }
 
@@ -288,8 +288,11 @@ void ViewHost::pointerPressed(Point point) {
     const Placed* dragged =
         deepest(chain, [](const Handlers& handlers) { return bool(handlers.dragChanged); });
     if (dragged && enabled(*dragged)) {
+        // Drags start on the press itself, with no minimum distance.
         dragTarget = dragged->identity;
         dragStart = point;
+        const auto changed = handlersOf(*dragged)->dragChanged;
+        changed(DragValue{point, point, dragged->frame});
     }
 }
 
@@ -308,7 +311,8 @@ void ViewHost::pointerReleased(Point point) {
     }
     if (const auto target = std::exchange(dragTarget, std::nullopt))
         if (const Placed* placed = findIdentity(*target))
-            if (const auto ended = handlersOf(*placed)->dragEnded) ended(DragValue{dragStart, point});
+            if (const auto ended = handlersOf(*placed)->dragEnded)
+                ended(DragValue{dragStart, point, placed->frame});
 }
 
 bool ViewHost::scrolled(Point point, double dx, double dy) {

@@ -221,7 +221,7 @@ TEST(FocusTest, ButtonActsOnReturnAndSpaceButNotOnRepeats) {
     EXPECT_EQ(actions, 2);
 }
 
-TEST(DragTest, ReportsTranslationWhileMovingAndOnceAtTheEnd) {
+TEST(DragTest, StartsOnThePressReportsTranslationWhileMovingAndOnceAtTheEnd) {
     std::vector<double> changes;
     std::vector<double> ends;
     ViewDriver driver(
@@ -236,7 +236,7 @@ TEST(DragTest, ReportsTranslationWhileMovingAndOnceAtTheEnd) {
     driver.moveTo({150, 12});
     driver.releaseAt({150, 12});
     driver.moveTo({50, 10});
-    EXPECT_EQ(changes, (std::vector<double>{20, 140}));
+    EXPECT_EQ(changes, (std::vector<double>{0, 20, 140}));
     EXPECT_EQ(ends, (std::vector<double>{140}));
 }
 
