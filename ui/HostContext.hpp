@@ -6,6 +6,7 @@
 #include "ui/TimerClock.hpp"
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,7 +54,12 @@ class HostContext {
     void dropFinishedAnimations();
     // The animation of the update being built (a transaction or none).
     const std::optional<Animation>& updateAnimation() const { return building; }
-    void beginUpdate(std::optional<Animation> animation) { building = std::move(animation); }
+    void beginUpdate(std::optional<Animation> animation) {
+        building = std::move(animation);
+        ++updates;
+    }
+    // Counts updates, so that a view can keep what it built for the rest of one.
+    std::uint64_t generation() const { return updates; }
 
     // Set by a host that puts toolkit widgets over leaves such as text entries.
     bool placesLeaves = false;
@@ -76,6 +82,7 @@ class HostContext {
     std::function<void()> onInvalidate;
     std::optional<Animation> pendingTransaction;
     std::optional<Animation> building;
+    std::uint64_t updates = 0;
     std::map<std::string, std::map<std::string, Motion>> motions;
 };
 

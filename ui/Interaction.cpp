@@ -7,6 +7,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 namespace quorin::ui {
 
 namespace {
@@ -25,20 +27,34 @@ class EnabledNode final : public ModifierNode {
     bool disabled;
 };
 
+bool frameContains(const Rect& frame, Point point) {
+    return point.x >= frame.minX() && point.x < frame.maxX() && point.y >= frame.minY() &&
+           point.y < frame.maxY();
+}
+
+// Rounded rectangles are answered directly; free paths ask Cairo.
 bool shapeContains(const Shape& shape, const Rect& frame, Point point) {
+    const Outline outline = shape.outline(frame);
+    if (!frameContains(boundsOf(outline), point)) return false;
+    if (const auto* rounded = std::get_if<RoundedRectOutline>(&outline)) {
+        const Rect& rect = rounded->rect;
+        const double rx = std::min(rounded->cornerSize.width, rect.width() / 2);
+        const double ry = std::min(rounded->cornerSize.height, rect.height() / 2);
+        if (!(rx > 0 && ry > 0)) return true;
+        const double cx = std::clamp(point.x, rect.minX() + rx, rect.maxX() - rx);
+        const double cy = std::clamp(point.y, rect.minY() + ry, rect.maxY() - ry);
+        const double dx = (point.x - cx) / rx;
+        const double dy = (point.y - cy) / ry;
+        return dx * dx + dy * dy <= 1;
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
-    appendPath(cr, shape.path(frame));
+    appendPath(cr, std::get<PathElements>(outline));
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     const bool inside = cairo_in_fill(cr, point.x, point.y);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return inside;
-}
-
-bool frameContains(const Rect& frame, Point point) {
-    return point.x >= frame.minX() && point.x < frame.maxX() && point.y >= frame.minY() &&
-           point.y < frame.maxY();
 }
 
 bool collectHit(const Placed& placed, Point point, std::vector<const Placed*>& chain) {

@@ -29,13 +29,29 @@ class StatefulNode final : public ViewNode {
     std::optional<std::string> explicitIdentity() const override { return id; }
 
   private:
+    // Stacks ask a child its size several times per layout: the body is built once per update
+    // and environment.
     ViewNodePtr built(const Environment& environment) const {
+        const HostContext* host = environment.host.get();
+        if (host && cache.body && cache.host == host && cache.generation == host->generation() &&
+            cache.environment == environment)
+            return cache.body;
         const StateScope scope(id, environment);
-        return body(scope).node();
+        ViewNodePtr made = body(scope).node();
+        if (host) cache = {host, host->generation(), environment, made};
+        return made;
     }
+
+    struct Cache {
+        const HostContext* host = nullptr;
+        std::uint64_t generation = 0;
+        Environment environment;
+        ViewNodePtr body;
+    };
 
     std::string id;
     std::function<View(const StateScope&)> body;
+    mutable Cache cache;
 };
 
 } // namespace
