@@ -72,6 +72,30 @@ TEST(HitTestTest, ContentShapeDecidesTheAreaAndSpacersTakeNoHits) {
     }
 }
 
+TEST(HitTestTest, RoundedContentShapesMissTheirCorners) {
+    const Placed placed =
+        layout(box(100, 60, "card").contentShape(RoundedRectangle(20)), ProposedSize::ideal());
+    const struct {
+        Point at;
+        bool hit;
+    } cases[] = {
+        {{2, 2}, false}, {{98, 58}, false},  {{6, 6}, true},    {{50, 1}, true},
+        {{1, 30}, true}, {{100, 30}, false}, {{50, 60}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!hitTest(placed, c.at).empty(), c.hit) << c.at.x << "," << c.at.y;
+    // A free path goes through Cairo.
+    const Placed triangle =
+        layout(box(100, 100, "t")
+                   .contentShape(Shape(PathElements{{PathElement::Kind::move, {0, 0}, {}, {}},
+                                                    {PathElement::Kind::line, {100, 0}, {}, {}},
+                                                    {PathElement::Kind::line, {0, 100}, {}, {}},
+                                                    {PathElement::Kind::close, {0, 0}, {}, {}}})),
+               ProposedSize::ideal());
+    EXPECT_FALSE(hitTest(triangle, {10, 10}).empty());
+    EXPECT_TRUE(hitTest(triangle, {90, 90}).empty());
+}
+
 TEST(HoverTest, EntersAndLeavesInOrderAlongTheChain) {
     std::vector<std::string> events;
     const auto report = [&](std::string name) {
