@@ -51,6 +51,27 @@ class OffsetNode final : public ModifierNode {
     double y;
 };
 
+class RotationNode final : public ModifierNode {
+  public:
+    RotationNode(ViewNodePtr child, double degrees, Point anchor)
+        : ModifierNode(std::move(child)), degrees(degrees), anchor(anchor) {}
+
+    void draw(const Placed& self, const DrawContext& context, DisplayList& out) const override {
+        DisplayList content;
+        drawChildren(self, context, content);
+        if (content.empty()) return;
+        if (degrees == 0) return out.append(content);
+        const Point at{self.frame.minX() + anchor.x * self.frame.width(),
+                       self.frame.minY() + anchor.y * self.frame.height()};
+        out.add(
+            TransformCommand{{}, degrees, 1, 1, at, std::make_shared<const DisplayList>(std::move(content))});
+    }
+
+  private:
+    double degrees;
+    Point anchor;
+};
+
 class OpacityNode final : public ModifierNode {
   public:
     OpacityNode(ViewNodePtr child, double value) : ModifierNode(std::move(child)), value(value) {}
@@ -160,6 +181,10 @@ View View::overlay(View above, Alignment alignment) const {
 
 View View::offset(double x, double y) const {
     return View(std::make_shared<OffsetNode>(content, x, y));
+}
+
+View View::rotationEffect(double degrees, Point anchor) const {
+    return View(std::make_shared<RotationNode>(node(), degrees, anchor));
 }
 
 View View::opacity(double value) const {
