@@ -186,22 +186,15 @@ void attachControllers(GtkWidget* widget) {
                      widget);
     gtk_widget_add_controller(widget, motion);
 
-    GtkGesture* click = gtk_gesture_click_new();
-    g_signal_connect(click, "pressed",
-                     G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer data) {
+    // One gesture for press, drag and release: a separate click gesture would be cancelled once
+    // the pointer moves, and its release never seen.
+    GtkGesture* press = gtk_gesture_drag_new();
+    g_signal_connect(press, "drag-begin", G_CALLBACK(+[](GtkGestureDrag*, double x, double y, gpointer data) {
                          gtk_widget_grab_focus(GTK_WIDGET(data));
                          stateOf(GTK_WIDGET(data)).host.pointerPressed(pointOf(x, y));
                      }),
                      widget);
-    g_signal_connect(click, "released",
-                     G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer data) {
-                         stateOf(GTK_WIDGET(data)).host.pointerReleased(pointOf(x, y));
-                     }),
-                     widget);
-    gtk_widget_add_controller(widget, GTK_EVENT_CONTROLLER(click));
-
-    GtkEventController* drag = GTK_EVENT_CONTROLLER(gtk_gesture_drag_new());
-    g_signal_connect(drag, "drag-update",
+    g_signal_connect(press, "drag-update",
                      G_CALLBACK(+[](GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
                          double x = 0;
                          double y = 0;
@@ -209,7 +202,15 @@ void attachControllers(GtkWidget* widget) {
                          stateOf(GTK_WIDGET(data)).host.pointerMoved(pointOf(x + dx, y + dy));
                      }),
                      widget);
-    gtk_widget_add_controller(widget, drag);
+    g_signal_connect(press, "drag-end",
+                     G_CALLBACK(+[](GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
+                         double x = 0;
+                         double y = 0;
+                         gtk_gesture_drag_get_start_point(gesture, &x, &y);
+                         stateOf(GTK_WIDGET(data)).host.pointerReleased(pointOf(x + dx, y + dy));
+                     }),
+                     widget);
+    gtk_widget_add_controller(widget, GTK_EVENT_CONTROLLER(press));
 
     GtkEventController* scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
     g_signal_connect(scroll, "scroll",
