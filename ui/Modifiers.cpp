@@ -51,24 +51,25 @@ class OffsetNode final : public ModifierNode {
     double y;
 };
 
-class RotationNode final : public ModifierNode {
+class TransformNode final : public ModifierNode {
   public:
-    RotationNode(ViewNodePtr child, double degrees, Point anchor)
-        : ModifierNode(std::move(child)), degrees(degrees), anchor(anchor) {}
+    TransformNode(ViewNodePtr child, double degrees, double scale, Point anchor)
+        : ModifierNode(std::move(child)), degrees(degrees), scale(scale), anchor(anchor) {}
 
     void draw(const Placed& self, const DrawContext& context, DisplayList& out) const override {
         DisplayList content;
         drawChildren(self, context, content);
         if (content.empty()) return;
-        if (degrees == 0) return out.append(content);
+        if (degrees == 0 && scale == 1) return out.append(content);
         const Point at{self.frame.minX() + anchor.x * self.frame.width(),
                        self.frame.minY() + anchor.y * self.frame.height()};
-        out.add(
-            TransformCommand{{}, degrees, 1, 1, at, std::make_shared<const DisplayList>(std::move(content))});
+        out.add(TransformCommand{
+            {}, degrees, scale, scale, at, std::make_shared<const DisplayList>(std::move(content))});
     }
 
   private:
     double degrees;
+    double scale;
     Point anchor;
 };
 
@@ -184,7 +185,11 @@ View View::offset(double x, double y) const {
 }
 
 View View::rotationEffect(double degrees, Point anchor) const {
-    return View(std::make_shared<RotationNode>(node(), degrees, anchor));
+    return View(std::make_shared<TransformNode>(node(), degrees, 1, anchor));
+}
+
+View View::scaleEffect(double scale, Point anchor) const {
+    return View(std::make_shared<TransformNode>(node(), 0, scale, anchor));
 }
 
 View View::opacity(double value) const {

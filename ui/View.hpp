@@ -86,9 +86,10 @@ class View {
     View overlay(View above, Alignment alignment = {}) const;
     // Moves the drawing, not the layout.
     View offset(double x, double y) const;
-    // Turns the drawing (degrees, clockwise) about an anchor given as fractions of the frame;
-    // the layout is untouched.
+    // Turns (degrees, clockwise) or scales the drawing about an anchor given as fractions of the
+    // frame; the layout is untouched.
     View rotationEffect(double degrees, Point anchor = {0.5, 0.5}) const;
+    View scaleEffect(double scale, Point anchor = {0.5, 0.5}) const;
     View opacity(double value) const;
     // Lifts (or, negative, lowers) the colours of the flattened subtree by the amount, 0-1.
     View brightness(double amount) const;

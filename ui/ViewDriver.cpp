@@ -41,6 +41,8 @@ bool ViewDriver::key(unsigned key, KeyModifiers modifiers, bool repeat) {
 }
 
 void ViewDriver::advance(double seconds) {
+    // A live host updates as soon as something changes, before any time passes.
+    viewHost.update();
     manual->advance(seconds);
     viewHost.update();
 }

@@ -28,7 +28,7 @@ class ViewDriver {
     // Moves there, presses and releases at the centre.
     void click(const std::string& identifier);
     bool key(unsigned key, KeyModifiers modifiers = {}, bool repeat = false);
-    // Moves time on, firing timers, then brings the tree up to date.
+    // Brings the tree up to date, moves time on firing timers, and brings it up to date again.
     void advance(double seconds);
 
   private:
