@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace quorin::ui {
 
@@ -48,6 +49,8 @@ struct Environment {
     bool upperCase = false;
     // The faces text is set in; absent: the process's own (FontSource::shared()).
     std::shared_ptr<FontSource> fontSource;
+    // The ids of the stateful views above, which name their state.
+    std::string statePath;
     // The host showing the tree, for state, motion and timers; absent in offscreen stills.
     std::shared_ptr<HostContext> host;
 

@@ -12,21 +12,28 @@ class StatefulNode final : public ViewNode {
         : id(std::move(identity)), body(std::move(body)) {}
 
     Size sizeThatFits(ProposedSize proposal, const Environment& environment) const override {
-        return built(environment)->sizeThatFits(proposal, environment);
+        return built(environment)->sizeThatFits(proposal, childEnvironment(environment));
     }
     void placeChildren(Placed& self) const override {
-        if (self.environment.host) self.environment.host->keepState(id);
+        if (self.environment.host)
+            self.environment.host->keepState(childEnvironment(self.environment).statePath);
         placeChild(self, built(self.environment), self.frame);
     }
     std::optional<double> explicitGuide(VerticalAlignment guide, Size size,
                                         const Environment& environment) const override {
-        return built(environment)->explicitGuide(guide, size, environment);
+        return built(environment)->explicitGuide(guide, size, childEnvironment(environment));
     }
     std::optional<double> explicitGuide(HorizontalAlignment guide, Size size,
                                         const Environment& environment) const override {
-        return built(environment)->explicitGuide(guide, size, environment);
+        return built(environment)->explicitGuide(guide, size, childEnvironment(environment));
     }
     std::optional<std::string> explicitIdentity() const override { return id; }
+    // State below is named within this view's, so equal ids in different owners stay apart.
+    Environment childEnvironment(const Environment& environment) const override {
+        Environment inner = environment;
+        inner.statePath = environment.statePath + "/" + id;
+        return inner;
+    }
 
   private:
     // Stacks ask a child its size several times per layout: the body is built once per update
@@ -36,7 +43,8 @@ class StatefulNode final : public ViewNode {
         if (host && cache.body && cache.host == host && cache.generation == host->generation() &&
             cache.environment == environment)
             return cache.body;
-        const StateScope scope(id, environment);
+        const Environment inner = childEnvironment(environment);
+        const StateScope scope(inner.statePath, inner);
         ViewNodePtr made = body(scope).node();
         if (host) cache = {host, host->generation(), environment, made};
         return made;

@@ -55,6 +55,7 @@ class StateScope {
   public:
     StateScope(std::string identity, const Environment& environment);
 
+    // The path of stateful ids from the root down to this view.
     const std::string& identity() const { return id; }
     const Environment& environment() const { return env; }
     // Without a host (an offscreen still) every slot starts from its initial value.
@@ -74,7 +75,8 @@ class StateScope {
 };
 
 // The body is built each time the view is laid out; its identity (explicit, so that it stays
-// the same wherever the view moves) names its state.
+// the same wherever the view moves) names its state within the stateful views around it, so
+// only siblings under one owner need different ids.
 View Stateful(std::string identity, std::function<View(const StateScope&)> body);
 
 } // namespace quorin::ui

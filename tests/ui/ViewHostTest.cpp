@@ -308,6 +308,29 @@ TEST(StateTest, StateLivesWithItsIdentityAndUpdatesTheViews) {
     EXPECT_TRUE(driver.exists("count-0"));
 }
 
+TEST(StateTest, EqualIdsUnderDifferentOwnersKeepTheirOwnState) {
+    const auto counter = [](const std::string& owner) {
+        return Stateful(owner, [owner](const StateScope&) {
+            return Stateful("count", [owner](const StateScope& scope) {
+                const State<int> count = scope.state("n", 0);
+                return box(20, 20, owner + std::to_string(count.get())).onTapGesture([count] {
+                    count.set(count.get() + 1);
+                });
+            });
+        });
+    };
+    ViewDriver driver(
+        [&] {
+            return HStack({counter("a"), counter("b")}, VerticalAlignment::center, 0);
+        },
+        {40, 20});
+    driver.click("a0");
+    driver.click("a1");
+    driver.click("b0");
+    EXPECT_TRUE(driver.exists("a2"));
+    EXPECT_TRUE(driver.exists("b1"));
+}
+
 TEST(StateTest, BindingWritesThroughToTheOwner) {
     ViewDriver driver(
         [] {
