@@ -12,20 +12,23 @@ class StatefulNode final : public ViewNode {
         : id(std::move(identity)), body(std::move(body)) {}
 
     Size sizeThatFits(ProposedSize proposal, const Environment& environment) const override {
-        return built(environment)->sizeThatFits(proposal, childEnvironment(environment));
+        const Built& made = built(environment);
+        return made.body->sizeThatFits(proposal, made.inner);
     }
     void placeChildren(Placed& self) const override {
-        if (self.environment.host)
-            self.environment.host->keepState(childEnvironment(self.environment).statePath);
-        placeChild(self, built(self.environment), self.frame);
+        const Built& made = built(self.environment);
+        if (self.environment.host) self.environment.host->keepState(made.inner.statePath);
+        placeChild(self, made.body, self.frame);
     }
     std::optional<double> explicitGuide(VerticalAlignment guide, Size size,
                                         const Environment& environment) const override {
-        return built(environment)->explicitGuide(guide, size, childEnvironment(environment));
+        const Built& made = built(environment);
+        return made.body->explicitGuide(guide, size, made.inner);
     }
     std::optional<double> explicitGuide(HorizontalAlignment guide, Size size,
                                         const Environment& environment) const override {
-        return built(environment)->explicitGuide(guide, size, childEnvironment(environment));
+        const Built& made = built(environment);
+        return made.body->explicitGuide(guide, size, made.inner);
     }
     std::optional<std::string> explicitIdentity() const override { return id; }
     // State below is named within this view's, so equal ids in different owners stay apart.
@@ -36,30 +39,38 @@ class StatefulNode final : public ViewNode {
     }
 
   private:
+    struct Built {
+        ViewNodePtr body;
+        Environment inner;
+    };
+
     // Stacks ask a child its size several times per layout: the body is built once per update
     // and environment.
-    ViewNodePtr built(const Environment& environment) const {
+    const Built& built(const Environment& environment) const {
         const HostContext* host = environment.host.get();
-        if (host && cache.body && cache.host == host && cache.generation == host->generation() &&
+        if (host && cache.made.body && cache.host == host && cache.generation == host->generation() &&
             cache.environment == environment)
-            return cache.body;
-        const Environment inner = childEnvironment(environment);
-        const StateScope scope(inner.statePath, inner);
-        ViewNodePtr made = body(scope).node();
-        if (host) cache = {host, host->generation(), environment, made};
-        return made;
+            return cache.made;
+        Built made{nullptr, childEnvironment(environment)};
+        const StateScope scope(made.inner.statePath, made.inner);
+        made.body = body(scope).node();
+        Cache& into = host ? cache : scratch;
+        into = {host, host ? host->generation() : 0, environment, std::move(made)};
+        return into.made;
     }
 
     struct Cache {
         const HostContext* host = nullptr;
         std::uint64_t generation = 0;
         Environment environment;
-        ViewNodePtr body;
+        Built made;
     };
 
     std::string id;
     std::function<View(const StateScope&)> body;
     mutable Cache cache;
+    // Without a host nothing is kept across calls; this only holds the last build.
+    mutable Cache scratch;
 };
 
 } // namespace
