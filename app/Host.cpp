@@ -1,7 +1,7 @@
 #include "app/Host.hpp"
 
-#include "app/GtkWindowChrome.hpp"
 #include "app/AboutPanel.hpp"
+#include "app/GtkWindowChrome.hpp"
 #include "app/PageFind.hpp"
 #include "app/PrintPage.hpp"
 #include "app/StandardActions.hpp"
@@ -185,6 +185,7 @@ void Host::wire(const HostOptions& options) {
     application = options.application;
     wireStatus();
     wireChrome();
+    connectParts();
 }
 
 void Host::wireDesktopServices() {
@@ -255,8 +256,8 @@ void Host::wireMenus(GtkApplication* app) {
     };
     dockBadge = std::make_unique<UnityLauncherBadge>(std::string(applicationBaseId) + ".desktop");
     pageChrome = std::make_unique<PageChrome>(PageChrome::Parts{*windows, desktopState, *dockBadge,
-                                                            [this] { return appActivity.isActive(); },
-                                                            [this] { return savedPlaces->loadState(); }});
+                                                                [this] { return appActivity.isActive(); },
+                                                                [this] { return savedPlaces->loadState(); }});
     zoom = std::make_unique<menus::PageZoom>(config.appDefaults(), *windows);
     appActions = std::make_unique<menus::AppActions>(
         menus::AppActions::Parts{*windows, *pageChrome, *zoom, config.appDefaults(), activate,

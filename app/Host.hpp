@@ -255,6 +255,7 @@ class Host {
 
     GtkApplication* application = nullptr;
     void wireWindowChrome();
+    void connectParts();
 
     Subscription becameActive;
     Subscription resignedActive;

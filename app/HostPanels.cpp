@@ -169,10 +169,7 @@ void Host::wireStatus() {
         .showMain = [this] { windows->showMain(); },
     });
     menuBarNote->compactMenu = [this] { return statusItem->buildMenu(true); };
-    desktopState.recentsChanged.push_back([this] { statusItem->refresh(); });
-    desktopState.statusChanged.push_back([this] { statusItem->refresh(); });
     places->switched.push_back([this](const std::optional<std::string>&) {
-        statusItem->refresh();
         if (!menuBarNote->started()) return;
         menuBarNote->dropView();
         menuBarNote->note().placeChanged();

@@ -3,7 +3,6 @@
 // the status item, system search). Each is read when it is used; an empty one does nothing.
 // Filled once at start-up.
 #include "platform/Task.hpp"
-#include "shell/MainWindowController.hpp"
 
 #include <functional>
 #include <string>
@@ -19,17 +18,6 @@ struct ChromeHooks {
     std::function<void()> updateDockBadge;
     // Makes the menu-bar note's page when needed and shows or hides the note.
     std::function<void()> toggleMenuBarNote;
-    // Shows the quick-add panel, or hides it when it is up and focused.
-    std::function<void()> toggleQuickAdd;
-    // The quick-add panel and the menu-bar note follow the new current place.
-    std::function<void()> panelsPlaceChanged;
-    // Window restore: whether a main window may close, the first windows at launch, and the
-    // watch that saves them afterwards.
-    std::function<bool(MainWindowController&)> shouldCloseMain;
-    std::function<void()> restoreWindows;
-    std::function<void()> observeWindows;
-    // The title bar's start-up work.
-    std::function<void()> installTitleBar;
     // Deletes every system-search entry of a domain.
     std::function<Task<void>(std::string domain)> deleteSearchDomain;
 };

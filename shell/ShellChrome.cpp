@@ -16,20 +16,12 @@ void run(const std::function<void()>& hook) {
 ShellChrome::ShellChrome(Parts parts) : parts(std::move(parts)) {}
 
 void ShellChrome::install() {
-    auto& windows = parts.windows;
-    if (hooks.toggleQuickAdd) windows.quickAdd = [this] { run(hooks.toggleQuickAdd); };
-    if (hooks.shouldCloseMain)
-        windows.shouldClose = [this](MainWindowController& controller) {
-            return hooks.shouldCloseMain(controller);
-        };
-    if (hooks.restoreWindows) windows.openFirst = [this] { run(hooks.restoreWindows); };
     auto& steps = parts.delegate.launchSteps;
     steps.insert(steps.begin(), [this] { return launchStep(); });
     parts.hotKey.action = [this] { hotKeyAction(); };
     parts.placesSwitched.push_back([this](const std::optional<std::string>&) { placesSwitched(); });
     // What the pages report reaches the parts that show it.
     auto& state = parts.state;
-    state.badgeChanged.push_back([this] { run(hooks.updateDockBadge); });
     state.recentsChanged.push_back([this] {
         run(hooks.refreshStatusItem);
         run(hooks.refreshMenuBarNoteKey);
@@ -39,8 +31,6 @@ void ShellChrome::install() {
 
 Task<bool> ShellChrome::launchStep() {
     apply(loadDesktopSettings(parts.defaults), std::nullopt);
-    run(hooks.observeWindows);
-    run(hooks.installTitleBar);
     co_return true;
 }
 
@@ -72,7 +62,6 @@ void ShellChrome::placesSwitched() {
     parts.state.statusRecents.clear();
     parts.state.statusText.clear();
     refresh();
-    run(hooks.panelsPlaceChanged);
 }
 
 void ShellChrome::refresh() const {

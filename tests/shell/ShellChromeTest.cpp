@@ -18,9 +18,6 @@ class ShellChromeTest : public quorin::testing::WindowFixture {
         chrome.hooks.refreshMenuBarNoteKey = [this] { told.push_back("menuKey"); };
         chrome.hooks.updateDockBadge = [this] { told.push_back("badge"); };
         chrome.hooks.toggleMenuBarNote = [this] { told.push_back("menuBarNote"); };
-        chrome.hooks.panelsPlaceChanged = [this] { told.push_back("panels"); };
-        chrome.hooks.observeWindows = [this] { told.push_back("observe"); };
-        chrome.hooks.installTitleBar = [this] { told.push_back("titleBar"); };
     }
 
     void launch() {
@@ -64,8 +61,7 @@ TEST_F(ShellChromeTest, TheFirstLaunchStepAppliesTheStoredSettings) {
     launch();
     EXPECT_EQ(keys.held(), (KeyCombo{XK_space, KeyCombo::alt}));
     EXPECT_EQ(defaults.value(std::string(desktopSettingsKey)), desktopSettingsDictionary({}));
-    EXPECT_EQ(told,
-              (std::vector<std::string>{"status", "menuKey", "badge", "observe", "titleBar", "next step"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"status", "menuKey", "badge", "next step"}));
     EXPECT_TRUE(loginChanges.empty());
 }
 
@@ -100,7 +96,7 @@ TEST_F(ShellChromeTest, SwitchingPlacesClearsTheStatusItemsNotesAndText) {
     switchPlaces();
     EXPECT_TRUE(state.statusRecents.empty());
     EXPECT_EQ(state.statusText, "");
-    EXPECT_EQ(told, (std::vector<std::string>{"status", "menuKey", "badge", "panels"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"status", "menuKey", "badge"}));
 }
 
 TEST_F(ShellChromeTest, WhatThePagesReportReachesThePartsThatShowIt) {
@@ -109,7 +105,6 @@ TEST_F(ShellChromeTest, WhatThePagesReportReachesThePartsThatShowIt) {
         std::vector<std::function<void()>>& list;
         std::vector<std::string> refreshed;
     } cases[] = {
-        {state.badgeChanged, {"badge"}},
         {state.recentsChanged, {"status", "menuKey"}},
         {state.statusChanged, {"status"}},
     };
@@ -119,26 +114,6 @@ TEST_F(ShellChromeTest, WhatThePagesReportReachesThePartsThatShowIt) {
             hook();
         EXPECT_EQ(told, row.refreshed);
     }
-}
-
-TEST_F(ShellChromeTest, OnlyTheWindowHooksOtherPartsOfferAreInstalled) {
-    chrome.install();
-    EXPECT_FALSE(manager->quickAdd);
-    EXPECT_FALSE(manager->shouldClose);
-    EXPECT_FALSE(manager->openFirst);
-
-    int toggles = 0;
-    int restores = 0;
-    chrome.hooks.toggleQuickAdd = [&] { ++toggles; };
-    chrome.hooks.shouldCloseMain = [](MainWindowController&) { return false; };
-    chrome.hooks.restoreWindows = [&] { ++restores; };
-    chrome.install();
-    manager->quickAdd();
-    manager->openFirst();
-    EXPECT_EQ(toggles, 1);
-    EXPECT_EQ(restores, 1);
-    const auto main = manager->openMain("/");
-    EXPECT_FALSE(manager->shouldClose(*main));
 }
 
 TEST_F(ShellChromeTest, SwitchingSearchOffDeletesEachIndexedPlaceAndItsMarker) {
