@@ -33,7 +33,9 @@ ui::Alignment frameAlignment(WebTextAlignment alignment) {
     return ui::Alignment::leading();
 }
 
-ui::HorizontalAlignment stackAlignment(WebTextAlignment alignment) {
+} // namespace
+
+ui::HorizontalAlignment horizontalAlignment(WebTextAlignment alignment) {
     switch (alignment) {
     case WebTextAlignment::center:
         return ui::HorizontalAlignment::center;
@@ -44,8 +46,6 @@ ui::HorizontalAlignment stackAlignment(WebTextAlignment alignment) {
     }
     return ui::HorizontalAlignment::leading;
 }
-
-} // namespace
 
 ui::View WebParagraph::body() const {
     return ui::EnvironmentReader([paragraph = *this](const ui::Environment& values) {
@@ -65,7 +65,7 @@ ui::View WebParagraph::body() const {
                                .lineLimit(1)
                                .fixedSize()
                                .id("line-" + std::to_string(i)));
-        return ui::VStack(std::move(rows), stackAlignment(paragraph.alignment), 0)
+        return ui::VStack(std::move(rows), horizontalAlignment(paragraph.alignment), 0)
             .frame(paragraph.width, std::nullopt, frameAlignment(paragraph.alignment));
     });
 }

@@ -11,6 +11,9 @@ namespace quorin {
 
 enum class WebTextAlignment { leading, center, trailing };
 
+// How a stack of unwrapped lines sets them for an alignment.
+ui::HorizontalAlignment horizontalAlignment(WebTextAlignment alignment);
+
 struct WebParagraph {
     WebParagraph(std::vector<WebRun> runs, const WebTextStyle& style, double width,
                  WebTextAlignment alignment = WebTextAlignment::leading,

@@ -9,20 +9,10 @@ namespace quorin {
 
 namespace {
 
-ui::HorizontalAlignment horizontal(WebTextAlignment alignment) {
-    switch (alignment) {
-    case WebTextAlignment::center:
-        return ui::HorizontalAlignment::center;
-    case WebTextAlignment::trailing:
-        return ui::HorizontalAlignment::trailing;
-    case WebTextAlignment::leading:
-        break;
-    }
-    return ui::HorizontalAlignment::leading;
-}
-
 ui::FrameLimits stretched(WebTextAlignment alignment, ui::VerticalAlignment vertical) {
-    return ui::FrameLimits().maxWidth(ui::infinity).aligned(ui::Alignment{horizontal(alignment), vertical});
+    return ui::FrameLimits()
+        .maxWidth(ui::infinity)
+        .aligned(ui::Alignment{horizontalAlignment(alignment), vertical});
 }
 
 } // namespace
@@ -80,7 +70,7 @@ ui::View WebPrettyText::body() const {
                                    .frame(stretched(view.alignment, ui::VerticalAlignment::center))
                                    .id("line-" + std::to_string(i)));
         }
-        return ui::VStack(std::move(rows), horizontal(view.alignment), 0)
+        return ui::VStack(std::move(rows), horizontalAlignment(view.alignment), 0)
             .frame(stretched(view.alignment, ui::VerticalAlignment::top));
     });
 }

@@ -87,17 +87,6 @@ ui::View fallback(std::string_view name) {
         });
 }
 
-std::vector<std::string_view> parts(std::string_view name) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t dot = std::min(name.find('.', start), name.size());
-        if (dot > start) out.push_back(name.substr(start, dot - start));
-        start = dot + 1;
-    }
-    return out;
-}
-
 } // namespace
 
 WebTextStyle specimenTextStyle(const MatchSpecimen::Style& style) {
@@ -110,7 +99,7 @@ WebTextStyle specimenTextStyle(const MatchSpecimen::Style& style) {
 }
 
 ui::View matchSample(std::string_view name) {
-    const auto split = parts(name);
+    const auto split = sampleNameParts(name);
     if (split.size() == 3 && split[0] == "button") {
         if (const auto variant = webButtonVariantFromRaw(split[1])) {
             if (split[2] == "md")

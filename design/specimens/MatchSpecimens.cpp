@@ -155,4 +155,15 @@ int gridColumns(const MatchSpecimen& specimen, const MatchSpecimen::Grid& grid) 
     return std::max(1, static_cast<int>(std::trunc(fit)));
 }
 
+std::vector<std::string_view> sampleNameParts(std::string_view name) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t dot = std::min(name.find('.', start), name.size());
+        if (dot > start) out.push_back(name.substr(start, dot - start));
+        start = dot + 1;
+    }
+    return out;
+}
+
 } // namespace quorin

@@ -75,5 +75,7 @@ struct MatchSpecimens {
 
 // Columns of a grid in a specimen: as many cells as fit the content width, at least one.
 int gridColumns(const MatchSpecimen& specimen, const MatchSpecimen::Grid& grid);
+// The dot-separated parts of a sample's name, empty parts left out.
+std::vector<std::string_view> sampleNameParts(std::string_view name);
 
 } // namespace quorin

@@ -214,24 +214,13 @@ std::string buttonIcon(WebIcon icon, const RGBA& color) {
     return out + "</svg>";
 }
 
-std::vector<std::string_view> parts(std::string_view name) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t dot = std::min(name.find('.', start), name.size());
-        if (dot > start) out.push_back(name.substr(start, dot - start));
-        start = dot + 1;
-    }
-    return out;
-}
-
 std::string fallback(std::string_view name) {
     return "<div class=\"line\" style='font-size:13px;color:red'>no native sample " + escaped(name) +
            "</div>\n";
 }
 
 std::string sample(std::string_view name, ColorScheme scheme) {
-    const auto split = parts(name);
+    const auto split = sampleNameParts(name);
     if (split.size() == 3 && split[0] == "button") {
         if (const auto variant = webButtonVariantFromRaw(split[1])) {
             if (split[2] != "md" && split[2] != "sm") return fallback(name);

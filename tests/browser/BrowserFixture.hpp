@@ -48,9 +48,16 @@ class BrowserTest : public ::testing::Test {
     explicit BrowserTest(Picker picker, const std::map<std::string, std::string>& variables = {},
                          HttpClient* cloudHttp = nullptr,
                          std::optional<ai::ProviderEndpoints> providerEndpoints = std::nullopt)
-        : config(environment(temp, variables)) {
+        : config(environment(temp, variables)), picker(picker), cloudHttp(cloudHttp),
+          providerEndpoints(std::move(providerEndpoints)) {
         application = gtk_application_new("com.quorin.BrowserTests", G_APPLICATION_NON_UNIQUE);
         g_application_register(G_APPLICATION(application), nullptr, nullptr);
+        startHost();
+    }
+
+    // Makes the host, the way the program does, over this test's configuration and stand-ins; a
+    // restart makes it again on the same data folder.
+    void startHost() {
         host = std::make_unique<Host>(HostOptions{
             .config = config,
             .application = application,
@@ -67,7 +74,7 @@ class BrowserTest : public ::testing::Test {
                     done(true);
                 },
             .cloudHttp = cloudHttp,
-            .providerEndpoints = std::move(providerEndpoints),
+            .providerEndpoints = providerEndpoints,
         });
         host->library->iterations = 1000;
     }
@@ -179,6 +186,9 @@ class BrowserTest : public ::testing::Test {
     TempFolder tempFolder;
     const std::filesystem::path& temp = tempFolder.path;
     HostConfiguration config;
+    Picker picker;
+    HttpClient* cloudHttp;
+    std::optional<ai::ProviderEndpoints> providerEndpoints;
     MemoryKeychain keychain;
     std::shared_ptr<StagingTable> staging = std::make_shared<StagingTable>();
     std::shared_ptr<ScriptedFolderPicker> folderPicker = std::make_shared<ScriptedFolderPicker>();

@@ -31,17 +31,7 @@ class MenuCommands : public quorin::testing::BrowserTest {
         view.reset();
         spinFor(std::chrono::milliseconds(50));
         host.reset();
-        host = std::make_unique<Host>(HostOptions{
-            .config = config,
-            .application = application,
-            .keychain = &keychain,
-            .staging = staging,
-            .pagePolicy = [](const PagePolicyInputs&) { return std::string(pagePolicy); },
-            .deviceName = "test-machine",
-            .folderPicker = folderPicker,
-            .notifications = notifications,
-            .serviceBrowser = serviceBrowser,
-        });
+        startHost();
         host->menuActions->install();
     }
 

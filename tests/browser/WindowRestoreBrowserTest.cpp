@@ -27,17 +27,7 @@ class WindowRestoreBrowserTest : public quorin::testing::BrowserTest {
         view.reset();
         host.reset();
         spinFor(50ms);
-        host = std::make_unique<Host>(HostOptions{
-            .config = config,
-            .application = application,
-            .keychain = &keychain,
-            .staging = staging,
-            .pagePolicy = [](const PagePolicyInputs&) { return std::string(pagePolicy); },
-            .deviceName = "test-machine",
-            .folderPicker = folderPicker,
-            .notifications = notifications,
-            .serviceBrowser = serviceBrowser,
-        });
+        startHost();
         mainLoads = 0;
         watchLoads();
     }
