@@ -70,4 +70,23 @@ TEST_F(DesktopCalls, SignInInBrowserOpensTheBrowserAndAnswersTheCallback) {
     EXPECT_EQ(browserPages.size(), 1u);
 }
 
+// Every method of the router's own and the floating-note calls is served by the program: none
+// answers that it isn't in this build. The two that move the page away come last.
+TEST_F(DesktopCalls, EveryBuiltInMethodIsServed) {
+    openPage();
+    const std::vector<std::string> names{
+        "setBadge",           "notify",        "setRecent",     "setStatus",    "getSettings", "setSettings",
+        "placeWindowButtons", "pauseShortcut", "closeQuickAdd", "sizeQuickAdd", "chromeHello", "dragRegions",
+        "setMenuState",       "pageTheme",     "spelling",      "learnWord",    "ignoreWord",  "lookUp",
+        "floatNote",          "floatOnTop",    "openInMain",    "closeWindow"};
+    for (const auto& name : names) {
+        const auto answer = desktopCall(name, Json::object());
+        ASSERT_TRUE(answer.is_object()) << name;
+        if (!answer.contains("error")) continue;
+        EXPECT_NE(answer["error"]["message"],
+                  "quorinDesktop." + name + std::string(bridgeTexts::notInBuildSuffix))
+            << name;
+    }
+}
+
 } // namespace
