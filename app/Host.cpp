@@ -426,7 +426,7 @@ void Host::addBrowserSignIn() {
     desktopMethods->add("signInInBrowser", [this](json::Json options, DesktopRouter& router) {
         auto window = router.context().window ? router.context().window() : nullptr;
         return shellMethods::signInInBrowser(std::move(options), std::move(window), *webAuth,
-                                             serviceAddress(config.appOrigin()));
+                                             serviceAddress(config.appOrigin()), browserSignIn);
     });
 }
 

@@ -248,6 +248,8 @@ class Host {
     places::PlacesNeighbours placesNeighbours();
     Task<void> compileRules(std::string serviceHost);
     void addBrowserSignIn();
+    // The browser sign-in in progress; a new one ends it.
+    CancelToken browserSignIn;
     void wireFloats(const HostOptions& options);
     void wireQuickAdd(const HostOptions& options);
     void wireStatus();

@@ -109,7 +109,7 @@ Task<Json> placesConvexToken(ShellCall call, AccountServices services) {
 }
 
 Task<Json> signInInBrowser(Json options, std::shared_ptr<Window> window, WebAuthSession& session,
-                           std::string serviceURL) {
+                           std::string serviceURL, CancelToken& running) {
     Json reply{{"url", nullptr}};
     const auto address = optionString(options, "url");
     if (!address || address->size() > maxBrowserUrlLength) co_return reply;
@@ -124,7 +124,10 @@ Task<Json> signInInBrowser(Json options, std::shared_ptr<Window> window, WebAuth
     // A flow is matched to its callback by state alone: without one nothing could end it.
     if (!state || state->empty()) co_return reply;
     WebAuthRequest request{*address, std::string(accounts::callbackScheme), *state, std::move(window)};
-    const auto callback = co_await session.start(std::move(request), CancelToken());
+    running.cancel();
+    running = CancelToken();
+    const auto token = running;
+    const auto callback = co_await session.start(std::move(request), token);
     // Only the Google callback carries what the page needs; any other ends the flow empty.
     const auto ended = callback ? parseUrl(*callback) : std::nullopt;
     if (ended && ended->scheme == accounts::callbackScheme && ended->host == "auth" &&

@@ -2,6 +2,7 @@
 // The sign-in and session methods of the shell bridge, and the desktop call that signs in to
 // Google in the browser for the hosted web application. Without the sign-in service a call
 // answers "unavailable".
+#include "platform/CancelToken.hpp"
 #include "platform/Json.hpp"
 #include "platform/Task.hpp"
 #include "shell/ShellRouter.hpp"
@@ -52,8 +53,9 @@ Task<json::Json> placesConvexToken(ShellCall call, AccountServices services);
 
 // The desktop call "signInInBrowser": option "url", the hosted service's "/app-google" page;
 // the flow ends on the callback that carries the page's "state". Answers {"url": the address
-// the browser came back with, or null}.
+// the browser came back with, or null}. `running` stands for the flow in progress: a new flow
+// ends it, and its call answers null.
 Task<json::Json> signInInBrowser(json::Json options, std::shared_ptr<Window> window, WebAuthSession& session,
-                                 std::string serviceURL);
+                                 std::string serviceURL, CancelToken& running);
 
 } // namespace quorin::shellMethods

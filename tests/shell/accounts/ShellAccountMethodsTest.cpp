@@ -232,7 +232,8 @@ class SignInInBrowser : public ::testing::Test {
   protected:
     Json run(const Json& options, const std::string& callback = "quorin://auth/google?state=S1&code=c") {
         Outcome<Json> outcome;
-        auto held = hold(capture(shellMethods::signInInBrowser(options, nullptr, session, service), outcome));
+        auto held = hold(
+            capture(shellMethods::signInInBrowser(options, nullptr, session, service, running), outcome));
         iterateUntil([&] { return outcome.done || session.waiting() > 0; });
         if (!outcome.done) session.deliver(callback);
         iterateUntil([&] { return outcome.done; });
@@ -246,6 +247,7 @@ class SignInInBrowser : public ::testing::Test {
                                       done(true);
                                   }};
     const std::string service = "https://quorin.example";
+    CancelToken running;
 };
 
 TEST_F(SignInInBrowser, OnlyTheHostedGooglePageWithAStateIsOpened) {
@@ -270,6 +272,22 @@ TEST_F(SignInInBrowser, OnlyTheGoogleCallbackEndsTheFlowWithItsAddress) {
                               "quorin://oauth/google?state=S1", "quorin://auth?state=S1"})
         EXPECT_EQ(run(options, other), (Json{{"url", nullptr}})) << other;
     EXPECT_EQ(opened.size(), 4u);
+}
+
+TEST_F(SignInInBrowser, ASecondSignInEndsTheFirstWithNull) {
+    Outcome<Json> first;
+    auto held = hold(
+        capture(shellMethods::signInInBrowser(Json{{"url", "https://quorin.example/app-google?state=S1"}},
+                                              nullptr, session, service, running),
+                first));
+    iterateUntil([&] { return session.waiting() > 0; });
+    const auto second = run(Json{{"url", "https://quorin.example/app-google?state=S2"}},
+                            "quorin://auth/google?state=S2&code=c2");
+    EXPECT_EQ(second, (Json{{"url", "quorin://auth/google?state=S2&code=c2"}}));
+    iterateUntil([&] { return first.done; });
+    EXPECT_EQ(*first.value, (Json{{"url", nullptr}}));
+    // The first flow's callback no longer ends anything.
+    EXPECT_FALSE(session.deliver("quorin://auth/google?state=S1&code=c1"));
 }
 
 } // namespace
