@@ -47,6 +47,8 @@ class WebLineLayoutTest : public ::testing::Test {
         });
     }
     void TearDown() override {
+        // Batches still queued are asked first, so that every request gets its answer.
+        loop.runUntilIdle();
         for (Call& call : calls)
             call.reply.fail(std::make_exception_ptr(std::runtime_error("test over")));
         calls.clear();

@@ -147,6 +147,9 @@ TEST_F(MenuBarNoteHostTest, ReadinessFromAnotherFrameIsIgnored) {
     loop.runUntilIdle();
     EXPECT_FALSE(host().pageReady());
     EXPECT_TRUE(sent(page(0)).empty());
+    // Left unanswered, the request ends at its time limit.
+    loop.advance(std::chrono::minutes(2));
+    EXPECT_TRUE(outcome.done);
 }
 
 TEST_F(MenuBarNoteHostTest, APageNeverReadyFailsTheRequestAfterTwentySeconds) {
@@ -229,6 +232,9 @@ TEST_F(MenuBarNoteHostTest, AWithdrawnAnnouncementMakesLaterRequestsWait) {
     announce(page(0), true);
     loop.runUntilIdle();
     EXPECT_EQ(sent(page(0)).size(), 1u);
+    // Left unanswered, the request ends at its time limit.
+    loop.advance(std::chrono::minutes(2));
+    EXPECT_TRUE(outcome.done);
 }
 
 TEST_F(MenuBarNoteHostTest, APlaceChangeDropsTheOldViewAndFailsItsWaiters) {
@@ -249,6 +255,9 @@ TEST_F(MenuBarNoteHostTest, APlaceChangeDropsTheOldViewAndFailsItsWaiters) {
     announce(page(1), true);
     loop.runUntilIdle();
     EXPECT_EQ(sent(page(1)).size(), 1u);
+    // Left unanswered, the request ends at its time limit.
+    loop.advance(std::chrono::minutes(2));
+    EXPECT_TRUE(next.done);
 }
 
 TEST_F(MenuBarNoteHostTest, TheViewIsDroppedSixtySecondsAfterThePanelClosedAndNoRequestRuns) {
