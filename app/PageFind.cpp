@@ -10,7 +10,6 @@ constexpr guint findOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND
 } // namespace
 
 void findInWebView(QuorinWebView& view, menus::FindAction action) {
-    fprintf(stderr, "DEBUG1 %d\n", (int)action);
     auto* web = dynamic_cast<WebKitWebView*>(&view.view());
     if (!web) return;
     WebKitFindController* find = webkit_web_view_get_find_controller(web->webKitView());
@@ -28,8 +27,6 @@ void findInWebView(QuorinWebView& view, menus::FindAction action) {
         web->evaluateFunction("return String(window.getSelection());", json::Json::object(), "",
                               [held](const Evaluation& selected) {
                                   const auto alive = held.lock();
-                                  fprintf(stderr, "DEBUG2 %d %s %s\n", (int)selected.failure,
-                                          selected.value.dump().c_str(), selected.message.c_str());
                                   if (!alive || !selected.value.is_string()) return;
                                   const auto text = selected.value.get<std::string>();
                                   if (text.empty()) return;
