@@ -11,6 +11,10 @@ packages=(
   gnome-keyring dbus dbus-x11 clang-format imagemagick
   libfontconfig-dev libpango1.0-dev woff2 fonts-inter-variable
   libenchant-2-dev hunspell-en-us
+  libtesseract-dev tesseract-ocr-eng
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  libsqlite3-dev
 )
 
 missing=()

@@ -15,21 +15,21 @@ const json::Json& timedOut() {
 
 } // namespace
 
-Task<json::Json> DesktopAsks::ask(json::Json command, BridgeEvents& events,
+Task<json::Json> DesktopAsks::ask(json::Json command, std::shared_ptr<BridgeEvents> events,
                                   std::chrono::duration<double> timeout) {
     const auto id = Uuid::random().text();
     if (!command.is_object()) command = json::Json::object();
     command["id"] = id;
     const auto delay = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout);
     auto start = [this, &events, &id, &command, delay](ReplyOnce<json::Json> reply) {
-        pending->insert_or_assign(id, std::move(reply));
-        events.emit(std::string(desktopPlugin), "command", command);
+        pending->insert_or_assign(id, Waiting{std::move(reply), events});
+        events->emit(std::string(desktopPlugin), "command", command);
         loop.postAfter(delay, [weak = std::weak_ptr<Pending>(pending), id] {
             const auto table = weak.lock();
             if (!table) return;
             const auto found = table->find(id);
             if (found == table->end()) return;
-            const auto reply = std::move(found->second);
+            const auto reply = std::move(found->second.reply);
             table->erase(found);
             reply(timedOut());
         });
@@ -37,13 +37,13 @@ Task<json::Json> DesktopAsks::ask(json::Json command, BridgeEvents& events,
     co_return co_await awaitReply<json::Json>(loop, start);
 }
 
-json::Json DesktopAsks::commandDone(const json::Json& options) {
+json::Json DesktopAsks::commandDone(const json::Json& options, const BridgeEvents* from) {
     const auto empty = json::Json::object();
     const auto id = optionString(options, "id");
-    if (!id) return empty;
+    if (!id || !from) return empty;
     const auto found = pending->find(*id);
-    if (found == pending->end()) return empty;
-    const auto reply = std::move(found->second);
+    if (found == pending->end() || found->second.asked.lock().get() != from) return empty;
+    const auto reply = std::move(found->second.reply);
     pending->erase(found);
     if (auto value = objectOption(options, "value"))
         reply(std::move(*value));

@@ -1,14 +1,15 @@
 #include "shell/DesktopMethods.hpp"
 
 #include "shell/DesktopAsks.hpp"
+#include "shell/DesktopRouter.hpp"
 
 #include <algorithm>
 
 namespace quorin {
 namespace {
 
-Task<json::Json> answerCommand(DesktopAsks& asks, json::Json options) {
-    co_return asks.commandDone(options);
+Task<json::Json> answerCommand(DesktopAsks& asks, json::Json options, const BridgeEvents* from) {
+    co_return asks.commandDone(options, from);
 }
 
 } // namespace
@@ -57,8 +58,8 @@ void registerDesktopMethods(DesktopMethods& methods, std::vector<std::string>& s
                             DesktopAsks& asks) {
     if (std::exchange(methods.registered, true)) return;
     scriptExtras.emplace_back("capabilities");
-    methods.add("commandDone", [&asks](json::Json options, DesktopRouter&) {
-        return answerCommand(asks, std::move(options));
+    methods.add("commandDone", [&asks](json::Json options, DesktopRouter& router) {
+        return answerCommand(asks, std::move(options), router.context().events.get());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "shell/DesktopOptions.hpp"
 
+#include "platform/Base64.hpp"
 #include "shell/places/PlaceIds.hpp"
 #include "shell/reminders/GraphemePrefix.hpp"
 
@@ -67,6 +68,31 @@ std::optional<std::string> pagePathOption(const json::Json& options, std::string
     auto path = graphemePrefix(value->get_ref<const std::string&>(), 500);
     if (!path.starts_with('/') || path.starts_with("//")) return std::nullopt;
     return path;
+}
+
+std::optional<DesktopRect> rectOption(const json::Json& options, std::string_view key) {
+    const auto* value = member(options, key);
+    if (!value) return std::nullopt;
+    const auto x = numberOption(*value, "x");
+    const auto y = numberOption(*value, "y");
+    const auto width = numberOption(*value, "width");
+    const auto height = numberOption(*value, "height");
+    if (!x || !y || !width || !height) return std::nullopt;
+    return DesktopRect{*x, *y, std::max(*width, 1.0), std::max(*height, 1.0)};
+}
+
+const json::Json::array_t* objectListOption(const json::Json& options, std::string_view key) {
+    const auto* value = member(options, key);
+    if (!value || !value->is_array()) return nullptr;
+    const auto& list = value->get_ref<const json::Json::array_t&>();
+    if (!std::ranges::all_of(list, [](const json::Json& entry) { return entry.is_object(); })) return nullptr;
+    return &list;
+}
+
+std::optional<Bytes> bytesOption(const json::Json& options, std::string_view key) {
+    const auto* value = member(options, key);
+    if (!value || !value->is_string()) return std::nullopt;
+    return base64::decode(value->get_ref<const std::string&>());
 }
 
 std::vector<std::vector<double>> numberListsOption(const json::Json& options, std::string_view key) {

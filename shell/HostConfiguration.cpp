@@ -3,6 +3,7 @@
 #include "platform/Crypto.hpp"
 #include "platform/Files.hpp"
 #include "platform/Log.hpp"
+#include "platform/PrivateTemp.hpp"
 #include "platform/Uuid.hpp"
 #include "shell/ApplicationId.hpp"
 #include "shell/Url.hpp"
@@ -130,6 +131,13 @@ const std::filesystem::path& HostConfiguration::dataFolder() const {
         }
     });
     return data;
+}
+
+std::filesystem::path HostConfiguration::privateTempFolder() const {
+    if (custom) return data / "tmp";
+    const auto runtime = variable("XDG_RUNTIME_DIR");
+    return files::PrivateTemp::chooseRoot(
+        runtime && !runtime->empty() ? std::optional<std::filesystem::path>(*runtime) : std::nullopt, data);
 }
 
 std::filesystem::path HostConfiguration::documentsDirectoryURL() const {

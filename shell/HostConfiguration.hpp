@@ -78,6 +78,9 @@ class HostConfiguration {
     // Created with its missing parents on first use; a failure to create it is ignored.
     const std::filesystem::path& dataFolder() const;
     std::filesystem::path documentsDirectoryURL() const;
+    // Where temporary files go: "quorin" in $XDG_RUNTIME_DIR when that is private, else "tmp"
+    // in the data folder; a custom data folder keeps its own.
+    std::filesystem::path privateTempFolder() const;
     const std::optional<std::string>& dataFolderTag() const { return tag; }
     // The settings suite of the program's own keys, made on first use.
     Defaults& appDefaults() const;

@@ -260,7 +260,7 @@ Task<Json> MacMenuBarNote::runPageAction(Json command, std::chrono::seconds time
         finishPageAction();
         throw;
     }
-    auto asked = parts.asks.ask(std::move(command), *view->events(), timeout);
+    auto asked = parts.asks.ask(std::move(command), view->events(), timeout);
     auto answer = co_await std::move(asked);
     finishPageAction();
     if (answer.value("ok", Json()) == true) co_return answer;

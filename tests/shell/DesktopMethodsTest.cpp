@@ -75,9 +75,12 @@ class DesktopAsksTest : public ::testing::Test {
         return ids;
     }
 
-    // The page's answer, through the router as the page sends it.
-    Json pageAnswers(const Json& options) {
-        DesktopRouter router({BridgeContext{}, {}, methods, state, defaults, services});
+    // The answer of the page of `from` (the asked page by default), through the router as the
+    // page sends it.
+    Json pageAnswers(const Json& options, std::shared_ptr<BridgeEvents> from = {}) {
+        BridgeContext context;
+        context.events = from ? std::move(from) : events;
+        DesktopRouter router({context, {}, methods, state, defaults, services});
         Outcome<Json> outcome;
         spawn(loop, capture(router.routeDesktopCall("commandDone", options), outcome));
         pumpUntil(loop, [&] { return outcome.done; });
@@ -87,7 +90,7 @@ class DesktopAsksTest : public ::testing::Test {
 
     Outcome<Json>& ask(Json command, std::chrono::duration<double> timeout = 20s) {
         auto& outcome = outcomes.emplace_back();
-        spawn(loop, capture(asks.ask(std::move(command), *events, timeout), outcome));
+        spawn(loop, capture(asks.ask(std::move(command), events, timeout), outcome));
         loop.runUntilIdle();
         return outcome;
     }
@@ -191,6 +194,36 @@ TEST_F(DesktopAsksTest, AnswersForUnknownIdsAreIgnored) {
     pumpUntil(loop, [&] { return waiting.done; });
     EXPECT_EQ(waiting.value, (Json{{"ok", false}, {"message", "Quorin didn't answer in time."}}));
     EXPECT_EQ(asks.waiting(), 0u);
+}
+
+TEST_F(DesktopAsksTest, OnlyTheAskedPageMayAnswer) {
+    auto& waiting = ask({{"type", "share"}});
+    const auto id = sentIds()[0];
+    auto otherPage = std::make_shared<ScriptedWebView>();
+    const auto other = ViewEvents::make(loop);
+    other->setView(otherPage);
+    EXPECT_EQ(pageAnswers({{"id", id}, {"value", {{"handled", true}}}}, other), Json::object());
+    loop.runUntilIdle();
+    EXPECT_FALSE(waiting.done);
+    EXPECT_EQ(asks.waiting(), 1u);
+
+    pageAnswers({{"id", id}, {"value", {{"from", "asked"}}}});
+    pumpUntil(loop, [&] { return waiting.done; });
+    EXPECT_EQ(waiting.value, (Json{{"from", "asked"}}));
+}
+
+TEST_F(DesktopAsksTest, NoPageAnswersForAClosedOne) {
+    auto& waiting = ask({{"type", "print"}}, 5s);
+    const auto id = sentIds()[0];
+    events.reset();
+    const auto later = ViewEvents::make(loop);
+    later->setView(std::make_shared<ScriptedWebView>());
+    EXPECT_EQ(pageAnswers({{"id", id}}, later), Json::object());
+    loop.runUntilIdle();
+    EXPECT_FALSE(waiting.done);
+    loop.advance(5s);
+    pumpUntil(loop, [&] { return waiting.done; });
+    EXPECT_EQ(waiting.value, (Json{{"ok", false}, {"message", "Quorin didn't answer in time."}}));
 }
 
 } // namespace

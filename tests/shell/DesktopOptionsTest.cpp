@@ -112,4 +112,63 @@ TEST(DesktopOptions, PagePathOptionTakesInAppPathsCutTo500Characters) {
         EXPECT_EQ(pagePathOption(Json{{"path", row.value}}, "path"), row.read) << row.value.dump();
 }
 
+TEST(DesktopOptions, RectOptionNeedsFourFiniteNumbersAndIsAtLeastOnePoint) {
+    const struct {
+        Json value;
+        std::optional<DesktopRect> read;
+    } cases[] = {
+        {{{"x", 10}, {"y", 20.5}, {"width", 30}, {"height", 40}}, DesktopRect{10, 20.5, 30, 40}},
+        {{{"x", -5}, {"y", 0}, {"width", 0}, {"height", 0.25}}, DesktopRect{-5, 0, 1, 1}},
+        {{{"x", 1}, {"y", 2}, {"width", -30}, {"height", 3}}, DesktopRect{1, 2, 1, 3}},
+        {{{"x", 1}, {"y", 2}, {"width", 3}}, std::nullopt},
+        {{{"x", true}, {"y", 2}, {"width", 3}, {"height", 4}}, std::nullopt},
+        {{{"x", "1"}, {"y", 2}, {"width", 3}, {"height", 4}}, std::nullopt},
+        {{{"x", 1}, {"y", 2}, {"width", std::numeric_limits<double>::infinity()}, {"height", 4}},
+         std::nullopt},
+        {Json::array({1, 2, 3, 4}), std::nullopt},
+        {"0 0 10 10", std::nullopt},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(rectOption(Json{{"rect", row.value}}, "rect"), row.read) << row.value.dump();
+    EXPECT_EQ(rectOption(Json::object(), "rect"), std::nullopt);
+}
+
+TEST(DesktopOptions, ObjectListOptionNeedsEveryEntryToBeAnObject) {
+    const Json options{{"files", Json::array({{{"name", "a"}}, Json::object()})},
+                       {"mixed", Json::array({{{"name", "a"}}, "b"})},
+                       {"empty", Json::array()},
+                       {"single", {{"name", "a"}}}};
+    const auto* files = objectListOption(options, "files");
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(*files, (Json::array_t{{{"name", "a"}}, Json::object()}));
+    ASSERT_NE(objectListOption(options, "empty"), nullptr);
+    EXPECT_TRUE(objectListOption(options, "empty")->empty());
+    EXPECT_EQ(objectListOption(options, "mixed"), nullptr);
+    EXPECT_EQ(objectListOption(options, "single"), nullptr);
+    EXPECT_EQ(objectListOption(options, "missing"), nullptr);
+}
+
+TEST(DesktopOptions, BytesOptionTakesStrictBase64Only) {
+    const struct {
+        Json value;
+        std::optional<std::string> read;
+    } cases[] = {
+        {"aGVsbG8=", "hello"},
+        {"", ""},
+        {"aGVsbG8", std::nullopt},
+        {"aGVs\nbG8=", std::nullopt},
+        {"aGVsbG8=\r\n", std::nullopt},
+        {"aGVs bG8=", std::nullopt},
+        {"data:text/plain;base64,aGVsbG8=", std::nullopt},
+        {"aGVsbG8-", std::nullopt},
+        {12, std::nullopt},
+        {Json::array(), std::nullopt},
+    };
+    for (const auto& row : cases) {
+        const auto read = bytesOption(Json{{"data", row.value}}, "data");
+        EXPECT_EQ(read ? std::optional(toString(*read)) : std::nullopt, row.read) << row.value.dump();
+    }
+    EXPECT_EQ(bytesOption(Json::object(), "data"), std::nullopt);
+}
+
 } // namespace

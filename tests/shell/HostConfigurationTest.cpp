@@ -80,6 +80,23 @@ TEST_F(HostConfigurationTest, ACustomDataFolderMakesASeparateInstance) {
     EXPECT_EQ(store.cacheFolder, custom / "WebKit" / *store.identifier / "cache");
 }
 
+TEST_F(HostConfigurationTest, TemporaryFilesStayInAPrivateFolderOfTheUser) {
+    const auto runtime = folder.path / "run";
+    std::filesystem::create_directory(runtime);
+    ::chmod(runtime.c_str(), 0700);
+    const auto data = folder.path / "home" / ".local" / "share" / "Quorin";
+    EXPECT_EQ(HostConfiguration(environment({{"XDG_RUNTIME_DIR", runtime.string()}})).privateTempFolder(),
+              runtime / "quorin");
+    EXPECT_EQ(HostConfiguration(environment({})).privateTempFolder(), data / "tmp");
+    ::chmod(runtime.c_str(), 0777);
+    EXPECT_EQ(HostConfiguration(environment({{"XDG_RUNTIME_DIR", runtime.string()}})).privateTempFolder(),
+              data / "tmp");
+    ::chmod(runtime.c_str(), 0700);
+    const HostConfiguration custom(
+        environment({{"XDG_RUNTIME_DIR", runtime.string()}, {"QUORIN_USER_DATA", "~/dev/one"}}));
+    EXPECT_EQ(custom.privateTempFolder(), folder.path / "home" / "dev" / "one" / "tmp");
+}
+
 TEST_F(HostConfigurationTest, TheWebDataStoreIsAVersion5UuidOfTheFolder) {
     HostConfiguration config(environment({{"QUORIN_USER_DATA", "/data/quorin-one"}}));
     auto digest = crypto::sha256(asBytes("quorin-webkit:/data/quorin-one"));

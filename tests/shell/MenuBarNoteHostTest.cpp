@@ -90,7 +90,13 @@ class MenuBarNoteHostTest : public WindowFixture {
     static std::vector<Json> sent(ScriptedWebView& view) { return commands(view); }
     void answerLast(ScriptedWebView& view, Json value) {
         const auto command = sent(view).back();
-        asks.commandDone({{"id", command["id"]}, {"value", std::move(value)}});
+        asks.commandDone({{"id", command["id"]}, {"value", std::move(value)}}, eventsOf(view));
+    }
+    // The event channel of the menu note page shown by `view`, through which it answers.
+    const BridgeEvents* eventsOf(ScriptedWebView& view) const {
+        for (const auto& made : pages)
+            if (scripted(*made).get() == &view) return made->events().get();
+        return nullptr;
     }
 
     DesktopAsks asks{loop};
@@ -125,11 +131,12 @@ TEST_F(MenuBarNoteHostTest, ARequestMakesTheViewWaitsForReadinessThenSendsItsCom
     ASSERT_EQ(sent(page(0)).size(), 2u);
     EXPECT_EQ(sent(page(0))[0]["type"], "menu-note-destinations");
     const auto commandsSent = sent(page(0));
-    asks.commandDone({{"id", commandsSent[0]["id"]}, {"value", {{"ok", true}}}});
+    asks.commandDone({{"id", commandsSent[0]["id"]}, {"value", {{"ok", true}}}}, eventsOf(page(0)));
     asks.commandDone(
         {{"id", commandsSent[1]["id"]},
          {"value", {{"ok", true}, {"spaces", Json::parse(R"([{"id": "s", "name": "n", "kind": "k",
-                                                                            "canEdit": true, "folders": []}])")}}}});
+                                                                            "canEdit": true, "folders": []}])")}}}},
+        eventsOf(page(0)));
     pumpUntil(loop, [&] { return first.done && second.done; });
     ASSERT_TRUE(first.value);
     EXPECT_TRUE(first.value->empty());
