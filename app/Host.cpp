@@ -7,12 +7,12 @@
 #include "app/StandardActions.hpp"
 #include "app/WebViewNavigation.hpp"
 #include "platform/AvahiServiceBrowser.hpp"
+#include "platform/DesktopGlobalKeys.hpp"
 #include "platform/GioNetworkMonitor.hpp"
 #include "platform/GioNotifications.hpp"
 #include "platform/GtkAppWindow.hpp"
 #include "platform/LocalCloudItems.hpp"
 #include "platform/SecretKeychain.hpp"
-#include "platform/X11GlobalKeys.hpp"
 #include "shell/ApplicationId.hpp"
 #include "shell/DesktopRouter.hpp"
 #include "shell/DeviceName.hpp"
@@ -189,7 +189,7 @@ void Host::wire(const HostOptions& options) {
 }
 
 void Host::wireDesktopServices() {
-    globalKeys = std::make_unique<X11GlobalKeys>();
+    globalKeys = makeGlobalKeys();
     hotKey = std::make_unique<HotKey>(loop, *globalKeys);
     spelling = std::make_unique<EnchantSpelling>();
     spellChecker = std::make_unique<SpellChecker>(*spelling);

@@ -22,12 +22,16 @@ class GlobalKeys {
     virtual ~GlobalKeys() = default;
 
     // Takes the combination for the program, in place of any it held. False when the desktop
-    // refuses: another program holds it, or this desktop hands out no global keys.
+    // refuses: another program holds it, or this desktop hands out no global keys. A desktop that
+    // asks the user first answers true at once and may refuse later, through `refused`.
     virtual bool grab(const KeyCombo& combo) = 0;
     // Gives back the combination held; nothing when none is.
     virtual void release() = 0;
     // Told on each press of the combination held.
     std::function<void()> pressed;
+    // Told when the desktop refuses a combination after grab took it: the user turned it down,
+    // or the desktop ended the binding. Nothing is held any more.
+    std::function<void()> refused;
 };
 
 } // namespace quorin

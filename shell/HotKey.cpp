@@ -107,10 +107,16 @@ HotKey::HotKey(RunLoop& loop, GlobalKeys& keys) : loop(loop), keys(keys) {
             run();
         });
     };
+    keys.refused = [this] {
+        holding = false;
+        current.reset();
+        if (refused) refused(std::string(hotKeyTaken));
+    };
 }
 
 HotKey::~HotKey() {
     keys.pressed = nullptr;
+    keys.refused = nullptr;
     if (holding) keys.release();
 }
 

@@ -31,6 +31,9 @@ class HotKey {
 
     // What a press does; read at each press.
     std::function<void()> action;
+    // Told with the error text when the desktop turns a registration down after it was accepted
+    // (a desktop that asks the user first); the hot key is then left without a shortcut.
+    std::function<void(const std::string& error)> refused;
 
     // Replaces the registration, paused or not: the new one is active at once. The empty text
     // leaves no shortcut. Answers the error text, or none.

@@ -19,6 +19,8 @@ void ShellChrome::install() {
     auto& steps = parts.delegate.launchSteps;
     steps.insert(steps.begin(), [this] { return launchStep(); });
     parts.hotKey.action = [this] { hotKeyAction(); };
+    // A desktop that asks the user may turn the shortcut down after the page was answered.
+    parts.hotKey.refused = [this](const std::string& error) { parts.state.hotKeyError = error; };
     parts.placesSwitched.push_back([this](const std::optional<std::string>&) { placesSwitched(); });
     // What the pages report reaches the parts that show it.
     auto& state = parts.state;

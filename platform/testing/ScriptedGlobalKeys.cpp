@@ -22,4 +22,11 @@ bool ScriptedGlobalKeys::press() {
     return true;
 }
 
+bool ScriptedGlobalKeys::refuseLater() {
+    if (!holding) return false;
+    holding.reset();
+    if (refused) refused();
+    return true;
+}
+
 } // namespace quorin

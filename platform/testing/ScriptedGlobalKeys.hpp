@@ -24,6 +24,8 @@ class ScriptedGlobalKeys final : public GlobalKeys {
     const std::vector<KeyCombo>& grabs() const { return asked; }
     // As if the user pressed the held combination; false when none is held.
     bool press();
+    // As if the desktop turned the held combination down after granting it; false when none is held.
+    bool refuseLater();
 
   private:
     std::optional<KeyCombo> holding;

@@ -7,6 +7,9 @@
 
 #include <X11/keysym.h>
 
+#include <string>
+#include <vector>
+
 using namespace quorin;
 
 namespace {
@@ -141,6 +144,19 @@ TEST_F(HotKeyTest, RegistrationFailuresAnswerTheirTextsAndLeaveNoShortcut) {
 TEST_F(HotKeyTest, ADesktopWithoutGlobalKeysRefusesEveryShortcut) {
     keys.available = false;
     EXPECT_EQ(hotKey.registerShortcut("Alt+Space"), std::string(hotKeyTaken));
+}
+
+TEST_F(HotKeyTest, AShortcutTheDesktopTurnsDownLaterIsReportedAndNotResumed) {
+    std::vector<std::string> refusals;
+    hotKey.refused = [&](const std::string& error) { refusals.push_back(error); };
+    ASSERT_EQ(hotKey.registerShortcut("Alt+Space"), std::nullopt);
+    ASSERT_TRUE(keys.refuseLater());
+    EXPECT_EQ(refusals, std::vector<std::string>{std::string(hotKeyTaken)});
+    EXPECT_FALSE(hotKey.active());
+    EXPECT_EQ(hotKey.registered(), std::nullopt);
+    hotKey.setPaused(true);
+    hotKey.setPaused(false);
+    EXPECT_EQ(keys.grabs().size(), 1u);
 }
 
 TEST_F(HotKeyTest, PausingTwiceAndResumingOnceLeavesTheShortcutActive) {

@@ -75,6 +75,15 @@ TEST_F(ShellChromeTest, TheLaunchStepKeepsAStoredShortcutItCannotRegister) {
     EXPECT_EQ(keys.held(), std::nullopt);
 }
 
+TEST_F(ShellChromeTest, AShortcutTheDesktopTurnsDownAfterLaunchShowsItsErrorToThePage) {
+    chrome.install();
+    launch();
+    EXPECT_EQ(state.hotKeyError, std::nullopt);
+    ASSERT_TRUE(keys.refuseLater());
+    EXPECT_EQ(state.hotKeyError, std::string(hotKeyTaken));
+    EXPECT_EQ(loadDesktopSettings(defaults).quickAddShortcut, "Alt+Space");
+}
+
 TEST_F(ShellChromeTest, TheHotKeyShowsTheMainWindowUntilAModeIsChosen) {
     chrome.install();
     hotKey.registerShortcut("Alt+Space");
