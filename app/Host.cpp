@@ -184,6 +184,7 @@ void Host::wire(const HostOptions& options) {
     wireMenus(options.application);
     application = options.application;
     wireStatus();
+    wireDock();
     wireChrome();
     connectParts();
 }
@@ -254,8 +255,8 @@ void Host::wireMenus(GtkApplication* app) {
     auto activate = [this] {
         if (const auto front = windows->frontMain()) front->window()->show();
     };
-    dockBadge = std::make_unique<UnityLauncherBadge>(std::string(applicationBaseId) + ".desktop");
-    pageChrome = std::make_unique<PageChrome>(PageChrome::Parts{*windows, desktopState, *dockBadge,
+    launcherEntry = std::make_unique<UnityLauncherEntry>(std::string(applicationBaseId) + ".desktop");
+    pageChrome = std::make_unique<PageChrome>(PageChrome::Parts{*windows, desktopState, *launcherEntry,
                                                                 [this] { return appActivity.isActive(); },
                                                                 [this] { return savedPlaces->loadState(); }});
     zoom = std::make_unique<menus::PageZoom>(config.appDefaults(), *windows);
@@ -550,6 +551,7 @@ Host::~Host() {
     appActions.reset();
     zoom.reset();
     pageChrome.reset();
+    launcherEntry.reset();
     delegate.reset();
     floats.reset();
     quickAdd.reset();

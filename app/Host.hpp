@@ -22,7 +22,7 @@
 #include "platform/Sleeper.hpp"
 #include "platform/SoupHttpClient.hpp"
 #include "platform/Subscription.hpp"
-#include "platform/UnityLauncherBadge.hpp"
+#include "platform/UnityLauncherEntry.hpp"
 #include "platform/WebKitEngine.hpp"
 #include "platform/WorkQueue.hpp"
 #include "shell/AppDelegate.hpp"
@@ -226,7 +226,8 @@ class Host {
     void willQuit();
     // The pages' chrome, page zoom and the menus; the menus' actions join the application when
     // launching has finished.
-    std::unique_ptr<UnityLauncherBadge> dockBadge;
+    // The launcher's badge and quicklist.
+    std::unique_ptr<UnityLauncherEntry> launcherEntry;
     std::unique_ptr<PageChrome> pageChrome;
     std::unique_ptr<menus::PageZoom> zoom;
     std::unique_ptr<menus::AppActions> appActions;
@@ -253,6 +254,7 @@ class Host {
     void wireFloats(const HostOptions& options);
     void wireQuickAdd(const HostOptions& options);
     void wireStatus();
+    void wireDock();
     StatusMenuSources statusSources();
 
     GtkApplication* application = nullptr;

@@ -2,11 +2,12 @@
 // The tray icon as a StatusNotifierItem on the session bus, registered with the desktop's
 // StatusNotifierWatcher whenever one is present, with its menu served over the dbusmenu
 // interface. Desktops without a watcher (stock GNOME) show nothing. Main thread only.
+#include "platform/DBusMenuServer.hpp"
 #include "platform/TrayIcon.hpp"
 
 #include <gio/gio.h>
 
-#include <map>
+#include <memory>
 #include <string>
 
 namespace quorin {
@@ -35,15 +36,8 @@ class SniTrayIcon final : public TrayIcon {
                          GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self);
     static GVariant* itemProperty(GDBusConnection*, const char*, const char*, const char*, const char* name,
                                   GError**, gpointer self);
-    static void menuCall(GDBusConnection*, const char*, const char*, const char*, const char* method,
-                         GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self);
-    static GVariant* menuProperty(GDBusConnection*, const char*, const char*, const char*, const char* name,
-                                  GError**, gpointer self);
     static void watcherAppeared(GDBusConnection*, const char*, const char*, gpointer self);
 
-    void rebuild();
-    GVariant* layout(int id, int depth);
-    GVariant* properties(int id);
     void registerWithWatcher();
 
     std::string id;
@@ -51,12 +45,8 @@ class SniTrayIcon final : public TrayIcon {
     std::string tip;
     GDBusConnection* bus;
     guint itemObject = 0;
-    guint menuObject = 0;
     guint watcherWatch = 0;
-    unsigned revision = 0;
-    // The menu as last built: items by id, 0 the root.
-    std::map<int, TrayMenuItem> items;
-    std::map<int, std::vector<int>> childrenOf;
+    std::unique_ptr<DBusMenuServer> menu;
     TrayHandlers told;
 };
 

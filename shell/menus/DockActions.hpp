@@ -1,6 +1,6 @@
 #pragma once
 // The launcher's own actions (the desktop entry's "Actions="): a new note, quick add and a new
-// window. The recent notes and places of a dynamic launcher menu are not offered here.
+// window. The recent notes and the places follow them in the launcher's quicklist (DockMenu).
 #include "shell/menus/MainMenu.hpp"
 
 #include <array>

@@ -126,6 +126,8 @@ class Places final : public ShellPlaces, public Runners {
 
     // Told after every switch with the new current place ("quorin.places.switched").
     std::vector<std::function<void(const std::optional<std::string>& place)>> switched;
+    // Told once per burst of changes to the saved places or the library, as the pages are.
+    std::vector<std::function<void()>> listChanged;
     // Told after the quick-add target was set ("quorin.places.quickAdd").
     std::vector<std::function<void(const std::string& place)>> quickAddSet;
 

@@ -44,6 +44,8 @@ void Places::scheduleBroadcast() {
     later(deferral, [this] {
         // A request from here on schedules the next broadcast.
         broadcastQueued = false;
+        for (const auto& told : listChanged)
+            told();
         spawn(parts.loop, broadcast());
     });
 }

@@ -74,10 +74,13 @@ class PlacesEvents : public quorin::places::testing::PlacesServiceTest {
 };
 
 TEST_F(PlacesEvents, TenSavesWithinTheDeferralMakeOneBroadcastToEveryView) {
+    int listChanges = 0;
+    places->listChanged.push_back([&] { ++listChanges; });
     for (int i = 0; i < 10; ++i)
         save();
     pass(deferral);
     pass(1s);
+    EXPECT_EQ(listChanges, 1);
     for (const auto& page : pages()) {
         const auto sent = events(*page, "placesChanged");
         ASSERT_EQ(sent.size(), 1u) << page->place.value_or("(none)");

@@ -1,4 +1,4 @@
-#include "platform/UnityLauncherBadge.hpp"
+#include "platform/UnityLauncherEntry.hpp"
 #include "tests/support/MainContextWait.hpp"
 #include "tests/support/PrivateBus.hpp"
 
@@ -15,13 +15,13 @@ namespace {
 
 using Update = std::tuple<std::string, std::int64_t, bool>;
 
-TEST(UnityLauncherBadge, SendsTheCountAndWhetherToShowIt) {
+TEST(UnityLauncherEntry, SendsTheCountAndWhetherToShowIt) {
     PrivateBus bus;
     GDBusConnection* sender = bus.connect();
     GDBusConnection* dock = bus.connect();
     std::vector<Update> heard;
     const auto subscription = g_dbus_connection_signal_subscribe(
-        dock, nullptr, "com.canonical.Unity.LauncherEntry", "Update", UnityLauncherBadge::objectPath, nullptr,
+        dock, nullptr, "com.canonical.Unity.LauncherEntry", "Update", UnityLauncherEntry::objectPath, nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE,
         [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
            gpointer data) {
@@ -37,7 +37,7 @@ TEST(UnityLauncherBadge, SendsTheCountAndWhetherToShowIt) {
         },
         &heard, nullptr);
     {
-        UnityLauncherBadge badge("com.quorin.Quorin.desktop", sender);
+        UnityLauncherEntry badge("com.quorin.Quorin.desktop", sender);
         badge.show(14);
         badge.show(0);
         badge.show(150);
