@@ -224,7 +224,7 @@ void Host::wireChrome() {
     delegate->startServices.push_back([this] {
         if (!memoryMonitor)
             memoryMonitor =
-                std::make_unique<GioMemoryMonitor>([this](bool critical) { memoryRelief.relieve(critical); });
+                GioMemoryMonitor::forDesktop(loop, [this](bool critical) { memoryRelief.relieve(critical); });
     });
 }
 
