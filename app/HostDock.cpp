@@ -1,6 +1,7 @@
 // The launcher's quicklist: the recent notes and the places, built afresh whenever either
-// changes so that docks which keep the menu show the current one. Served once launching has
-// finished, when the places can answer.
+// changes so that docks which keep the menu show the current one. Served with the other
+// services once launching has finished, when the places can answer (never under the test
+// harness, whose programs share one session bus).
 #include "app/Host.hpp"
 
 #include "shell/MainWindowController.hpp"
@@ -9,8 +10,6 @@
 namespace quorin {
 
 void Host::wireDock() {
-    // Like the tray icon, not under the test harness, whose programs share one session bus.
-    if (config.isRunningTests()) return;
     auto build = [this] {
         return menus::dockMenu({
             .recents = desktopState.statusRecents,
