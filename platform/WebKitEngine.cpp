@@ -147,10 +147,14 @@ WebKitEngine::~WebKitEngine() {
 
 void WebKitEngine::registerScheme(const std::string& scheme, SchemeHandler handler) {
     auto& held = schemes[scheme];
-    const bool first = !held;
-    held = std::make_unique<SchemeHandler>(std::move(handler));
-    if (!first) return;
-    webkit_web_context_register_uri_scheme(webContext, scheme.c_str(), onSchemeRequest, held.get(), nullptr);
+    if (held) {
+        *held = std::move(handler);
+        return;
+    }
+    held = std::make_shared<SchemeHandler>(std::move(handler));
+    webkit_web_context_register_uri_scheme(
+        webContext, scheme.c_str(), onSchemeRequest, new std::weak_ptr<SchemeHandler>(held),
+        [](gpointer data) { delete static_cast<std::weak_ptr<SchemeHandler>*>(data); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(webContext);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_display_isolated(security, scheme.c_str());
@@ -158,10 +162,13 @@ void WebKitEngine::registerScheme(const std::string& scheme, SchemeHandler handl
 }
 
 void WebKitEngine::onSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
-    const auto& handler = *static_cast<SchemeHandler*>(data);
+    const auto handler = static_cast<std::weak_ptr<SchemeHandler>*>(data)->lock();
+    auto asked = std::make_shared<WebKitSchemeRequest>(request);
+    // Without its engine the request is failed when it is dropped here.
+    if (!handler) return;
     ::WebKitWebView* asking = webkit_uri_scheme_request_get_web_view(request);
     const WebView* view = asking ? WebKitWebView::of(asking) : nullptr;
-    handler(std::make_shared<WebKitSchemeRequest>(request), view);
+    (*handler)(std::move(asked), view);
 }
 
 std::shared_ptr<WebView> WebKitEngine::makeView(const WebViewSetup& setup) {

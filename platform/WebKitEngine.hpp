@@ -38,7 +38,9 @@ class WebKitEngine final : public WebEngine {
     WebKitWebContext* webContext;
     WebKitNetworkSession* networkSession;
     std::unique_ptr<ContentRuleStore> rules;
-    std::map<std::string, std::unique_ptr<SchemeHandler>> schemes;
+    // The context may outlive the engine (views and requests still held elsewhere): it keeps
+    // weak references only, so a late request is failed instead of reaching a freed handler.
+    std::map<std::string, std::shared_ptr<SchemeHandler>> schemes;
 };
 
 } // namespace quorin
