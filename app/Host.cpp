@@ -284,6 +284,7 @@ void Host::wireMenus(GtkApplication* app) {
     dockActions =
         std::make_unique<menus::DockActions>(menus::DockActions{*mainMenu, *windows, activate, nullptr});
     menuActions = std::make_unique<GtkMenuActions>(app, *mainMenu, config.appDefaults());
+    menuPopover = std::make_unique<MenuPopover>(app, menuActions->model());
 
     pageChrome->flushPending = [this](const std::shared_ptr<QuorinWebView>& view) {
         mainMenu->flushPending(view);

@@ -6,6 +6,7 @@
 // the objects down in the reverse order.
 #include "app/GtkFolderPicker.hpp"
 #include "app/GtkMenuActions.hpp"
+#include "app/MenuPopover.hpp"
 #include "platform/BrowserWebAuthSession.hpp"
 #include "platform/Clock.hpp"
 #include "platform/EnchantSpelling.hpp"
@@ -234,6 +235,8 @@ class Host {
     std::unique_ptr<menus::MainMenu> mainMenu;
     std::unique_ptr<menus::DockActions> dockActions;
     std::unique_ptr<GtkMenuActions> menuActions;
+    // The menus in a popover, on F10.
+    std::unique_ptr<MenuPopover> menuPopover;
     // The program's quit path, for the Quit item; set by the application.
     std::function<void()> quit;
 
