@@ -1,13 +1,9 @@
 #include "app/PageFind.hpp"
 
+#include "app/FindBar.hpp"
 #include "platform/WebKitWebView.hpp"
 
 namespace quorin {
-namespace {
-
-constexpr guint findOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
-
-} // namespace
 
 void findInWebView(QuorinWebView& view, menus::FindAction action) {
     auto* web = dynamic_cast<WebKitWebView*>(&view.view());
@@ -15,6 +11,7 @@ void findInWebView(QuorinWebView& view, menus::FindAction action) {
     WebKitFindController* find = webkit_web_view_get_find_controller(web->webKitView());
     switch (action) {
     case menus::FindAction::showInterface:
+        showFindBar(web->webKitView());
         return;
     case menus::FindAction::nextMatch:
         if (webkit_find_controller_get_search_text(find)) webkit_find_controller_search_next(find);
@@ -32,7 +29,7 @@ void findInWebView(QuorinWebView& view, menus::FindAction action) {
                                   if (text.empty()) return;
                                   webkit_find_controller_search(
                                       webkit_web_view_get_find_controller(alive->webKitView()), text.c_str(),
-                                      findOptions, G_MAXUINT);
+                                      webFindOptions, G_MAXUINT);
                               });
         return;
     }

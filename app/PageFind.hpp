@@ -1,7 +1,7 @@
 #pragma once
-// The web view's own find, for pages that do not find themselves: the selection becomes the
-// search text, and next and previous move between its matches. This build has no find bar, so
-// showing the find interface does nothing here.
+// The web view's own find, for pages that do not find themselves: showing the find interface
+// opens the find bar, the selection becomes the search text, and next and previous move between
+// its matches.
 #include "shell/QuorinWebView.hpp"
 #include "shell/menus/MainMenu.hpp"
 
