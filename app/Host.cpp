@@ -186,6 +186,7 @@ void Host::wire(const HostOptions& options) {
     wireStatus();
     wireDock();
     wireChrome();
+    wireSearch();
     connectParts();
 }
 
@@ -420,7 +421,7 @@ places::PlacesNeighbours Host::placesNeighbours() {
                 reach->start();
             },
         .startAppLock = nullptr,
-        .forgetSearchPlace = nullptr,
+        .forgetSearchPlace = [this](const std::string& place) { return forgetSearchPlace(place); },
     };
 }
 

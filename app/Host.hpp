@@ -13,6 +13,7 @@
 #include "platform/GLibRunLoop.hpp"
 #include "platform/GioMemoryMonitor.hpp"
 #include "platform/GlobalKeys.hpp"
+#include "platform/GnomeSearchProvider.hpp"
 #include "platform/GtkAppActivity.hpp"
 #include "platform/InotifyDirWatch.hpp"
 #include "platform/Keychain.hpp"
@@ -22,6 +23,7 @@
 #include "platform/ServiceBrowser.hpp"
 #include "platform/Sleeper.hpp"
 #include "platform/SoupHttpClient.hpp"
+#include "platform/SqliteSearchIndex.hpp"
 #include "platform/Subscription.hpp"
 #include "platform/UnityLauncherEntry.hpp"
 #include "platform/WebKitEngine.hpp"
@@ -67,6 +69,7 @@
 #include "shell/places/Places.hpp"
 #include "shell/places/SavedPlaces.hpp"
 #include "shell/reminders/LocalReminders.hpp"
+#include "shell/search/Spotlight.hpp"
 #include "shell/servers/LocalServers.hpp"
 #include "shell/servers/ServerReach.hpp"
 #include "shell/servers/ServerRecordForms.hpp"
@@ -237,6 +240,11 @@ class Host {
     std::unique_ptr<GtkMenuActions> menuActions;
     // The menus in a popover, on F10.
     std::unique_ptr<MenuPopover> menuPopover;
+    // System search: our own index in the data folder, what the pages put in it, and the
+    // desktop's search provider on the application's bus connection (none without one).
+    std::unique_ptr<SqliteSearchIndex> searchIndex;
+    std::shared_ptr<search::Spotlight> spotlight;
+    std::unique_ptr<GnomeSearchProvider> searchProvider;
     // The program's quit path, for the Quit item; set by the application.
     std::function<void()> quit;
 
@@ -258,6 +266,8 @@ class Host {
     void wireQuickAdd(const HostOptions& options);
     void wireStatus();
     void wireDock();
+    void wireSearch();
+    Task<void> forgetSearchPlace(std::string place);
     StatusMenuSources statusSources();
 
     GtkApplication* application = nullptr;

@@ -48,7 +48,7 @@ TEST_F(DesktopCalls, ThePageCallsTheRoutersOwnMethods) {
 TEST_F(DesktopCalls, TheBootObjectListsOnlyTheFeaturesThisBuildServes) {
     openPage();
     EXPECT_EQ(value("return quorinHost.boot.desktop;"),
-              (Json{"commandDone", "floatNote", "floatOnTop", "signInInBrowser"}));
+              (Json{"commandDone", "floatNote", "floatOnTop", "indexSpotlight", "signInInBrowser"}));
 }
 
 TEST_F(DesktopCalls, SignInInBrowserOpensTheBrowserAndAnswersTheCallback) {
