@@ -69,6 +69,7 @@
 #include "shell/places/Places.hpp"
 #include "shell/places/SavedPlaces.hpp"
 #include "shell/reminders/LocalReminders.hpp"
+#include "shell/search/NoteQueryService.hpp"
 #include "shell/search/Spotlight.hpp"
 #include "shell/servers/LocalServers.hpp"
 #include "shell/servers/ServerReach.hpp"
@@ -241,10 +242,12 @@ class Host {
     // The menus in a popover, on F10.
     std::unique_ptr<MenuPopover> menuPopover;
     // System search: our own index in the data folder, what the pages put in it, and the
-    // desktop's search provider on the application's bus connection (none without one).
+    // desktop's search provider and the note query on the application's bus connection (none
+    // without one).
     std::unique_ptr<SqliteSearchIndex> searchIndex;
     std::shared_ptr<search::Spotlight> spotlight;
     std::unique_ptr<GnomeSearchProvider> searchProvider;
+    std::unique_ptr<search::NoteQueryService> noteQuery;
     // The program's quit path, for the Quit item; set by the application.
     std::function<void()> quit;
 

@@ -1,6 +1,6 @@
 // The host's system search: the index file in the data folder, the pages' search calls, the
 // settings switch that empties it, the places that forget their notes, the launch step, the
-// internal rebuild action and the desktop's search provider.
+// internal rebuild action, the desktop's search provider and the note query.
 #include "app/Host.hpp"
 #include "shell/MainWindowController.hpp"
 #include "shell/search/DesktopSearch.hpp"
@@ -68,6 +68,10 @@ void Host::wireSearch() {
         searchProvider = std::make_unique<GnomeSearchProvider>(
             loop, connection, search::searchProviderPath,
             search::desktopSearchHandlers(*searchIndex, *spotlight, [this] { windows->showMain(); }));
+        noteQuery = std::make_unique<search::NoteQueryService>(connection, search::noteQueryPath, [this] {
+            return search::noteEntities(spotlight->indexedNotes(),
+                                        windows->currentPlace ? windows->currentPlace() : std::nullopt);
+        });
     } catch (const std::exception& error) {
         Log("com.quorin.shell", "search").error({"the desktop's search won't find notes: ", error.what()});
     }

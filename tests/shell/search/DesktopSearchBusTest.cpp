@@ -1,6 +1,7 @@
 // The desktop's search reaching our notes as GNOME Shell does: over D-Bus, on a bus of the
 // test's own, against the real index file.
 #include "shell/search/DesktopSearch.hpp"
+#include "shell/search/NoteQueryService.hpp"
 
 #include "platform/GLibRunLoop.hpp"
 #include "platform/SqliteSearchIndex.hpp"
@@ -210,6 +211,52 @@ TEST_F(DesktopSearchBusTest, SwitchingSearchOffLeavesNothingToFind) {
     EXPECT_EQ(results("GetInitialResultSet", g_variant_new("(@as)", terms({"quarterly"}))),
               std::vector<std::string>{});
     EXPECT_TRUE(spotlight.indexedPlaces().empty());
+}
+
+TEST_F(DesktopSearchBusTest, TheNoteQueryAnswersFromTheRecordedNotes) {
+    indexNote("library", {{"id", "a1"}, {"title", "Team meeting"}, {"location", "Work"}, {"updatedAt", 2}});
+    indexNote("library", {{"id", "b2"}, {"title", ""}, {"updatedAt", 1}});
+    NoteQueryService service(this->service, noteQueryPath,
+                             [this] { return noteEntities(spotlight.indexedNotes(), current); });
+    const auto notes = [this](const char* method, GVariant* parameters) {
+        GDBusProxy* proxy = nullptr;
+        GError* error = nullptr;
+        proxy = g_dbus_proxy_new_sync(client, G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES, nullptr, busName,
+                                      noteQueryPath, "com.quorin.Quorin.Notes", nullptr, &error);
+        EXPECT_TRUE(proxy);
+        std::vector<std::string> found;
+        bool done = false;
+        struct Call {
+            std::vector<std::string>& found;
+            bool& done;
+        } call{found, done};
+        g_dbus_proxy_call(
+            proxy, method, parameters, G_DBUS_CALL_FLAGS_NONE, 10'000, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                auto& call = *static_cast<Call*>(data);
+                GVariant* reply = g_dbus_proxy_call_finish(G_DBUS_PROXY(source), result, nullptr);
+                if (reply) {
+                    GVariantIter* iter = nullptr;
+                    g_variant_get(reply, "(a(sss))", &iter);
+                    const char *id = nullptr, *title = nullptr, *location = nullptr;
+                    while (g_variant_iter_next(iter, "(&s&s&s)", &id, &title, &location))
+                        call.found.push_back(std::string(id) + "|" + title + "|" + location);
+                    g_variant_iter_free(iter);
+                    g_variant_unref(reply);
+                }
+                call.done = true;
+            },
+            &call);
+        EXPECT_TRUE(iterateUntil([&] { return done; }));
+        g_object_unref(proxy);
+        return found;
+    };
+    EXPECT_EQ(notes("SuggestedNotes", nullptr),
+              (std::vector<std::string>{"a1|Team meeting|Work", "b2|Untitled|"}));
+    EXPECT_EQ(notes("NotesMatching", g_variant_new("(s)", " MEET ")),
+              std::vector<std::string>{"a1|Team meeting|Work"});
+    EXPECT_EQ(notes("NotesWithIds", g_variant_new("(@as)", terms({"b2", "zz"}))),
+              std::vector<std::string>{"b2|Untitled|"});
 }
 
 } // namespace
