@@ -91,4 +91,18 @@ TEST_F(SystemSearchPage, RebuildingTheIndexForgetsTheRecordsButKeepsTheItems) {
                                                          "Groceries"});
 }
 
+TEST_F(SystemSearchPage, ForgettingTheLibraryTakesItsNotesOutOfSearch) {
+    openPage();
+    writeNote("Travel", "passport and tickets");
+    EXPECT_EQ(clickAndShow("search-index")["known"], Json::array({"Travel"}));
+    bool forgotten = false;
+    spawn(host->loop, [](places::Places& places, bool& forgotten) -> Task<void> {
+        co_await places.forgetLibrary();
+        forgotten = true;
+    }(*host->places, forgotten));
+    ASSERT_TRUE(spinUntil([&] { return forgotten; }));
+    EXPECT_TRUE(find({"passport"}).empty());
+    EXPECT_TRUE(host->spotlight->indexedPlaces().empty());
+}
+
 } // namespace
