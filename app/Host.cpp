@@ -104,6 +104,8 @@ void Host::wire(const HostOptions& options) {
     });
     if (!options.folderPicker) systemFolderPicker = std::make_shared<GtkFolderPicker>(loop);
     folderPicker = options.folderPicker ? options.folderPicker : systemFolderPicker;
+    if (!options.fileSaver) systemFileSaver = std::make_shared<GtkFileSaver>(loop);
+    fileSaver = options.fileSaver ? options.fileSaver : systemFileSaver;
     wirePlaceServices(options);
     wireAccounts(options);
     wirePlaces();
@@ -133,6 +135,7 @@ void Host::wire(const HostOptions& options) {
             .serverAdding = serverAdding,
             .attachments = attachments,
             .assistant = assistant,
+            .fileSaver = fileSaver,
         },
         hostBootFacts(config, options.deviceName.value_or(deviceDisplayName())),
         bridgeScripts(config),
@@ -524,6 +527,7 @@ bool Host::stop() {
     keychain.stop();
     // A chooser left open would keep its page's call waiting past the windows.
     if (systemFolderPicker) systemFolderPicker->stop();
+    if (systemFileSaver) systemFileSaver->stop();
     for (const auto& controller : windows->mains())
         controller->window()->setHandlers({});
     // The watcher and the library's state go on the queue; a job still running there (a long

@@ -4,6 +4,7 @@
 // before the services that post to them); stop() ends the services' work (windows, the
 // library's watcher and jobs, keychain calls, folder choosers) and the destructor then takes
 // the objects down in the reverse order.
+#include "app/GtkFileSaver.hpp"
 #include "app/GtkFolderPicker.hpp"
 #include "app/GtkMenuActions.hpp"
 #include "app/MenuPopover.hpp"
@@ -99,6 +100,8 @@ struct HostOptions {
     std::optional<std::string> deviceName = {};
     // None: the system's folder chooser.
     std::shared_ptr<FolderPicker> folderPicker = {};
+    // None: the system's save panel.
+    std::shared_ptr<FileSaver> fileSaver = {};
     // None: the desktop's notifications.
     std::shared_ptr<Notifications> notifications = {};
     // None: the Avahi daemon on the system bus.
@@ -151,6 +154,9 @@ class Host {
     // The system's chooser, when no other picker was given; stopping closes what it shows.
     std::shared_ptr<GtkFolderPicker> systemFolderPicker;
     std::shared_ptr<FolderPicker> folderPicker;
+    // The same for the save panel.
+    std::shared_ptr<GtkFileSaver> systemFileSaver;
+    std::shared_ptr<FileSaver> fileSaver;
     std::shared_ptr<Notifications> notifications;
     // The saved places list and the services that act for the calling page's place.
     ServerRecordForms serverForms;

@@ -4,6 +4,7 @@
 #include "shell/ShellCloudMethods.hpp"
 #include "shell/ShellDeviceKeyMethods.hpp"
 #include "shell/ShellFetchMethods.hpp"
+#include "shell/ShellFileMethods.hpp"
 #include "shell/ShellLibraryMethods.hpp"
 #include "shell/ShellMirrorMethods.hpp"
 #include "shell/ShellOptions.hpp"
@@ -89,6 +90,11 @@ Task<json::Json> calendarFeed(ShellCall call) {
     return httpCalendar(std::move(call), fetches, places);
 }
 
+Task<json::Json> saveFile(ShellCall call) {
+    auto& saver = needed(call.services.fileSaver, call);
+    return filesSave(std::move(call), saver);
+}
+
 Task<json::Json> pagePreview(ShellCall call) {
     auto& fetches = needed(call.services.fetches, call);
     return httpPreview(std::move(call), fetches);
@@ -153,7 +159,7 @@ constexpr std::array<ShellMethod, 68> methods = {{
     {"notifySchedule", withReminders<notifySchedule>},
     {"notifyCancel", withReminders<notifyCancel>},
     // files and web
-    {"filesSave"},
+    {"filesSave", saveFile},
     {"httpPreview", pagePreview},
     {"httpCalendar", calendarFeed},
     // device keys

@@ -8,6 +8,7 @@
 #include "platform/Task.hpp"
 #include "shell/BridgeContext.hpp"
 #include "shell/BridgeError.hpp"
+#include "shell/FileSaver.hpp"
 #include "shell/FolderPicker.hpp"
 #include "shell/ai/AiTasks.hpp"
 
@@ -63,6 +64,8 @@ struct ShellServices {
     std::shared_ptr<LibraryAttachments> attachments = {};
     // The assistant gateway and the provider keys.
     std::shared_ptr<ai::Assistant> assistant = {};
+    // The save panel of exports.
+    std::shared_ptr<FileSaver> fileSaver = {};
 };
 
 // What a call carries from its start to its end, whatever changes meanwhile.

@@ -7,6 +7,7 @@
 #include "platform/testing/MemoryKeychain.hpp"
 #include "platform/testing/ScriptedNotifications.hpp"
 #include "platform/testing/ScriptedServiceBrowser.hpp"
+#include "tests/support/ScriptedFileSaver.hpp"
 #include "tests/support/ScriptedFolderPicker.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -38,7 +39,7 @@ class BrowserTest : public ::testing::Test {
 
     static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check()) << "web view tests need a display"; }
 
-    // Which folder picker the host gets: the scripted one below, or the system's chooser.
+    // Which folder picker and save panel the host gets: the scripted ones below, or the system's.
     enum class Picker { scripted, system };
 
     BrowserTest() : BrowserTest(Picker::scripted) {}
@@ -66,6 +67,7 @@ class BrowserTest : public ::testing::Test {
             .pagePolicy = [](const PagePolicyInputs&) { return std::string(pagePolicy); },
             .deviceName = "test-machine",
             .folderPicker = picker == Picker::scripted ? folderPicker : nullptr,
+            .fileSaver = picker == Picker::scripted ? fileSaver : nullptr,
             .notifications = notifications,
             .serviceBrowser = serviceBrowser,
             .openInBrowser =
@@ -192,6 +194,7 @@ class BrowserTest : public ::testing::Test {
     MemoryKeychain keychain;
     std::shared_ptr<StagingTable> staging = std::make_shared<StagingTable>();
     std::shared_ptr<ScriptedFolderPicker> folderPicker = std::make_shared<ScriptedFolderPicker>();
+    std::shared_ptr<ScriptedFileSaver> fileSaver = std::make_shared<ScriptedFileSaver>();
     // The notifications are made before the host, so they run on a loop of their own over the
     // same main context.
     GLibRunLoop notificationLoop;

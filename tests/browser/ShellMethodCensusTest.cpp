@@ -1,5 +1,5 @@
 // Every shell method of the places, sign-in, servers, keys, reminders, fetches, cloud, library,
-// assistant and provider-key families answers in the program as wired: with a result, with its
+// assistant, provider-key and file families answers in the program as wired: with a result, with its
 // own error, or by waiting on a browser, never with "isn't in this build".
 #include "shell/BridgeTexts.hpp"
 #include "shell/ShellRouter.hpp"
@@ -12,9 +12,9 @@ using json::Json;
 
 namespace {
 
-// The families other parts of the program answer: the app lock and the save panel.
+// The family another part of the program answers: the app lock.
 bool answeredElsewhere(std::string_view method) {
-    return method.starts_with("lock") || method == "filesSave";
+    return method.starts_with("lock");
 }
 
 class ShellMethodCensus : public quorin::testing::BrowserTest {};
