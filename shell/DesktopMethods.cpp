@@ -1,5 +1,6 @@
 #include "shell/DesktopMethods.hpp"
 
+#include "shell/AppleNotesMethods.hpp"
 #include "shell/DesktopAsks.hpp"
 #include "shell/DesktopRouter.hpp"
 
@@ -37,12 +38,20 @@ std::span<const DesktopFamily> desktopFamilies() {
     return families;
 }
 
+void DesktopMethods::addUnlisted(const std::string& name, DesktopHandler handler) {
+    unlisted.insert(name);
+    handlers.insert_or_assign(name, std::move(handler));
+}
+
 void DesktopMethods::add(const std::string& name, DesktopHandler handler) {
+    unlisted.erase(name);
     handlers.insert_or_assign(name, std::move(handler));
     for (const auto& family : desktopFamilies()) {
         if (!std::ranges::any_of(family.methods, [&](std::string_view method) { return method == name; }))
             continue;
-        if (!std::ranges::all_of(family.methods, [&](std::string_view method) { return find(method); }))
+        if (!std::ranges::all_of(family.methods, [&](std::string_view method) {
+                return find(method) && !unlisted.contains(method);
+            }))
             continue;
         for (const auto feature : family.features)
             features.emplace(feature);
@@ -61,6 +70,7 @@ void registerDesktopMethods(DesktopMethods& methods, std::vector<std::string>& s
     methods.add("commandDone", [&asks](json::Json options, DesktopRouter& router) {
         return answerCommand(asks, std::move(options), router.context().events.get());
     });
+    addAppleNotesMethods(methods);
 }
 
 } // namespace quorin

@@ -41,6 +41,9 @@ class DesktopMethods {
 
     // Replaces a handler of the same name.
     void add(const std::string& name, DesktopHandler handler);
+    // The same for a method that answers although its service is not on this system: its
+    // family's features are never listed, so the page offers nothing it cannot do.
+    void addUnlisted(const std::string& name, DesktopHandler handler);
     // None for a name without a handler.
     const DesktopHandler* find(std::string_view name) const;
 
@@ -50,6 +53,7 @@ class DesktopMethods {
   private:
     std::set<std::string>& features;
     std::map<std::string, DesktopHandler, std::less<>> handlers;
+    std::set<std::string, std::less<>> unlisted;
 };
 
 // The desktop start-up wiring, once per table: the page's answers to native commands, and the
