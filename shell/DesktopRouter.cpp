@@ -134,7 +134,8 @@ Json pauseShortcut(DesktopRouter& router, const Json& options) {
 Json spelling(DesktopRouter& router, const Json& options) {
     SpellAnswer answer;
     if (auto* checker = router.services().spelling)
-        answer = checker->check(textOption(options, "word", 100), router.callingWebView());
+        answer = checker->check(textOption(options, "word", 100), textOption(options, "context", 700),
+                                router.callingWebView());
     return {{"misspelled", answer.misspelled}, {"guesses", answer.guesses}};
 }
 

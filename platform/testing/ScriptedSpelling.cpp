@@ -13,12 +13,17 @@ std::string lower(std::string word) {
 
 } // namespace
 
-bool ScriptedSpelling::knows(const std::string& word) {
+bool ScriptedSpelling::knows(const std::string& word, const std::string& language) {
     checked.push_back(word);
-    return known.contains(lower(word));
+    if (known.contains(lower(word))) return true;
+    const auto found = knownIn.find(language);
+    return found != knownIn.end() && found->second.contains(lower(word));
 }
 
-std::vector<std::string> ScriptedSpelling::guesses(const std::string& word) {
+std::vector<std::string> ScriptedSpelling::guesses(const std::string& word, const std::string& language) {
+    if (const auto inLanguage = suggestionsIn.find(language); inLanguage != suggestionsIn.end())
+        if (const auto found = inLanguage->second.find(word); found != inLanguage->second.end())
+            return found->second;
     const auto found = suggestions.find(word);
     return found == suggestions.end() ? std::vector<std::string>{} : found->second;
 }
