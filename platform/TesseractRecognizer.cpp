@@ -1,0 +1,92 @@
+#include "platform/TesseractRecognizer.hpp"
+
+#include "platform/UprightPicture.hpp"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+
+#include <memory>
+#include <vector>
+
+namespace quorin {
+namespace {
+
+// Tesseract reports progress and warnings ("Empty page!!", resolution guesses) through its own
+// debug output; none of it concerns the person.
+const std::vector<std::string> quietNames{"debug_file"};
+const std::vector<std::string> quietValues{"/dev/null"};
+
+bool isLanguage(const std::string& name) {
+    // Orientation detection and equations are data files, not languages of text.
+    return name != "eng" && name != "osd" && name != "equ";
+}
+
+bool cancelled(void* token, int) {
+    return static_cast<const CancelToken*>(token)->isCancelled();
+}
+
+std::string trimmedLine(const char* text) {
+    std::string line(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+std::string TesseractRecognizer::languages() {
+    std::call_once(listed, [this] {
+        installed = "eng";
+        tesseract::TessBaseAPI api;
+        if (api.Init(nullptr, "eng", tesseract::OEM_DEFAULT, nullptr, 0, &quietNames, &quietValues, false) !=
+            0)
+            return;
+        std::vector<std::string> found;
+        api.GetAvailableLanguagesAsVector(&found);
+        for (const auto& name : found)
+            if (isLanguage(name)) installed += "+" + name;
+    });
+    return installed;
+}
+
+std::optional<std::string> TesseractRecognizer::read(ByteView image, bool handwriting,
+                                                     const CancelToken& stop) {
+    const auto picture = uprightPicture(image, longestSide, stop);
+    if (!picture || stop.isCancelled()) return std::nullopt;
+
+    auto names = quietNames;
+    auto values = quietValues;
+    if (handwriting) {
+        for (const auto* dictionary : {"load_system_dawg", "load_freq_dawg"}) {
+            names.emplace_back(dictionary);
+            values.emplace_back("0");
+        }
+    }
+    tesseract::TessBaseAPI api;
+    if (api.Init(nullptr, languages().c_str(), tesseract::OEM_DEFAULT, nullptr, 0, &names, &values, false) !=
+        0)
+        return std::nullopt;
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+    api.SetImage(picture->pixels.data(), picture->width, picture->height, 3, picture->width * 3);
+
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = cancelled;
+    monitor.cancel_this = const_cast<CancelToken*>(&stop);
+    if (api.Recognize(&monitor) != 0 || stop.isCancelled()) return std::nullopt;
+
+    std::string text;
+    const std::unique_ptr<tesseract::ResultIterator> lines(api.GetIterator());
+    if (lines && !lines->Empty(tesseract::RIL_TEXTLINE)) {
+        do {
+            const std::unique_ptr<char[]> found(lines->GetUTF8Text(tesseract::RIL_TEXTLINE));
+            if (!found) continue;
+            const auto line = trimmedLine(found.get());
+            if (line.empty()) continue;
+            if (!text.empty()) text += '\n';
+            text += line;
+        } while (lines->Next(tesseract::RIL_TEXTLINE));
+    }
+    return text;
+}
+
+} // namespace quorin
