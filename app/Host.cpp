@@ -148,6 +148,7 @@ void Host::wire(const HostOptions& options) {
     desktopAsks = std::make_unique<DesktopAsks>(loop);
     desktopMethods = std::make_unique<DesktopMethods>(factory->desktopFeatures());
     registerDesktopMethods(*desktopMethods, factory->bridgeScriptExtras(), *desktopAsks);
+    wireRecognition();
 
     auto makeWindow = [application = options.application]() -> std::shared_ptr<Window> {
         return std::make_shared<GtkAppWindow>(application, "Quorin", mainWindowSize, mainWindowMinimumSize);

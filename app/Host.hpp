@@ -26,6 +26,7 @@
 #include "platform/SoupHttpClient.hpp"
 #include "platform/SqliteSearchIndex.hpp"
 #include "platform/Subscription.hpp"
+#include "platform/TesseractRecognizer.hpp"
 #include "platform/UnityLauncherEntry.hpp"
 #include "platform/WebKitEngine.hpp"
 #include "platform/WorkQueue.hpp"
@@ -52,6 +53,7 @@
 #include "shell/ShellPlaces.hpp"
 #include "shell/ShellServerMethods.hpp"
 #include "shell/StatusItem.hpp"
+#include "shell/TextRecognition.hpp"
 #include "shell/TitleBar.hpp"
 #include "shell/WebViewFactory.hpp"
 #include "shell/WindowManager.hpp"
@@ -196,6 +198,9 @@ class Host {
     DesktopServices desktopServices;
     std::unique_ptr<DesktopAsks> desktopAsks;
     std::unique_ptr<DesktopMethods> desktopMethods;
+    // Text recognition in the pictures the pages send.
+    TesseractRecognizer textRecognizer;
+    std::unique_ptr<TextRecognition> textRecognition;
     std::unique_ptr<WebViewFactory> factory;
     std::unique_ptr<WindowManager> windows;
     std::unique_ptr<Navigation> navigation;
@@ -277,6 +282,7 @@ class Host {
     void wireDock();
     void wireSearch();
     Task<void> forgetSearchPlace(std::string place);
+    void wireRecognition();
     StatusMenuSources statusSources();
 
     GtkApplication* application = nullptr;

@@ -18,7 +18,8 @@ TEST_F(StandInPage, BootsWithItsBootObjectAndPingsTheHost) {
 
     const auto boot = value("return quorinHost.boot;");
     // Under the test harness the places add no browser sign-in.
-    EXPECT_EQ(boot["desktop"], Json::array({"commandDone", "floatNote", "floatOnTop", "indexSpotlight"}));
+    EXPECT_EQ(boot["desktop"], Json::array({"commandDone", "floatNote", "floatOnTop", "indexSpotlight",
+                                            "openSystemSettings", "recognizeText", "screenAccess"}));
     EXPECT_EQ(boot["debug"], false);
     EXPECT_EQ(boot["shell"]["places"],
               (Json{{"current", "library"}, {"background", false}, {"server", nullptr}}));
