@@ -49,12 +49,14 @@ TEST(UprightPicture, TransparencyBecomesWhite) {
 
 TEST(UprightPicture, APictureTooLargeToDecodeIsRefusedFromItsHeader) {
     const auto png = TextPicture("", 8, 8).png();
-    // 9000 × 8000 is past the bound; 8000 × 8000 is within it but its data is missing.
+    // A header of 9000 × 8000 over the data of 8 × 8 pixels: past the bound.
     EXPECT_EQ(uprightPicture(TextPicture::withDeclaredSize(png, 9000, 8000), 3000, CancelToken()),
               std::nullopt);
     EXPECT_EQ(uprightPicture(TextPicture::withDeclaredSize(png, 100000, 100000), 3000, CancelToken()),
               std::nullopt);
-    EXPECT_EQ(sizeOf(uprightPicture(png, 3000, CancelToken())), std::pair(8, 8));
+    // Within the bound, the same file decodes what data it has.
+    EXPECT_EQ(sizeOf(uprightPicture(TextPicture::withDeclaredSize(png, 8000, 8000), 3000, CancelToken())),
+              std::pair(3000, 3000));
 }
 
 TEST(UprightPicture, ACancelledDecodingGivesNone) {
