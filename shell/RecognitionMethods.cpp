@@ -1,6 +1,5 @@
 #include "shell/RecognitionMethods.hpp"
 
-#include "platform/Base64.hpp"
 #include "shell/BridgeError.hpp"
 #include "shell/DesktopOptions.hpp"
 #include "shell/ShellOptions.hpp"
@@ -23,9 +22,7 @@ Task<json::Json> answerOpenSystemSettings(json::Json options) {
 } // namespace
 
 Task<json::Json> recognizeText(json::Json options, TextRecognition& recognition) {
-    const auto data = optionString(options, "data");
-    if (!data) throw unreadableImage();
-    auto image = base64::decode(*data);
+    auto image = bytesOption(options, "data");
     if (!image || image->empty() || image->size() > maxRecognizedImageBytes) throw unreadableImage();
     const auto handwriting = boolOption(options, "handwriting").value_or(false);
     auto reading = recognition.recognize(std::move(*image), handwriting, recognitionLimit);
