@@ -1,9 +1,9 @@
 #include "shell/TextRecognition.hpp"
 
 #include "platform/Awaitables.hpp"
-#include "platform/ContinuousSleep.hpp"
 #include "shell/reminders/GraphemePrefix.hpp"
 
+#include <algorithm>
 #include <deque>
 
 namespace quorin {
@@ -23,13 +23,14 @@ struct RecognitionLine {
     TextRecognizer& recognizer;
     SerialQueue& worker;
     std::deque<Job> waiting;
-    // The reading being waited on: its number (zero for none), its answer end and its token.
+    // The reading being waited on: its number (zero for none), its answer end, its token, and
+    // when its limit passes with the timer that looks at the clock next.
     std::uint64_t running = 0;
     std::uint64_t started = 0;
     std::optional<ReplyOnce<Text>> reply;
     CancelToken stop;
-    // Ends the time limits still counting when the service goes.
-    CancelToken closing;
+    ContinuousClock::time_point deadline;
+    RunLoop::TimerId timer = 0;
 };
 
 namespace {
@@ -42,6 +43,7 @@ void startNext(const std::shared_ptr<Line>& line);
 void answer(const std::shared_ptr<Line>& line, std::uint64_t reading, Text text, bool timedOut) {
     if (line->running != reading) return;
     line->running = 0;
+    line->loop.cancel(std::exchange(line->timer, 0));
     if (timedOut) line->stop.cancel();
     const auto reply = std::move(*line->reply);
     line->reply.reset();
@@ -49,10 +51,19 @@ void answer(const std::shared_ptr<Line>& line, std::uint64_t reading, Text text,
     startNext(line);
 }
 
-Task<void> timeLimit(RunLoop& loop, const Clock& clock, std::weak_ptr<Line> weak, std::uint64_t reading,
-                     std::chrono::nanoseconds limit, CancelToken closing) {
-    co_await pauseContinuous(loop, clock, limit, closing);
-    if (const auto line = weak.lock()) answer(line, reading, std::nullopt, true);
+// The loop's timers stand still while the machine sleeps, so the clock is looked at again at
+// least once a second.
+void watchLimit(const std::shared_ptr<Line>& line, std::uint64_t reading) {
+    const auto remaining = line->deadline - line->clock.continuousNow();
+    if (remaining <= remaining.zero()) return answer(line, reading, std::nullopt, true);
+    const std::weak_ptr<Line> weak = line;
+    line->timer = line->loop.postAfter(std::min<std::chrono::nanoseconds>(remaining, std::chrono::seconds(1)),
+                                       [weak, reading] {
+                                           const auto line = weak.lock();
+                                           if (!line || line->running != reading) return;
+                                           line->timer = 0;
+                                           watchLimit(line, reading);
+                                       });
 }
 
 void startNext(const std::shared_ptr<Line>& line) {
@@ -72,17 +83,18 @@ void startNext(const std::shared_ptr<Line>& line) {
             if (const auto line = weak.lock()) answer(line, reading, std::move(text), false);
         });
     });
-    spawn(line->loop, timeLimit(line->loop, line->clock, weak, reading, job.limit, line->closing));
+    line->deadline = line->clock.continuousNow() + job.limit;
+    watchLimit(line, reading);
 }
 
 } // namespace
 
 TextRecognition::TextRecognition(RunLoop& loop, const Clock& clock, TextRecognizer& recognizer)
     : line(std::make_shared<RecognitionLine>(
-          RecognitionLine{loop, clock, recognizer, worker, {}, 0, 0, {}, {}, {}})) {}
+          RecognitionLine{loop, clock, recognizer, worker, {}, 0, 0, {}, {}, {}, 0})) {}
 
 TextRecognition::~TextRecognition() {
-    line->closing.cancel();
+    line->loop.cancel(line->timer);
     line->stop.cancel();
     if (line->reply) (*line->reply)(std::nullopt);
     for (const auto& job : line->waiting)
