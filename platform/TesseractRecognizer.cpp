@@ -2,6 +2,7 @@
 
 #include "platform/UprightPicture.hpp"
 
+#include <dlfcn.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 
@@ -23,6 +24,15 @@ bool isLanguage(const std::string& name) {
 
 bool cancelled(void* token, int) {
     return static_cast<const CancelToken*>(token)->isCancelled();
+}
+
+// Tesseract's build may run its networks on OpenMP threads, a fixed number each time whatever
+// else runs; on a busy machine they crowd each other out and a reading takes many times as long.
+// OpenMP then sizes them by the machine's load instead. The setting is the calling thread's.
+void threadsByLoad() {
+    using SetDynamic = void (*)(int);
+    static const auto setDynamic = reinterpret_cast<SetDynamic>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"));
+    if (setDynamic) setDynamic(1);
 }
 
 std::string trimmedLine(const char* text) {
@@ -62,6 +72,7 @@ std::optional<std::string> TesseractRecognizer::read(ByteView image, bool handwr
             values.emplace_back("0");
         }
     }
+    threadsByLoad();
     tesseract::TessBaseAPI api;
     if (api.Init(nullptr, languages().c_str(), tesseract::OEM_DEFAULT, nullptr, 0, &names, &values, false) !=
         0)
