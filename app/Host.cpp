@@ -186,6 +186,7 @@ void Host::wire(const HostOptions& options) {
         return factory->installOfflineRules(config.isOffline());
     };
     wireMenus(options.application);
+    wireNotifications();
     application = options.application;
     wireStatus();
     wireDock();
@@ -552,6 +553,7 @@ Host::~Host() {
     memoryMonitor.reset();
     becameActive.reset();
     resignedActive.reset();
+    notificationResponses.reset();
     menuActions.reset();
     dockActions.reset();
     mainMenu.reset();

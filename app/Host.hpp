@@ -69,6 +69,7 @@
 #include "shell/menus/DockActions.hpp"
 #include "shell/menus/MainMenu.hpp"
 #include "shell/menus/PageZoom.hpp"
+#include "shell/notifications/NotificationResponses.hpp"
 #include "shell/places/Places.hpp"
 #include "shell/places/SavedPlaces.hpp"
 #include "shell/reminders/LocalReminders.hpp"
@@ -259,6 +260,8 @@ class Host {
     std::shared_ptr<search::Spotlight> spotlight;
     std::unique_ptr<GnomeSearchProvider> searchProvider;
     std::unique_ptr<search::NoteQueryService> noteQuery;
+    // What a click on a notification does.
+    std::unique_ptr<NotificationResponses> notificationResponses;
     // The program's quit path, for the Quit item; set by the application.
     std::function<void()> quit;
 
@@ -271,6 +274,7 @@ class Host {
     void wirePlaces();
     void wireAssistant(const HostOptions& options);
     void wireMenus(GtkApplication* application);
+    void wireNotifications();
     places::PlacesNeighbours placesNeighbours();
     Task<void> compileRules(std::string serviceHost);
     void addBrowserSignIn();

@@ -1,9 +1,9 @@
 #include "shell/DesktopRouter.hpp"
 
-#include "platform/Uuid.hpp"
 #include "shell/BridgeError.hpp"
 #include "shell/DesktopOptions.hpp"
 #include "shell/TitleBar.hpp"
+#include "shell/notifications/PageNotifications.hpp"
 
 #include <algorithm>
 #include <regex>
@@ -35,34 +35,16 @@ Json setBadge(DesktopRouter& router, const Json& options) {
     return Json::object();
 }
 
-// The page's notifications keep apart from the ones other services post.
-constexpr std::string_view pageNotificationPrefix = "quorin.page.";
-
 Json notify(DesktopRouter& router, const Json& options) {
-    auto* notifications = router.services().notifications;
-    if (!notifications || !loadDesktopSettings(router.settings()).notifications) return Json::object();
-    auto title = textOption(options, "title", 200);
-    if (title.empty()) return Json::object();
-    auto id = textOption(options, "id", 120);
-    const auto path = pagePathOption(options, "path");
-    const auto place = router.place();
-    Notification note;
-    note.id = std::string(pageNotificationPrefix) + (id.empty() ? Uuid::random().text() : id);
-    note.title = std::move(title);
-    note.body = textOption(options, "body", 400);
-    note.target =
-        Json{
-            {"id", std::move(id)},
-            {"path", path ? Json(*path) : Json(nullptr)},
-            {"kind", textOption(options, "kind", 40)},
-            {"thread", textOption(options, "thread", 80)},
-            {"threadTitle", textOption(options, "threadTitle", 120)},
-            {"commentThread", textOption(options, "commentThread", 80)},
-            {"place", place ? Json(*place) : Json(nullptr)},
-        }
-            .dump();
+    const auto& services = router.services();
+    if (!services.notifications || !loadDesktopSettings(router.settings()).notifications)
+        return Json::object();
+    const auto note = pageNoteFrom(options, router.place());
+    if (note.title.empty()) return Json::object();
+    if (services.isActive && services.isActive() && !showsWhileActive(note)) return Json::object();
     try {
-        notifications->post(std::move(note));
+        services.notifications->post(
+            systemNotification(note, services.savedPlaces ? services.savedPlaces() : places::State{}));
     } catch (const NotificationError&) {
         // No notification service on this desktop: the page is not told.
     }

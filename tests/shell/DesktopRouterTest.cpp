@@ -373,16 +373,17 @@ TEST_F(DesktopRouterTest, NotifyPostsTheNoteWithItsFieldsForAClick) {
               Json::object());
     ASSERT_EQ(notifications.posted().size(), 1u);
     const auto& posted = notifications.posted()[0];
-    EXPECT_EQ(posted.id, "quorin.page.c-1");
+    EXPECT_EQ(posted.id, "quorin.n.c-1");
     EXPECT_EQ(posted.title, std::string(200, 't'));
     EXPECT_EQ(posted.body, "Ana replied");
+    EXPECT_EQ(posted.subtitle, "");
     EXPECT_EQ(Json::parse(posted.target), (Json{{"id", "c-1"},
                                                 {"path", "/d/01HZ"},
                                                 {"kind", "comment"},
-                                                {"thread", "th"},
-                                                {"threadTitle", "Plans"},
                                                 {"commentThread", "ct"},
                                                 {"place", "acct:u1"}}));
+    ASSERT_EQ(posted.buttons.size(), 2u);
+    EXPECT_EQ(posted.buttons[0].label, "Reply");
 }
 
 TEST_F(DesktopRouterTest, NotifyWithoutAnIdOrAUsablePathStillPosts) {
@@ -391,14 +392,41 @@ TEST_F(DesktopRouterTest, NotifyWithoutAnIdOrAUsablePathStillPosts) {
         answer(*router, "notify", {{"title", "Due"}, {"path", path}});
     ASSERT_EQ(notifications.posted().size(), 3u);
     for (const auto& posted : notifications.posted()) {
-        EXPECT_TRUE(posted.id.starts_with("quorin.page.")) << posted.id;
-        EXPECT_GT(posted.id.size(), std::string("quorin.page.").size());
+        EXPECT_TRUE(posted.id.starts_with("quorin.n.")) << posted.id;
         const auto target = Json::parse(posted.target);
-        EXPECT_EQ(target["path"], nullptr);
-        EXPECT_EQ(target["place"], nullptr);
+        EXPECT_FALSE(target.contains("path"));
+        EXPECT_FALSE(target.contains("place"));
         EXPECT_EQ(target["kind"], "");
     }
     EXPECT_NE(notifications.posted()[0].id, notifications.posted()[1].id);
+}
+
+TEST_F(DesktopRouterTest, NotifyNamesThePlaceWhenThereAreSeveral) {
+    places::State saved;
+    saved.library = true;
+    saved.accounts.emplace_back().userId = "u1";
+    services.savedPlaces = [&] { return saved; };
+    auto router = routerFor(ViewRole::main, "library");
+    answer(*router, "notify", {{"title", "Due"}});
+    saved.accounts.clear();
+    answer(*router, "notify", {{"title", "Due"}});
+    ASSERT_EQ(notifications.posted().size(), 2u);
+    EXPECT_EQ(notifications.posted()[0].subtitle, "On this Mac");
+    EXPECT_EQ(notifications.posted()[1].subtitle, "");
+}
+
+TEST_F(DesktopRouterTest, WhileOurWindowIsActiveOnlyRemindersArePosted) {
+    bool active = true;
+    services.isActive = [&] { return active; };
+    auto router = routerFor(ViewRole::main);
+    for (const auto* kind : {"mention", "local-reminder", "assigned", "Due"})
+        answer(*router, "notify", {{"title", kind}, {"kind", kind}});
+    active = false;
+    answer(*router, "notify", {{"title", "mention"}, {"kind", "mention"}});
+    std::vector<std::string> titles;
+    for (const auto& posted : notifications.posted())
+        titles.push_back(posted.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"local-reminder", "Due", "mention"}));
 }
 
 TEST_F(DesktopRouterTest, NotifyPostsNothingWhenSwitchedOffUntitledOrUnavailable) {
