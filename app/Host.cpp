@@ -187,6 +187,7 @@ void Host::wire(const HostOptions& options) {
     };
     wireMenus(options.application);
     wireNotifications();
+    wireDownloads(options);
     application = options.application;
     wireStatus();
     wireDock();
@@ -553,6 +554,7 @@ Host::~Host() {
     memoryMonitor.reset();
     becameActive.reset();
     resignedActive.reset();
+    downloads.reset();
     notificationResponses.reset();
     menuActions.reset();
     dockActions.reset();

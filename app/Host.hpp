@@ -8,6 +8,7 @@
 #include "app/GtkFolderPicker.hpp"
 #include "app/GtkMenuActions.hpp"
 #include "app/MenuPopover.hpp"
+#include "app/WebKitDownloads.hpp"
 #include "platform/BrowserWebAuthSession.hpp"
 #include "platform/Clock.hpp"
 #include "platform/EnchantSpelling.hpp"
@@ -115,6 +116,8 @@ struct HostOptions {
     HttpClient* cloudHttp = nullptr;
     // None: the assistant's providers at their own public hosts.
     std::optional<ai::ProviderEndpoints> providerEndpoints = {};
+    // None: GTK's save chooser, alerts and recent files for downloads.
+    std::shared_ptr<DownloadDesktop> downloadDesktop = {};
 };
 
 class Host {
@@ -262,6 +265,9 @@ class Host {
     std::unique_ptr<search::NoteQueryService> noteQuery;
     // What a click on a notification does.
     std::unique_ptr<NotificationResponses> notificationResponses;
+    // The web views' downloads and what they need of the desktop.
+    std::shared_ptr<DownloadDesktop> downloadDesktop;
+    std::unique_ptr<WebKitDownloads> downloads;
     // The program's quit path, for the Quit item; set by the application.
     std::function<void()> quit;
 
@@ -275,6 +281,7 @@ class Host {
     void wireAssistant(const HostOptions& options);
     void wireMenus(GtkApplication* application);
     void wireNotifications();
+    void wireDownloads(const HostOptions& options);
     places::PlacesNeighbours placesNeighbours();
     Task<void> compileRules(std::string serviceHost);
     void addBrowserSignIn();

@@ -3,6 +3,7 @@
 #include "shell/AppLinks.hpp"
 #include "shell/AppScheme.hpp"
 #include "shell/Url.hpp"
+#include "shell/downloads/DownloadNames.hpp"
 
 #include <map>
 
@@ -37,6 +38,16 @@ std::optional<std::string> uriOf(WebKitURIRequest* request) {
     return std::string(uri);
 }
 
+// Only HTTP responses carry headers.
+bool responseShouldDownload(WebKitResponsePolicyDecision* decision) {
+    std::optional<std::string> disposition;
+    if (auto* response = webkit_response_policy_decision_get_response(decision))
+        if (auto* headers = webkit_uri_response_get_http_headers(response))
+            if (const char* value = soup_message_headers_get_one(headers, "Content-Disposition"))
+                disposition = value;
+    return shouldDownload(webkit_response_policy_decision_is_mime_type_supported(decision), disposition);
+}
+
 bool staysInApplication(const std::string& uri) {
     if (uri.starts_with("about:")) return true;
     const auto url = parseUrl(uri);
@@ -51,13 +62,17 @@ gboolean onDecidePolicy(::WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
         const auto uri = uriOf(webkit_response_policy_decision_get_request(response));
+        const bool download = responseShouldDownload(response);
         if (!webkit_response_policy_decision_is_main_frame_main_resource(response) || !uri ||
-            staysInApplication(*uri))
-            return FALSE;
+            staysInApplication(*uri)) {
+            if (!download) return FALSE;
+            webkit_policy_decision_download(decision);
+            return TRUE;
+        }
         const auto started = attached->byUser.find(*uri);
         const bool byUser = started != attached->byUser.end() && started->second;
         attached->byUser.clear();
-        const NavigationRequest request{uri, false, NavigationRequest::Target::mainFrame, byUser};
+        const NavigationRequest request{uri, download, NavigationRequest::Target::mainFrame, byUser};
         attached->navigation.decidePolicy(attached->view, request, respond);
         return TRUE;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Hands a WebKitGTK view's navigation signals to the navigation policy: decisions, new-window
-// requests, finished and failed loads, an ended web-content process and media requests.
+// requests, finished and failed loads, an ended web-content process and media requests. A
+// response the view cannot show, or one sent as an attachment, becomes a download.
 //
 // WebKitGTK does not say which frame a navigation targets: the frame name is empty for an
 // iframe loading its source as for the main frame, and scripts the host runs in the page count

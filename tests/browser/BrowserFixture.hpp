@@ -1,12 +1,14 @@
 #pragma once
 // A window on the stand-in web bundle, made by the program's own host over a temporary data
 // folder: the same object graph as the program, with an in-memory keychain, scripted
-// notifications and service discovery and, unless a test asks for the system's chooser, a
-// scripted folder picker. The GLib main context runs while a test waits for the page.
+// notifications, service discovery and download dialogs and, unless a test asks for the
+// system's choosers, a scripted folder picker and file saver. The GLib main context runs while
+// a test waits for the page.
 #include "app/Host.hpp"
 #include "platform/testing/MemoryKeychain.hpp"
 #include "platform/testing/ScriptedNotifications.hpp"
 #include "platform/testing/ScriptedServiceBrowser.hpp"
+#include "tests/support/ScriptedDownloadDesktop.hpp"
 #include "tests/support/ScriptedFileSaver.hpp"
 #include "tests/support/ScriptedFolderPicker.hpp"
 #include "tests/support/TempFolder.hpp"
@@ -77,6 +79,7 @@ class BrowserTest : public ::testing::Test {
                 },
             .cloudHttp = cloudHttp,
             .providerEndpoints = providerEndpoints,
+            .downloadDesktop = downloadDesktop,
         });
         host->library->iterations = 1000;
     }
@@ -202,6 +205,7 @@ class BrowserTest : public ::testing::Test {
     std::shared_ptr<ScriptedNotifications> notifications =
         std::make_shared<ScriptedNotifications>(notificationLoop, clock);
     std::shared_ptr<ScriptedServiceBrowser> serviceBrowser = std::make_shared<ScriptedServiceBrowser>();
+    std::shared_ptr<ScriptedDownloadDesktop> downloadDesktop = std::make_shared<ScriptedDownloadDesktop>();
     // The pages the host asked a browser to show, in order.
     std::vector<std::string> browserPages;
     GtkApplication* application = nullptr;
