@@ -15,6 +15,54 @@ GVariant* targetValue(const std::string& target) {
     return g_variant_new_string(utf8(target).c_str());
 }
 
+bool answersTrue(GDBusConnection* bus, const char* method, GVariant* parameters) {
+    GVariant* answer = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method, parameters,
+        G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+    if (!answer) return false;
+    gboolean yes = FALSE;
+    g_variant_get(answer, "(b)", &yes);
+    g_variant_unref(answer);
+    return yes;
+}
+
+bool serverTakesBodyMarkup(GDBusConnection* bus) {
+    GVariant* answer =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                    "org.freedesktop.Notifications", "GetCapabilities", nullptr,
+                                    G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+    if (!answer) return false;
+    GVariantIter* capabilities = nullptr;
+    g_variant_get(answer, "(as)", &capabilities);
+    bool markup = false;
+    const gchar* capability = nullptr;
+    while (g_variant_iter_next(capabilities, "&s", &capability))
+        markup = markup || g_str_equal(capability, "body-markup");
+    g_variant_iter_free(capabilities);
+    g_variant_unref(answer);
+    return markup;
+}
+
+// GIO hands the body on as it is only through its freedesktop backend, the one it picks when
+// told to or when neither a sandbox portal nor org.gtk.Notifications is there; a server of
+// that interface may then read it as markup.
+bool bodyReadAsMarkup(GDBusConnection* bus) {
+    if (const char* chosen = g_getenv("GNOTIFICATION_BACKEND")) {
+        if (!g_str_equal(chosen, "freedesktop")) return false;
+    } else {
+        if (g_file_test("/.flatpak-info", G_FILE_TEST_EXISTS) || g_getenv("GTK_USE_PORTAL")) return false;
+        if (answersTrue(bus, "NameHasOwner", g_variant_new("(s)", "org.gtk.Notifications"))) return false;
+    }
+    return serverTakesBodyMarkup(bus);
+}
+
+std::string escaped(const std::string& text) {
+    gchar* made = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
+    std::string copy(made);
+    g_free(made);
+    return copy;
+}
+
 std::string bodyOf(const Notification& notification) {
     if (notification.subtitle.empty()) return notification.body;
     if (notification.body.empty()) return notification.subtitle;
@@ -91,7 +139,8 @@ bool GioNotifications::canShow() const {
 
 void GioNotifications::show(const Notification& notification) {
     GNotification* made = g_notification_new(utf8(notification.title).c_str());
-    if (auto body = bodyOf(notification); !body.empty()) g_notification_set_body(made, utf8(body).c_str());
+    if (auto body = utf8(bodyOf(notification)); !body.empty())
+        g_notification_set_body(made, (bodyIsMarkup() ? escaped(body) : body).c_str());
     const std::string detailed = std::string("app.") + actionName;
     g_notification_set_default_action_and_target_value(made, detailed.c_str(),
                                                        targetValue(notification.target));
@@ -100,6 +149,11 @@ void GioNotifications::show(const Notification& notification) {
                                                     targetValue(button.target));
     g_application_send_notification(application, utf8(notification.id).c_str(), made);
     g_object_unref(made);
+}
+
+bool GioNotifications::bodyIsMarkup() {
+    if (!markup) markup = bodyReadAsMarkup(g_application_get_dbus_connection(application));
+    return *markup;
 }
 
 } // namespace quorin

@@ -3,13 +3,16 @@
 // desktop's notification service (GIO picks org.gtk.Notifications or
 // org.freedesktop.Notifications). A click or a button comes back as the application's action
 // "notification-activated", which this object registers and which carries the target text.
-// Linux asks no permission per application: the permission is always granted.
+// Linux asks no permission per application: the permission is always granted. Texts are plain:
+// a body that would reach a server reading markup is escaped first.
 #include "platform/Log.hpp"
 #include "platform/NotificationSchedule.hpp"
 #include "platform/Notifications.hpp"
 #include "platform/Observable.hpp"
 
 #include <gio/gio.h>
+
+#include <optional>
 
 namespace quorin {
 
@@ -36,6 +39,9 @@ class GioNotifications final : public Notifications {
     static void onActivated(GSimpleAction*, GVariant* target, gpointer self);
     bool canShow() const;
     void show(const Notification& notification);
+    // Whether the notification server reads bodies as markup, which page text must not be;
+    // asked once.
+    bool bodyIsMarkup();
 
     GApplication* application;
     GSimpleAction* action;
@@ -44,6 +50,7 @@ class GioNotifications final : public Notifications {
     NotificationSchedule schedule;
     // The target of the last activation; every activation notifies.
     Observable<std::string> activations;
+    std::optional<bool> markup;
 };
 
 } // namespace quorin

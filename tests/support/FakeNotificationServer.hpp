@@ -26,6 +26,8 @@ class FakeNotificationServer {
                       [this](const std::string& method, GVariant* parameters, GDBusMethodInvocation* call) {
                           if (method == "Notify")
                               notify(parameters, call);
+                          else if (method == "GetCapabilities")
+                              answerCapabilities(call);
                           else
                               close(parameters, call);
                       });
@@ -43,6 +45,11 @@ class FakeNotificationServer {
 
     void invoke(guint32 id, const std::string& action) {
         service.emit(path, name, "ActionInvoked", g_variant_new("(us)", id, action.c_str()));
+    }
+    // What GetCapabilities answers; "actions" and "body" until told otherwise.
+    void setCapabilities(std::vector<std::string> told) {
+        std::lock_guard lock(mutex);
+        capabilities = std::move(told);
     }
     // Returns once the bus has routed every signal sent so far.
     void drain() { service.drain(); }
@@ -63,6 +70,7 @@ class FakeNotificationServer {
         "<arg type='as' direction='in'/><arg type='a{sv}' direction='in'/><arg type='i' direction='in'/>"
         "<arg type='u' direction='out'/></method>"
         "<method name='CloseNotification'><arg type='u' direction='in'/></method>"
+        "<method name='GetCapabilities'><arg type='as' direction='out'/></method>"
         "<signal name='ActionInvoked'><arg type='u'/><arg type='s'/></signal>"
         "<signal name='NotificationClosed'><arg type='u'/><arg type='u'/></signal>"
         "</interface></node>";
@@ -91,6 +99,17 @@ class FakeNotificationServer {
         g_dbus_method_invocation_return_value(call, g_variant_new("(u)", made.id));
     }
 
+    void answerCapabilities(GDBusMethodInvocation* call) {
+        GVariantBuilder list;
+        g_variant_builder_init(&list, G_VARIANT_TYPE("as"));
+        {
+            std::lock_guard lock(mutex);
+            for (const auto& each : capabilities)
+                g_variant_builder_add(&list, "s", each.c_str());
+        }
+        g_dbus_method_invocation_return_value(call, g_variant_new("(as)", &list));
+    }
+
     void close(GVariant* parameters, GDBusMethodInvocation* call) {
         guint32 id = 0;
         g_variant_get(parameters, "(u)", &id);
@@ -107,6 +126,7 @@ class FakeNotificationServer {
     guint32 lastId = 0;
     std::vector<Shown> notified;
     std::vector<guint32> closedIds;
+    std::vector<std::string> capabilities{"actions", "body"};
 };
 
 } // namespace quorin::testing

@@ -132,6 +132,27 @@ TEST_F(GioNotificationsOnSessionBus, TheSubtitleOpensTheBodyAndTextsArriveAsUtf8
     }
 }
 
+TEST_F(GioNotificationsOnSessionBus, AServerThatReadsMarkupGetsTheBodyEscaped) {
+    auto made = note("quorin.n.m", "<b>Title</b>");
+    made.body = "<a href=\"https://example.org\">x</a> & <img src=\"file:///etc/passwd\">";
+    server->setCapabilities({"actions", "body", "body-markup"});
+    notifications->post(made);
+    ASSERT_TRUE(serverShows(1));
+    server->setCapabilities({"actions", "body"});
+    EXPECT_EQ(server->shown()[0].summary, "<b>Title</b>");
+    EXPECT_EQ(server->shown()[0].body,
+              "&lt;a href=&quot;https://example.org&quot;&gt;x&lt;/a&gt; &amp; &lt;img "
+              "src=&quot;file:///etc/passwd&quot;&gt;");
+
+    // Asked again by a new program's notifications, a server without markup gets the text as it is.
+    listening.reset();
+    notifications.reset();
+    notifications = std::make_unique<GioNotifications>(application, loop, clock);
+    notifications->post(made);
+    ASSERT_TRUE(serverShows(2));
+    EXPECT_EQ(server->shown()[1].body, made.body);
+}
+
 TEST_F(GioNotificationsOnSessionBus, ClickingTheNotificationOrAButtonHandsBackItsTarget) {
     const std::string tricky = R"json({"path":"/n/a'b\"c)(","text":"ü \\ (x)"})json";
     auto first = note("first");
