@@ -72,15 +72,6 @@ class SystemSavePanel : public SavePanel {
         EXPECT_TRUE(spinUntil([] { return shownChooser() != nullptr; })) << "no save panel was shown";
         return shownChooser();
     }
-    static std::optional<fs::path> currentFolder(GtkWindow* chooser) {
-        GFile* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
-        if (!folder) return std::nullopt;
-        char* path = g_file_get_path(folder);
-        g_object_unref(folder);
-        std::optional<fs::path> current = path ? std::optional<fs::path>(path) : std::nullopt;
-        g_free(path);
-        return current;
-    }
     GtkWindow* mainWindow() const { return static_cast<GtkAppWindow&>(*controller->window()).gtkWindow(); }
 };
 
@@ -98,10 +89,9 @@ TEST_F(SystemSavePanel, OffersTheCleanedNameModalToThePagesWindowAndSavesIntoThe
     EXPECT_STREQ(offered, "Q3-Plan- notes.md");
     g_free(offered);
 
-    GFile* target = g_file_new_for_path(folder.c_str());
-    ASSERT_TRUE(gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), target, nullptr));
-    g_object_unref(target);
-    ASSERT_TRUE(spinUntil([&] { return currentFolder(chooser) == folder; }));
+    // Typed as a person would, a whole path: the chooser's folder changes take their own time.
+    const auto typed = (folder / "Q3-Plan- notes.md").string();
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), typed.c_str());
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
 
     EXPECT_EQ(savedAnswer(), (Json{{"value", true}}));
