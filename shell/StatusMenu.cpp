@@ -1,5 +1,7 @@
 #include "shell/StatusMenu.hpp"
 
+#include "shell/menus/MenuAccelerators.hpp"
+
 #include <algorithm>
 #include <cctype>
 
@@ -93,7 +95,8 @@ std::vector<StatusMenuItem> buildStatusMenu(const StatusMenuSources& s, bool com
     std::vector<Item> menu;
     if (!compact) {
         Item note = action("Menu Bar Note", s.showMenuBarNote);
-        note.key = s.shortcut;
+        // The global shortcut, named as the other menus name keys.
+        if (const auto key = menus::menuKeyEquivalent(s.shortcut)) note.key = menus::trayAccelerator(*key);
         menu.push_back(std::move(note));
     }
     menu.push_back(action("Quick Add Task…", [s, compact] {

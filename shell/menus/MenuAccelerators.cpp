@@ -96,6 +96,17 @@ std::string gtkAccelerator(const MenuKey& key) {
     return text + name;
 }
 
+std::string trayAccelerator(const MenuKey& key) {
+    const auto name = keyName(key.key);
+    if (name.empty()) return {};
+    std::string text;
+    if (key.mods & command || key.mods & control) text += "Ctrl+";
+    if (key.mods & command && key.mods & control) text += "Super+";
+    if (key.mods & shift) text += "Shift+";
+    if (key.mods & option) text += "Alt+";
+    return text + name;
+}
+
 std::optional<MenuKey> menuKeyEquivalent(std::string_view accelerator) {
     if (accelerator.empty()) return std::nullopt;
     const auto parts = split(accelerator);

@@ -44,7 +44,7 @@ class StatusMenuTest : public ::testing::Test {
         made.currentPlace = "library";
         made.recents = recents;
         made.statusText = status;
-        made.shortcut = "Alt+Space";
+        made.shortcut = shortcut;
         made.showMenuBarNote = [this] { log.push_back("note"); };
         made.hideMenuBarNote = [this] { log.push_back("hide note"); };
         made.quickAdd = [this] { log.push_back("quick add"); };
@@ -64,6 +64,7 @@ class StatusMenuTest : public ::testing::Test {
     std::map<std::string, std::string> placeTitles{{"library", "Library"}, {"acct:u1", "Work"}};
     std::vector<RecentNote> recents;
     std::string status;
+    std::string shortcut = "Alt+Space";
     std::vector<std::string> log;
 };
 
@@ -94,9 +95,28 @@ TEST_F(StatusMenuTest, TheBareFullMenu) {
     EXPECT_EQ(titles(menu),
               (std::vector<std::string>{"Menu Bar Note", "Quick Add Task…", "New Note", "Search Quorin…", "-",
                                         "Open Quorin", "Settings…", "-", "Quit Quorin"}));
-    EXPECT_EQ(named(menu, "Menu Bar Note").key, "Alt+Space");
+    EXPECT_EQ(named(menu, "Menu Bar Note").key, "Alt+space");
     EXPECT_EQ(named(menu, "Settings…").key, "Ctrl+comma");
     EXPECT_EQ(named(menu, "Quit Quorin").key, "Ctrl+Q");
+}
+
+TEST_F(StatusMenuTest, TheMenuBarNoteKeyIsTheShortcutAsTheMenusNameKeysOrNone) {
+    const struct {
+        std::string shortcut;
+        std::string key;
+    } cases[] = {
+        {"CmdOrCtrl+Shift+K", "Ctrl+Shift+k"},
+        {"Command+Control+N", "Ctrl+Super+n"},
+        {"Ctrl+Option+Return", "Ctrl+Alt+Return"},
+        {"alt+Space", ""},
+        {"Alt+", ""},
+        {"Ctrl+F25", ""},
+        {"", ""},
+    };
+    for (const auto& row : cases) {
+        shortcut = row.shortcut;
+        EXPECT_EQ(named(buildStatusMenu(sources(), false), "Menu Bar Note").key, row.key) << row.shortcut;
+    }
 }
 
 TEST_F(StatusMenuTest, TenRecentNotesListTheFirstEightWithNumberKeys) {

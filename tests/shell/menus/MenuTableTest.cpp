@@ -168,6 +168,9 @@ TEST(MenuKeyEquivalent, ItsKeysHaveAcceleratorsToo) {
     EXPECT_EQ(gtkAccelerator(*menuKeyEquivalent("Alt+Space")), "<Alt>space");
     EXPECT_EQ(gtkAccelerator(*menuKeyEquivalent("Cmd+Ctrl+F12")), "<Control><Super>F12");
     EXPECT_EQ(gtkAccelerator(*menuKeyEquivalent("Ctrl+Shift+Return")), "<Control><Shift>Return");
+    EXPECT_EQ(trayAccelerator(*menuKeyEquivalent("Alt+Space")), "Alt+space");
+    EXPECT_EQ(trayAccelerator(*menuKeyEquivalent("Cmd+Ctrl+F12")), "Ctrl+Super+F12");
+    EXPECT_EQ(trayAccelerator(*menuKeyEquivalent("Shift+Option+/")), "Shift+Alt+slash");
 }
 
 } // namespace
