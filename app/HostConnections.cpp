@@ -3,6 +3,7 @@
 #include "app/Host.hpp"
 
 #include "shell/MainWindowController.hpp"
+#include "shell/Updater.hpp"
 
 namespace quorin {
 
@@ -23,6 +24,9 @@ void Host::connectParts() {
         menuBarNote->ensureView();
         menuBarNote->note().show();
     };
+
+    // No updater runs here, so the title hides the update item.
+    mainMenu->updateTitleHook = Updater::itemTitle;
 
     statusHooks.perform = [this](const std::string& id) { mainMenu->perform(id); };
     statusHooks.switchPlaceInPage = [this](const std::string& path, const std::optional<std::string>& place) {

@@ -106,8 +106,8 @@ Task<void> AppDelegate::runLaunchSequence(std::shared_ptr<AppDelegate> self) {
     const auto work = std::exchange(self->deferred, {});
     for (const auto& each : work)
         each();
+    // The package manager updates the program: no updater starts here.
     self->parts.activate();
-    if (self->startUpdater) self->startUpdater();
 }
 
 Task<bool> AppDelegate::runSteps() {

@@ -51,7 +51,6 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
     std::function<void()> installChrome;
     // Services started when launching has finished, in this order.
     std::vector<std::function<void()>> startServices;
-    std::function<void()> startUpdater;
 
     void willFinishLaunching();
     // Starts the launch sequence and returns at once.

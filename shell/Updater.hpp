@@ -8,8 +8,6 @@
 namespace quorin {
 
 struct Updater {
-    static constexpr bool isEnabled() { return false; }
-
     // The feed under the base address from "QUORIN_UPDATE_URL": an https address, or one on
     // localhost whatever its scheme, without its trailing slashes, then "/mac/appcast.xml".
     // None when the base is unset or unusable.

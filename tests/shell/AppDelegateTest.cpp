@@ -116,7 +116,6 @@ TEST_F(AppDelegateTest, LaunchRunsTheStepsInOrderAndOpensTheFirstWindowAtTheStar
         co_return true;
     });
     delegate->afterLaunch([&] { ran.push_back("deferred"); });
-    delegate->startUpdater = [&] { ran.push_back("updater"); };
     delegate->receiveURL("quorin://new");
     delegate->willFinishLaunching();
     delegate->didFinishLaunching();
@@ -124,7 +123,7 @@ TEST_F(AppDelegateTest, LaunchRunsTheStepsInOrderAndOpensTheFirstWindowAtTheStar
     EXPECT_FALSE(delegate->launched());
     loop.advance(10ms);
     EXPECT_TRUE(delegate->launched());
-    EXPECT_EQ(ran, (std::vector<std::string>{"services", "chrome", "places", "deferred", "updater"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"services", "chrome", "places", "deferred"}));
     EXPECT_EQ(firstLoads(), std::vector<std::string>{"app://quorin/"});
     EXPECT_GE(activations, 1);
     EXPECT_TRUE(delegate->pendingLinks().empty());
