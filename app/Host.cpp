@@ -219,6 +219,7 @@ void Host::wireChrome() {
         .placesSwitched = places->switched,
         .setOpenAtLogin = [this](bool on) { applyOpenAtLogin(on, config, loginItem, loginQueue); },
         .dataFolderTag = config.dataFolderTag(),
+        .pageScriptNames = factory->bridgeScriptExtras(),
     });
     desktopState.applySettings = [this](const DesktopSettings& next, const DesktopSettings& old) {
         chrome->apply(next, old);

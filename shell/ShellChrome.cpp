@@ -16,6 +16,7 @@ void run(const std::function<void()>& hook) {
 ShellChrome::ShellChrome(Parts parts) : parts(std::move(parts)) {}
 
 void ShellChrome::install() {
+    parts.pageScriptNames.emplace_back(chromePageScript);
     auto& steps = parts.delegate.launchSteps;
     steps.insert(steps.begin(), [this] { return launchStep(); });
     parts.hotKey.action = [this] { hotKeyAction(); };

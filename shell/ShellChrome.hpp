@@ -15,9 +15,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorin {
+
+// The web application's script that reports a page's chrome to the menus.
+inline constexpr std::string_view chromePageScript = "chrome-page";
 
 class ShellChrome {
   public:
@@ -35,6 +39,8 @@ class ShellChrome {
         std::function<void(bool on)> setOpenAtLogin;
         // The custom data folder's tag, part of the search domains.
         std::optional<std::string> dataFolderTag;
+        // The page scripts every later web view gets with its bridge, by resource name.
+        std::vector<std::string>& pageScriptNames;
     };
 
     explicit ShellChrome(Parts parts);
@@ -44,9 +50,9 @@ class ShellChrome {
     // Filled by the parts built elsewhere before install.
     ChromeHooks hooks;
 
-    // Once, before launching finishes: the hot key's action, the window manager's hooks, the
-    // launch step in front of the others, the place-switch handler, and the refreshes that
-    // follow what the pages report.
+    // Once, before launching finishes: the page script that reports the page's chrome, the hot
+    // key's action, the window manager's hooks, the launch step in front of the others, the place-switch
+    // handler, and the refreshes that follow what the pages report.
     void install();
     // The settings in force from now on, against the ones before (none at launch).
     void apply(const DesktopSettings& next, const std::optional<DesktopSettings>& old);

@@ -41,6 +41,7 @@ class ShellChromeTest : public quorin::testing::WindowFixture {
     std::vector<std::function<void(const std::optional<std::string>&)>> switched;
     std::vector<bool> loginChanges;
     std::vector<std::string> told;
+    std::vector<std::string> scriptNames{"capabilities"};
     std::shared_ptr<AppDelegate> delegate =
         AppDelegate::make({loop, *manager, places, nullptr, [this] { ++activations; }, "quorin", false});
     ShellChrome chrome{{
@@ -53,6 +54,7 @@ class ShellChromeTest : public quorin::testing::WindowFixture {
         .placesSwitched = switched,
         .setOpenAtLogin = [this](bool on) { loginChanges.push_back(on); },
         .dataFolderTag = std::nullopt,
+        .pageScriptNames = scriptNames,
     }};
 };
 
@@ -63,6 +65,12 @@ TEST_F(ShellChromeTest, TheFirstLaunchStepAppliesTheStoredSettings) {
     EXPECT_EQ(defaults.value(std::string(desktopSettingsKey)), desktopSettingsDictionary({}));
     EXPECT_EQ(told, (std::vector<std::string>{"status", "menuKey", "badge", "next step"}));
     EXPECT_TRUE(loginChanges.empty());
+}
+
+TEST_F(ShellChromeTest, LaterPagesGetTheScriptThatReportsTheirChrome) {
+    delegate->installChrome = [this] { chrome.install(); };
+    delegate->willFinishLaunching();
+    EXPECT_EQ(scriptNames, (std::vector<std::string>{"capabilities", "chrome-page"}));
 }
 
 TEST_F(ShellChromeTest, TheLaunchStepKeepsAStoredShortcutItCannotRegister) {
