@@ -15,6 +15,8 @@ namespace quorin {
 QuorinApplication::QuorinApplication()
     : application(gtk_application_new(applicationId(hostConfiguration().dataFolderTag()).c_str(),
                                       G_APPLICATION_HANDLES_OPEN)) {
+    // The session manager then asks before the session ends ("query-end").
+    g_object_set(application, "register-session", TRUE, nullptr);
     g_signal_connect(application, "startup", G_CALLBACK(onStartup), this);
     g_signal_connect(application, "activate", G_CALLBACK(onActivate), this);
     g_signal_connect(application, "open", G_CALLBACK(onOpen), this);
@@ -127,11 +129,16 @@ gboolean QuorinApplication::onSignal(gpointer self) {
 
 void QuorinApplication::requestQuit() {
     if (!host) return quitNow();
-    if (host->delegate->replyOnQuit([this] { quitNow(); }) == AppDelegate::TerminateReply::now) quitNow();
+    if (host->delegate->replyOnQuit([this] { quitNow(); }) == AppDelegate::TerminateReply::now)
+        return quitNow();
+    if (!quitting && !logoutInhibit)
+        logoutInhibit = gtk_application_inhibit(application, gtk_application_get_active_window(application),
+                                                GTK_APPLICATION_INHIBIT_LOGOUT, "Saving your notes");
 }
 
 void QuorinApplication::quitNow() {
     if (std::exchange(quitting, true)) return;
+    if (logoutInhibit) gtk_application_uninhibit(application, std::exchange(logoutInhibit, 0));
     if (host) host->willQuit();
     g_application_quit(G_APPLICATION(application));
 }

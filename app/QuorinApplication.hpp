@@ -37,6 +37,8 @@ class QuorinApplication {
     GtkApplication* application;
     std::unique_ptr<Host> host;
     bool quitting = false;
+    // Holds off the end of the session while the pages hear page-hide; 0 while none is held.
+    guint logoutInhibit = 0;
 };
 
 } // namespace quorin
