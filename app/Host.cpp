@@ -201,6 +201,8 @@ void Host::wireDesktopServices() {
     hotKey = std::make_unique<HotKey>(loop, *globalKeys);
     spelling = std::make_unique<EnchantSpelling>();
     spellChecker = std::make_unique<SpellChecker>(*spelling);
+    // Pages check spelling as the person types, in the person's languages.
+    engine.checkSpelling(spelling->languages());
     desktopServices = {
         .hotKey = hotKey.get(),
         .notifications = config.isRunningTests() ? nullptr : notifications.get(),

@@ -3,6 +3,7 @@
 #include "platform/Files.hpp"
 #include "platform/Log.hpp"
 #include "platform/WebKitContentRules.hpp"
+#include "platform/WebKitFeatures.hpp"
 
 #include <libsoup/soup.h>
 #include <sys/stat.h>
@@ -26,17 +27,6 @@ void makePrivateFolder(const std::filesystem::path& folder) {
         log.error({"cannot make a private web data folder ", Log::Private(folder.string()), ": ",
                    Log::Public(error.code().message())});
     }
-}
-
-// A runtime feature of the settings, by its identifier; one this WebKit lacks is left alone.
-void setFeature(WebKitSettings* settings, std::string_view identifier, bool enabled) {
-    WebKitFeatureList* features = webkit_settings_get_all_features();
-    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-        WebKitFeature* feature = webkit_feature_list_get(features, i);
-        if (identifier == webkit_feature_get_identifier(feature))
-            webkit_settings_set_feature_enabled(settings, feature, enabled);
-    }
-    webkit_feature_list_unref(features);
 }
 
 // Bodies beyond this are cut off, as the scheme's own body reading does.
@@ -140,6 +130,15 @@ void WebKitEngine::clearMemoryCache() {
                                       WEBKIT_WEBSITE_DATA_MEMORY_CACHE, 0, nullptr, nullptr, nullptr);
 }
 
+void WebKitEngine::checkSpelling(const std::vector<std::string>& languages) {
+    std::vector<const char*> names;
+    for (const auto& language : languages)
+        names.push_back(language.c_str());
+    names.push_back(nullptr);
+    webkit_web_context_set_spell_checking_languages(webContext, names.data());
+    webkit_web_context_set_spell_checking_enabled(webContext, !languages.empty());
+}
+
 WebKitEngine::~WebKitEngine() {
     g_object_unref(networkSession);
     g_object_unref(webContext);
@@ -180,10 +179,7 @@ std::shared_ptr<WebView> WebKitEngine::makeView(const WebViewSetup& setup) {
     if (!setup.applicationName.empty())
         webkit_settings_set_user_agent_with_application_details(settings, setup.applicationName.c_str(),
                                                                 setup.applicationVersion.c_str());
-    if (!setup.hiddenPageThrottling) {
-        setFeature(settings, "HiddenPageDOMTimerThrottling", false);
-        setFeature(settings, "PageVisibilityBasedProcessSuppression", false);
-    }
+    if (!setup.hiddenPageThrottling) setHiddenPageThrottling(settings, true);
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
     for (const auto& list : setup.ruleLists)
         if (auto* compiled = dynamic_cast<WebKitContentRuleList*>(list.get()))

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace quorin {
 
@@ -28,6 +30,9 @@ class WebKitEngine final : public WebEngine {
 
     // Drops what the engine keeps in memory of loaded resources; nothing on disk changes.
     void clearMemoryCache();
+    // Every view marks misspelled words as the person types, with the dictionaries of these
+    // languages ("en_US"); none turns the checking off.
+    void checkSpelling(const std::vector<std::string>& languages);
 
     WebKitWebContext* context() const { return webContext; }
     WebKitNetworkSession* session() const { return networkSession; }

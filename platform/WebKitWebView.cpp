@@ -1,6 +1,7 @@
 #include "platform/WebKitWebView.hpp"
 
 #include "platform/ContextMenuPruning.hpp"
+#include "platform/WebKitFeatures.hpp"
 
 #include <algorithm>
 #include <array>
@@ -196,6 +197,24 @@ void WebKitWebView::setPageZoom(double factor) {
 
 double WebKitWebView::pageZoom() const {
     return webkit_web_view_get_zoom_level(view);
+}
+
+void WebKitWebView::setDrawsBackground(bool draws) {
+    if (draws == !ownBackground) return;
+    if (draws) {
+        webkit_web_view_set_background_color(view, &*ownBackground);
+        ownBackground.reset();
+        return;
+    }
+    GdkRGBA colour;
+    webkit_web_view_get_background_color(view, &colour);
+    ownBackground = colour;
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view, &clear);
+}
+
+void WebKitWebView::setHiddenPageThrottling(bool keepAwake) {
+    quorin::setHiddenPageThrottling(webkit_web_view_get_settings(view), keepAwake);
 }
 
 void WebKitWebView::load(const std::string& url) {

@@ -22,6 +22,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,8 @@ class WebKitWebView final : public WebView, public std::enable_shared_from_this<
     void markLoaded() override { isLoaded = true; }
     void setPageZoom(double factor) override;
     double pageZoom() const override;
+    void setDrawsBackground(bool draws) override;
+    void setHiddenPageThrottling(bool keepAwake) override;
 
     void setMouseDownHook(std::function<bool(const PointerPress&)> hook) override;
     std::string title() const override;
@@ -133,6 +136,8 @@ class WebKitWebView final : public WebView, public std::enable_shared_from_this<
     std::function<void()> loadingChanged;
     std::function<void(const LoadFailure&)> loadFailed;
     std::string committedUri;
+    // The view's own colour under the page, kept while it draws none.
+    std::optional<GdkRGBA> ownBackground;
     bool isLoaded = false;
     std::size_t readCount = 0;
 };

@@ -109,6 +109,11 @@ class WebView {
     // The page's zoom factor (1.0: actual size).
     virtual void setPageZoom(double factor) = 0;
     virtual double pageZoom() const = 0;
+    // Off: the view draws no colour of its own under the page, so what lies behind it shows.
+    virtual void setDrawsBackground(bool draws) = 0;
+    // keepAwake: while nobody sees the page its timers run at full rate and its process is
+    // never suppressed; off, the engine may slow them.
+    virtual void setHiddenPageThrottling(bool keepAwake) = 0;
 };
 
 } // namespace quorin

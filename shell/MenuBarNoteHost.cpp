@@ -223,10 +223,17 @@ void MacMenuBarNote::dropView() {
 void MacMenuBarNote::pageReadyChanged(bool ready, const QuorinWebView* view) {
     if (!page || view != page.get()) return;
     isReady = ready;
-    if (!ready) return;
-    auto waiters = std::exchange(readyWaiters, {});
-    for (auto& [id, resume] : waiters)
-        resume(true);
+    if (ready) {
+        auto waiters = std::exchange(readyWaiters, {});
+        for (auto& [id, resume] : waiters)
+            resume(true);
+    }
+    keepAwakeWhileBusy();
+}
+
+void MacMenuBarNote::keepAwakeWhileBusy() {
+    // A page still loading or working runs at full rate; a ready, idle one may be slowed.
+    if (page) page->view().setHiddenPageThrottling(!isReady || actions > 0);
 }
 
 Task<std::shared_ptr<QuorinWebView>> MacMenuBarNote::ready() {
@@ -253,6 +260,7 @@ Task<std::shared_ptr<QuorinWebView>> MacMenuBarNote::ready() {
 Task<Json> MacMenuBarNote::runPageAction(Json command, std::chrono::seconds timeout) {
     cancelDrop();
     ++actions;
+    ensureView()->view().setHiddenPageThrottling(true);
     std::shared_ptr<QuorinWebView> view;
     try {
         view = co_await ready();
@@ -270,6 +278,7 @@ Task<Json> MacMenuBarNote::runPageAction(Json command, std::chrono::seconds time
 
 void MacMenuBarNote::finishPageAction() {
     actions = std::max(actions - 1, 0);
+    keepAwakeWhileBusy();
     scheduleDrop();
 }
 

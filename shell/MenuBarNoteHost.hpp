@@ -172,6 +172,7 @@ class MacMenuBarNote final : public MenuBarNoteHost {
     Task<std::shared_ptr<QuorinWebView>> ready();
     void pageReadyChanged(bool ready, const QuorinWebView* view);
     void finishPageAction();
+    void keepAwakeWhileBusy();
     void scheduleDrop();
     void cancelDrop();
 

@@ -90,6 +90,9 @@ void TitleBar::attach(const std::shared_ptr<QuorinWebView>& view) {
     std::weak_ptr<QuorinWebView> weak = view;
     std::weak_ptr<bool> living = alive;
     auto& platformView = view->view();
+    // The window's own background shows under the main and quick-add pages.
+    if (view->role() == ViewRole::main || view->role() == ViewRole::quickAdd)
+        platformView.setDrawsBackground(false);
     platformView.setMouseDownHook([this, weak, living](const PointerPress& press) {
         const auto held = weak.lock();
         return living.lock() && held && handleMouseDown(*held, press);

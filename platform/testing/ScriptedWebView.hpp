@@ -36,6 +36,8 @@ class ScriptedWebView final : public WebView {
     }
     void setPageZoom(double factor) override { zoom = factor; }
     double pageZoom() const override { return zoom; }
+    void setDrawsBackground(bool draws) override { background = draws; }
+    void setHiddenPageThrottling(bool keepAwake) override { awake.push_back(keepAwake); }
 
     struct Evaluating {
         std::string body;
@@ -59,6 +61,9 @@ class ScriptedWebView final : public WebView {
     const std::vector<std::string>& loads() const { return loadedUrls; }
     const std::vector<FunctionCall>& functionCalls() const { return calls; }
     const std::vector<UserScript>& userScripts() const { return scripts; }
+    bool drawsBackground() const { return background; }
+    // Each keep-awake switch the host set, in order.
+    const std::vector<bool>& keepAwakeSwitches() const { return awake; }
 
     // Posts a message to the handler registered under `name` as the page would; the replies
     // it receives, in order, are handed to `reply`. False when no handler has that name.
@@ -79,6 +84,8 @@ class ScriptedWebView final : public WebView {
     std::string pageTitle;
     bool loading = false;
     double zoom = 1;
+    bool background = true;
+    std::vector<bool> awake;
     std::function<void()> titleChanged;
     std::function<void()> loadingChanged;
     std::function<bool(const PointerPress&)> mouseDownHook;

@@ -244,6 +244,27 @@ TEST_F(MenuBarNoteHostTest, AWithdrawnAnnouncementMakesLaterRequestsWait) {
     EXPECT_TRUE(outcome.done);
 }
 
+TEST_F(MenuBarNoteHostTest, TheHiddenPageIsKeptAwakeWhileItLoadsOrARequestRuns) {
+    host().ensureView();
+    announce(page(0), true);
+    Outcome<void> added;
+    spawn(loop, capture(host().addTask("Buy milk", "s1"), added));
+    loop.runUntilIdle();
+    answerLast(page(0), {{"ok", true}});
+    pumpUntil(loop, [&] { return added.done; });
+    EXPECT_EQ(page(0).keepAwakeSwitches(), (std::vector<bool>{false, true, false}))
+        << "ready and idle, then awake for the request, then idle again";
+
+    // A reload withdraws readiness: awake again, and still awake after a request that failed.
+    announce(page(0), false);
+    Outcome<void> failed;
+    spawn(loop, capture(host().unsave("n1"), failed));
+    loop.advance(MacMenuBarNote::readyTimeout);
+    pumpUntil(loop, [&] { return failed.done; });
+    EXPECT_TRUE(failed.error);
+    EXPECT_EQ(page(0).keepAwakeSwitches(), (std::vector<bool>{false, true, false, true, true, true}));
+}
+
 TEST_F(MenuBarNoteHostTest, APlaceChangeDropsTheOldViewAndFailsItsWaiters) {
     Outcome<void> waiting;
     spawn(loop, capture(host().unsave("n1"), waiting));
