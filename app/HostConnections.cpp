@@ -56,6 +56,7 @@ void Host::connectParts() {
     memoryRelief.releaseQuickAdd = [this] { quickAdd->releaseIfIdle(); };
 
     floats->windowTitle = [](const std::string& pageTitle) { return TitleBar::windowTitle(pageTitle); };
+    floats->stateChanged = [this](Window& window) { titleBar->windowStateChanged(window); };
     floats->watchTitle = [](QuorinWebView& view, std::function<void(const std::string&)> changed) {
         // The handler lives in the platform view, so it goes with it.
         auto* page = &view.view();

@@ -139,6 +139,12 @@ void FloatWindows::watch(const std::shared_ptr<FloatWindowController>& controlle
         const auto self = weak.lock();
         if (self) saveFrame(parts.defaults, autosaveName(self->note), self->shownWindow->frame());
     };
+    auto tellState = [this, weak] {
+        const auto self = weak.lock();
+        if (self && self->shownWindow && stateChanged) stateChanged(*self->shownWindow);
+    };
+    handlers.activeChanged = [tellState](bool) { tellState(); };
+    handlers.fullScreenChanged = tellState;
     controller->shownWindow->setHandlers(std::move(handlers));
     if (!watchTitle) return;
     watchTitle(*controller->pageView, [this, weak](const std::string& pageTitle) {

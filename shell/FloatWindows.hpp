@@ -90,6 +90,8 @@ class FloatWindows {
     // Calls `changed` with each new title of the view's page until the view goes.
     std::function<void(QuorinWebView& view, std::function<void(const std::string& title)> changed)>
         watchTitle;
+    // A floating window became or stopped being key, or entered or left full screen.
+    std::function<void(Window& window)> stateChanged;
 
     // Opens the note's window, or brings the open one forward; none for a refused id.
     std::shared_ptr<FloatWindowController> open(const std::string& noteId, const std::string& title,

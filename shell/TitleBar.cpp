@@ -122,11 +122,7 @@ void TitleBar::install() {
     if (std::exchange(installed, true)) return;
     auto& events = parts.windows.mainWindowEvents;
     events.stateChanged.push_back([this](MainWindowController& controller) {
-        const auto& window = controller.window();
-        if (!window) return;
-        for (const auto& view : parts.windows.views())
-            if (view->window() == window) pushChrome(*view);
-        placeButtons(*window);
+        if (const auto& window = controller.window()) windowStateChanged(*window);
     });
     events.frameChanged.push_back([this](MainWindowController& controller) {
         if (const auto& window = controller.window()) placeButtons(*window);
@@ -134,6 +130,12 @@ void TitleBar::install() {
     events.closing.push_back([this](MainWindowController& controller) {
         if (const auto& window = controller.window()) windowClosing(*window);
     });
+}
+
+void TitleBar::windowStateChanged(Window& window) {
+    for (const auto& view : parts.windows.views())
+        if (view->window().get() == &window) pushChrome(*view);
+    placeButtons(window);
 }
 
 void TitleBar::pushChrome(QuorinWebView& view) {

@@ -91,10 +91,13 @@ class TitleBar {
     // After a view's page finished loading and had its chrome pushed.
     std::function<void(QuorinWebView& view)> pageDidLoad;
 
-    // Sets up a new view: the press hook, title and loading observers.
+    // Sets up a new view: its background, the press hook, title and loading observers.
     void attach(const std::shared_ptr<QuorinWebView>& view);
     // Follows the main windows' state changes and closes.
     void install();
+    // A window of any kind became or stopped being key, or entered or left full screen: its
+    // pages hear it, and a main window's buttons are placed again.
+    void windowStateChanged(Window& window);
 
     void pushChrome(QuorinWebView& view);
     void updateTitle(QuorinWebView& view);

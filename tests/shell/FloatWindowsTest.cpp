@@ -147,6 +147,21 @@ TEST_F(FloatWindowsTest, OpensTheFloatPageOnTopAndShowsIt) {
     EXPECT_EQ(windowOf(*controller).frame().size, floatWindowSize);
 }
 
+TEST_F(FloatWindowsTest, TheWindowTellsWhenItBecomesOrStopsBeingKeyOrChangesFullScreen) {
+    std::vector<std::pair<const Window*, bool>> told;
+    floats().stateChanged = [&](Window& window) { told.emplace_back(&window, window.isKey()); };
+    const auto controller = floats().open("n1", "Groceries", "library");
+    auto& window = windowOf(*controller);
+    window.setActive(false);
+    window.setFullScreen(true);
+    window.setFullScreen(false);
+    window.setActive(true);
+    EXPECT_EQ(told,
+              (std::vector<std::pair<const Window*, bool>>{
+                  {&window, true}, {&window, false}, {&window, false}, {&window, false}, {&window, true}}))
+        << "shown as key, resigned, full screen in and out, key again";
+}
+
 TEST_F(FloatWindowsTest, RefusedIdsOpenNothing) {
     for (const auto* id : {"", "note_1", "note-1"})
         EXPECT_FALSE(floats().open(id, "t", "library")) << id;

@@ -156,6 +156,39 @@ TEST_F(TitleBarTest, ThePageHearsTheWindowStateWheneverItChanges) {
     EXPECT_EQ(pushed(view).front(), attributes(false, true)) << "the first on showing the window";
 }
 
+TEST_F(TitleBarTest, MainAndQuickAddPagesDrawNoBackgroundOfTheirOwn) {
+    const struct {
+        ViewRole role;
+        bool drawsBackground;
+    } cases[] = {
+        {ViewRole::main, false},    {ViewRole::quickAdd, false}, {ViewRole::floating, true},
+        {ViewRole::menuNote, true}, {ViewRole::runner, true},
+    };
+    for (const auto& row : cases) {
+        const auto view = addView(row.role);
+        titleBar.attach(view);
+        EXPECT_EQ(scripted(*view)->drawsBackground(), row.drawsBackground) << viewRoleName(row.role);
+    }
+}
+
+TEST_F(TitleBarTest, APagesOwnWindowOfAnyKindTellsItsStateToItsPagesOnly) {
+    const auto controller = openMain();
+    const auto floating = addView(ViewRole::floating);
+    const auto window = std::make_shared<ScriptedWindow>();
+    floating->setWindow(window);
+    titleBar.attach(floating);
+    const auto mainPushes = pushed(viewOf(*controller)).size();
+
+    window->setActive(true);
+    titleBar.windowStateChanged(*window);
+    window->setFullScreen(true);
+    titleBar.windowStateChanged(*window);
+    EXPECT_EQ(pushed(*scripted(*floating)),
+              (std::vector<Json>{attributes(false, true), attributes(true, true)}));
+    EXPECT_EQ(pushed(viewOf(*controller)).size(), mainPushes) << "another window's page hears nothing";
+    EXPECT_TRUE(window->placedControls().empty()) << "only main windows have their buttons placed";
+}
+
 TEST_F(TitleBarTest, AFinishedLoadTellsThePageReadyHookOnceTheAppPageLoaded) {
     std::vector<QuorinWebView*> told;
     titleBar.pageDidLoad = [&](QuorinWebView& view) { told.push_back(&view); };
