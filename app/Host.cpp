@@ -174,6 +174,7 @@ void Host::wire(const HostOptions& options) {
 
     wireFloats(options);
     wireQuickAdd(options);
+    wireCalls(options);
 
     delegate = AppDelegate::make(
         {loop, *windows, *places, scheme, activate, config.urlScheme(), config.isRunningTests()});

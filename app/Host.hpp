@@ -63,6 +63,7 @@
 #include "shell/ai/Assistant.hpp"
 #include "shell/attachments/LibraryAttachments.hpp"
 #include "shell/background/BackgroundSync.hpp"
+#include "shell/calls/CallRecorder.hpp"
 #include "shell/fetch/PageFetches.hpp"
 #include "shell/keys/E2eeKeys.hpp"
 #include "shell/library/LibraryService.hpp"
@@ -118,6 +119,8 @@ struct HostOptions {
     std::optional<ai::ProviderEndpoints> providerEndpoints = {};
     // None: GTK's save chooser, alerts and recent files for downloads.
     std::shared_ptr<DownloadDesktop> downloadDesktop = {};
+    // None: the microphone and the default output's sound, through the sound server.
+    std::shared_ptr<AudioCapture> audioCapture = {};
 };
 
 class Host {
@@ -270,6 +273,8 @@ class Host {
     std::unique_ptr<WebKitDownloads> downloads;
     // The program's quit path, for the Quit item; set by the application.
     std::function<void()> quit;
+    // The call recording of the pages.
+    std::unique_ptr<CallRecorder> callRecorder;
 
   private:
     void wireDesktopServices();
@@ -294,6 +299,7 @@ class Host {
     void wireSearch();
     Task<void> forgetSearchPlace(std::string place);
     void wireRecognition();
+    void wireCalls(const HostOptions& options);
     StatusMenuSources statusSources();
 
     GtkApplication* application = nullptr;

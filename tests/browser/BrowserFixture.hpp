@@ -1,11 +1,12 @@
 #pragma once
 // A window on the stand-in web bundle, made by the program's own host over a temporary data
 // folder: the same object graph as the program, with an in-memory keychain, scripted
-// notifications, service discovery and download dialogs and, unless a test asks for the
-// system's choosers, a scripted folder picker and file saver. The GLib main context runs while
-// a test waits for the page.
+// notifications, audio capture, service discovery and download dialogs and, unless a test
+// asks for the system's choosers, a scripted folder picker and file saver. The GLib main
+// context runs while a test waits for the page.
 #include "app/Host.hpp"
 #include "platform/testing/MemoryKeychain.hpp"
+#include "platform/testing/ScriptedAudioCapture.hpp"
 #include "platform/testing/ScriptedNotifications.hpp"
 #include "platform/testing/ScriptedServiceBrowser.hpp"
 #include "tests/support/ScriptedDownloadDesktop.hpp"
@@ -80,6 +81,7 @@ class BrowserTest : public ::testing::Test {
             .cloudHttp = cloudHttp,
             .providerEndpoints = providerEndpoints,
             .downloadDesktop = downloadDesktop,
+            .audioCapture = audioCapture,
         });
         host->library->iterations = 1000;
     }
@@ -206,6 +208,8 @@ class BrowserTest : public ::testing::Test {
         std::make_shared<ScriptedNotifications>(notificationLoop, clock);
     std::shared_ptr<ScriptedServiceBrowser> serviceBrowser = std::make_shared<ScriptedServiceBrowser>();
     std::shared_ptr<ScriptedDownloadDesktop> downloadDesktop = std::make_shared<ScriptedDownloadDesktop>();
+    // Call recordings hear what the test pushes, never a microphone.
+    std::shared_ptr<ScriptedAudioCapture> audioCapture = std::make_shared<ScriptedAudioCapture>();
     // The pages the host asked a browser to show, in order.
     std::vector<std::string> browserPages;
     GtkApplication* application = nullptr;

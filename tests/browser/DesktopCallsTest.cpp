@@ -48,8 +48,8 @@ TEST_F(DesktopCalls, ThePageCallsTheRoutersOwnMethods) {
 TEST_F(DesktopCalls, TheBootObjectListsOnlyTheFeaturesThisBuildServes) {
     openPage();
     EXPECT_EQ(value("return quorinHost.boot.desktop;"),
-              (Json{"commandDone", "floatNote", "floatOnTop", "indexSpotlight", "openSystemSettings",
-                    "recognizeText", "screenAccess", "signInInBrowser"}));
+              (Json{"callCapture", "commandDone", "floatNote", "floatOnTop", "indexSpotlight",
+                    "openSystemSettings", "recognizeText", "recordCall", "screenAccess", "signInInBrowser"}));
 }
 
 TEST_F(DesktopCalls, SignInInBrowserOpensTheBrowserAndAnswersTheCallback) {

@@ -53,6 +53,7 @@ class CallSessionTest : public ::testing::Test {
 };
 
 struct StartCase {
+    const char* name;
     CaptureFailure failure;
     const char* code;
     const char* message;
@@ -80,14 +81,16 @@ TEST_P(CallSessionStarts, AFailedStartSaysWhyAndLeavesNothingRunning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Failures, CallSessionStarts,
-    ::testing::Values(
-        StartCase{CaptureFailure::noMicrophone, "microphone",
-                  "No microphone was found. Connect one and try again."},
-        StartCase{CaptureFailure::microphoneBusy, "microphone",
-                  "Another app is using your microphone. Close it and try again."},
-        StartCase{CaptureFailure::noSystemAudio, "failed", "The call's sound couldn't be recorded."},
-        StartCase{CaptureFailure::systemAudioFailed, "failed", "The call's sound couldn't be recorded."}));
+    CaptureFailures, CallSessionStarts,
+    ::testing::Values(StartCase{"NoMicrophone", CaptureFailure::noMicrophone, "microphone",
+                                "No microphone was found. Connect one and try again."},
+                      StartCase{"MicrophoneBusy", CaptureFailure::microphoneBusy, "microphone",
+                                "Another app is using your microphone. Close it and try again."},
+                      StartCase{"NoSystemAudio", CaptureFailure::noSystemAudio, "failed",
+                                "The call's sound couldn't be recorded."},
+                      StartCase{"SystemAudioFailed", CaptureFailure::systemAudioFailed, "failed",
+                                "The call's sound couldn't be recorded."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CountCase {
     std::size_t samples;
@@ -105,7 +108,8 @@ TEST_P(CallSessionLevelCounts, ALevelComesOncePerFourThousandWrittenSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CallSessionLevelCounts,
-                         ::testing::Values(CountCase{3999, 0}, CountCase{4000, 1}, CountCase{7999, 1}));
+                         ::testing::Values(CountCase{3999, 0}, CountCase{4000, 1}, CountCase{7999, 1}),
+                         [](const auto& info) { return "Samples" + std::to_string(info.param.samples); });
 
 TEST_F(CallSessionTest, LevelsCountSamplesAcrossBuffers) {
     start();
@@ -133,7 +137,10 @@ TEST_P(CallSessionLevels, TheLevelIsThePeakTimesOnePointEightAtMostOne) {
 
 INSTANTIATE_TEST_SUITE_P(Peaks, CallSessionLevels,
                          ::testing::Values(LevelCase{0.5f, static_cast<double>(0.5f * 1.8f)},
-                                           LevelCase{0.6f, 1.0}, LevelCase{0.9f, 1.0}, LevelCase{0.0f, 0.0}));
+                                           LevelCase{0.6f, 1.0}, LevelCase{0.9f, 1.0}, LevelCase{0.0f, 0.0}),
+                         [](const auto& info) {
+                             return "PeakPercent" + std::to_string(static_cast<int>(info.param.peak * 100));
+                         });
 
 TEST_F(CallSessionTest, ThePeakStartsAgainAfterEachLevel) {
     start();
