@@ -60,7 +60,10 @@ class M4aEncoder final : public AudioEncoder {
         auto* caps =
             gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "F32LE", "rate", G_TYPE_INT, rate,
                                 "channels", G_TYPE_INT, 1, "layout", G_TYPE_STRING, "interleaved", nullptr);
-        g_object_set(source, "caps", caps, "format", GST_FORMAT_TIME, "block", TRUE, nullptr);
+        // Never blocks: a writer that failed downstream stops taking samples, and its error is
+        // read at the next write. Encoding keeps far ahead of a call, so little waits here.
+        g_object_set(source, "caps", caps, "format", GST_FORMAT_TIME, "block", FALSE, "max-bytes",
+                     static_cast<guint64>(0), nullptr);
         gst_caps_unref(caps);
         g_object_set(sink, "fd", file.get(), nullptr);
         appsrc = GST_APP_SRC(source);

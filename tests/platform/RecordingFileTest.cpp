@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <numbers>
 #include <stdexcept>
 #include <vector>
@@ -102,6 +103,21 @@ TEST(RecordingFile, WritesAnM4aTheDiscovererReadsBack) {
     gst_discoverer_stream_info_list_free(streams);
     gst_discoverer_info_unref(info);
     g_object_unref(discoverer);
+}
+
+// A disk that is full: the writer says so, at a write or when the file is completed.
+TEST(RecordingFile, AFullDiskFailsTheWriter) {
+    RecordingFile file(openM4aEncoder(files::Fd(::open("/dev/full", O_WRONLY | O_CLOEXEC)), 48000), 48000);
+    const auto samples = tone(48000, 0.5f);
+    bool failed = false;
+    for (int round = 0; round < 20 && !failed; ++round) {
+        try {
+            file.write(samples);
+        } catch (const std::runtime_error&) {
+            failed = true;
+        }
+    }
+    EXPECT_TRUE(failed || !file.close());
 }
 
 } // namespace
