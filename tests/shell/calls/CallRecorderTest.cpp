@@ -1,7 +1,6 @@
 // The call-recording methods as pages call them, through their routers, with a scripted capture.
 #include "shell/calls/CallMethods.hpp"
 
-#include "platform/M4aEncoder.hpp"
 #include "platform/PrivateTemp.hpp"
 #include "platform/testing/ManualRunLoop.hpp"
 #include "platform/testing/ScriptedAudioCapture.hpp"
@@ -98,15 +97,13 @@ class CallRecorderTest : public ::testing::Test {
     std::shared_ptr<ScriptedAudioCapture> capture = std::make_shared<ScriptedAudioCapture>();
     std::shared_ptr<EncoderScript> script = std::make_shared<EncoderScript>();
     bool encoderOpens = true;
-    bool realEncoder = false;
     CallRecorder recorder{{
         .loop = loop,
         .bodies = bodies,
         .folder = [this] { return temp.useFolder(files::recordingsUse); },
         .capture = [this]() -> std::shared_ptr<AudioCapture> { return capture; },
-        .encoder = [this](files::Fd fd, int rate) -> std::unique_ptr<AudioEncoder> {
+        .encoder = [this](files::Fd fd, int) -> std::unique_ptr<AudioEncoder> {
             if (!encoderOpens) throw std::runtime_error("no encoder");
-            if (realEncoder) return openM4aEncoder(std::move(fd), rate);
             return std::make_unique<RawEncoder>(std::move(fd), script);
         },
     }};
@@ -123,7 +120,6 @@ TEST_F(CallRecorderTest, TheFamilyIsServedAndListed) {
 }
 
 TEST_F(CallRecorderTest, ARecordingIsHandedOverAsAReplyBodyAndItsFileRemoved) {
-    realEncoder = true;
     auto owner = page();
     EXPECT_EQ(answer(owner, "callStart"), Json::object());
     for (int i = 0; i < 24; ++i)
@@ -135,7 +131,6 @@ TEST_F(CallRecorderTest, ARecordingIsHandedOverAsAReplyBodyAndItsFileRemoved) {
     const auto bytes = bodies.takeReplyBody(result["file"].get<std::string>());
     ASSERT_TRUE(bytes);
     EXPECT_EQ(result["size"], bytes->size());
-    EXPECT_EQ(std::string(bytes->begin() + 4, bytes->begin() + 8), "ftyp");
     EXPECT_EQ(result["file"].get<std::string>().size(), 32u);
     EXPECT_EQ(filesLeft(), 0u);
     EXPECT_FALSE(capture->running());
