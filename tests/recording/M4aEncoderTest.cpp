@@ -27,7 +27,7 @@ std::vector<float> tone(std::size_t count, float amplitude) {
 
 // A real file: two seconds of a tone, encoded to AAC in an .m4a that GStreamer's own reader
 // takes for two seconds of mono audio at 48,000 samples per second.
-TEST(RecordingFile, WritesAnM4aTheDiscovererReadsBack) {
+TEST(M4aEncoder, WritesAnM4aTheDiscovererReadsBack) {
     quorin::testing::TempFolder temp;
     const auto path = temp.path / "tone.m4a";
     {
@@ -67,7 +67,7 @@ TEST(RecordingFile, WritesAnM4aTheDiscovererReadsBack) {
 }
 
 // A disk that is full: the writer says so, at a write or when the file is completed.
-TEST(RecordingFile, AFullDiskFailsTheWriter) {
+TEST(M4aEncoder, AFullDiskFailsTheWriter) {
     RecordingFile file(openM4aEncoder(files::Fd(::open("/dev/full", O_WRONLY | O_CLOEXEC)), 48000), 48000);
     const auto samples = tone(48000, 0.5f);
     bool failed = false;
