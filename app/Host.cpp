@@ -149,6 +149,7 @@ void Host::wire(const HostOptions& options) {
     desktopMethods = std::make_unique<DesktopMethods>(factory->desktopFeatures());
     registerDesktopMethods(*desktopMethods, factory->bridgeScriptExtras(), *desktopAsks);
     wireRecognition();
+    wireQuickLook();
 
     auto makeWindow = [application = options.application]() -> std::shared_ptr<Window> {
         return std::make_shared<GtkAppWindow>(application, "Quorin", mainWindowSize, mainWindowMinimumSize);
@@ -535,6 +536,8 @@ bool Host::stop() {
     // A chooser left open would keep its page's call waiting past the windows.
     if (systemFolderPicker) systemFolderPicker->stop();
     if (systemFileSaver) systemFileSaver->stop();
+    // A quit that cannot wait for the library ends the process before the destructors run.
+    if (quickLook) quickLook->cleanUp();
     for (const auto& controller : windows->mains())
         controller->window()->setHandlers({});
     // The watcher and the library's state go on the queue; a job still running there (a long

@@ -7,6 +7,7 @@
 #include "app/GtkFileSaver.hpp"
 #include "app/GtkFolderPicker.hpp"
 #include "app/GtkMenuActions.hpp"
+#include "app/GtkPreviewWindow.hpp"
 #include "app/MenuPopover.hpp"
 #include "app/WebKitDownloads.hpp"
 #include "platform/BrowserWebAuthSession.hpp"
@@ -20,6 +21,7 @@
 #include "platform/InotifyDirWatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/LogindActivityGuard.hpp"
+#include "platform/NautilusPreviewer.hpp"
 #include "platform/Notifications.hpp"
 #include "platform/SerialQueue.hpp"
 #include "platform/ServiceBrowser.hpp"
@@ -48,6 +50,7 @@
 #include "shell/PageChrome.hpp"
 #include "shell/PagePolicy.hpp"
 #include "shell/QuickAddPanel.hpp"
+#include "shell/QuickLook.hpp"
 #include "shell/ShellAccountMethods.hpp"
 #include "shell/ShellChrome.hpp"
 #include "shell/ShellCloud.hpp"
@@ -208,6 +211,10 @@ class Host {
     // Text recognition in the pictures the pages send.
     TesseractRecognizer textRecognizer;
     std::unique_ptr<TextRecognition> textRecognition;
+    // Previews of the files pages send; the previewers outlive the service that uses them.
+    std::unique_ptr<GtkPreviewWindow> previewWindow;
+    std::unique_ptr<NautilusPreviewer> desktopPreviewer;
+    std::unique_ptr<QuickLook> quickLook;
     std::unique_ptr<WebViewFactory> factory;
     std::unique_ptr<WindowManager> windows;
     std::unique_ptr<Navigation> navigation;
@@ -284,6 +291,7 @@ class Host {
     void wireAccounts(const HostOptions& options);
     void wirePlaces();
     void wireAssistant(const HostOptions& options);
+    void wireQuickLook();
     void wireMenus(GtkApplication* application);
     void wireNotifications();
     void wireDownloads(const HostOptions& options);

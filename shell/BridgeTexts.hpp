@@ -19,6 +19,9 @@ inline constexpr std::string_view placeNotOnMac = "This place isn't on the Mac."
 inline constexpr std::string_view bytesNeeded = "Bytes are needed.";
 inline constexpr std::string_view ifMatchString = "ifMatch must be a string or null.";
 
+// Desktop calls
+inline constexpr std::string_view pageGone = "That page is gone.";
+
 // App scheme answers
 inline constexpr std::string_view notFound = "Not found";
 inline constexpr std::string_view badPath = "Bad path";

@@ -49,7 +49,8 @@ TEST_F(DesktopCalls, TheBootObjectListsOnlyTheFeaturesThisBuildServes) {
     openPage();
     EXPECT_EQ(value("return quorinHost.boot.desktop;"),
               (Json{"callCapture", "commandDone", "floatNote", "floatOnTop", "indexSpotlight",
-                    "openSystemSettings", "recognizeText", "recordCall", "screenAccess", "signInInBrowser"}));
+                    "openSystemSettings", "quickLook", "recognizeText", "recordCall", "screenAccess",
+                    "signInInBrowser"}));
 }
 
 TEST_F(DesktopCalls, SignInInBrowserOpensTheBrowserAndAnswersTheCallback) {

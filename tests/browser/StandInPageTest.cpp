@@ -20,7 +20,7 @@ TEST_F(StandInPage, BootsWithItsBootObjectAndPingsTheHost) {
     // Under the test harness the places add no browser sign-in.
     EXPECT_EQ(boot["desktop"],
               Json::array({"callCapture", "commandDone", "floatNote", "floatOnTop", "indexSpotlight",
-                           "openSystemSettings", "recognizeText", "recordCall", "screenAccess"}));
+                           "openSystemSettings", "quickLook", "recognizeText", "recordCall", "screenAccess"}));
     EXPECT_EQ(boot["debug"], false);
     EXPECT_EQ(boot["shell"]["places"],
               (Json{{"current", "library"}, {"background", false}, {"server", nullptr}}));
