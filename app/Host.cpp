@@ -150,6 +150,7 @@ void Host::wire(const HostOptions& options) {
     registerDesktopMethods(*desktopMethods, factory->bridgeScriptExtras(), *desktopAsks);
     wireRecognition();
     wireQuickLook();
+    wireClipboard();
 
     auto makeWindow = [application = options.application]() -> std::shared_ptr<Window> {
         return std::make_shared<GtkAppWindow>(application, "Quorin", mainWindowSize, mainWindowMinimumSize);

@@ -12,6 +12,7 @@
 #include "app/WebKitDownloads.hpp"
 #include "platform/BrowserWebAuthSession.hpp"
 #include "platform/Clock.hpp"
+#include "platform/DisplayClipboard.hpp"
 #include "platform/EnchantSpelling.hpp"
 #include "platform/GLibRunLoop.hpp"
 #include "platform/GioMemoryMonitor.hpp"
@@ -215,6 +216,7 @@ class Host {
     std::unique_ptr<GtkPreviewWindow> previewWindow;
     std::unique_ptr<NautilusPreviewer> desktopPreviewer;
     std::unique_ptr<QuickLook> quickLook;
+    std::unique_ptr<DisplayClipboard> clipboard;
     std::unique_ptr<WebViewFactory> factory;
     std::unique_ptr<WindowManager> windows;
     std::unique_ptr<Navigation> navigation;
@@ -292,6 +294,7 @@ class Host {
     void wirePlaces();
     void wireAssistant(const HostOptions& options);
     void wireQuickLook();
+    void wireClipboard();
     void wireMenus(GtkApplication* application);
     void wireNotifications();
     void wireDownloads(const HostOptions& options);

@@ -38,17 +38,18 @@ TEST_F(DesktopCalls, ThePageCallsTheRoutersOwnMethods) {
     EXPECT_EQ(desktopCall("setStatus", {{"text", "2 due today"}}), (Json{{"answer", Json::object()}}));
     EXPECT_EQ(host->desktopState.statusText, "2 due today");
     EXPECT_EQ(desktopCall("commandDone", {{"id", "nobody-asked"}}), (Json{{"answer", Json::object()}}));
+    EXPECT_FALSE(desktopCall("clipboardRead", Json::object()).contains("error"));
     EXPECT_EQ(
-        desktopCall("clipboardRead", Json::object()),
+        desktopCall("noSuchMethod", Json::object()),
         (Json{{"error",
                {{"code", "unavailable"},
-                {"message", "quorinDesktop.clipboardRead" + std::string(bridgeTexts::notInBuildSuffix)}}}}));
+                {"message", "quorinDesktop.noSuchMethod" + std::string(bridgeTexts::notInBuildSuffix)}}}}));
 }
 
 TEST_F(DesktopCalls, TheBootObjectListsOnlyTheFeaturesThisBuildServes) {
     openPage();
     EXPECT_EQ(value("return quorinHost.boot.desktop;"),
-              (Json{"callCapture", "commandDone", "floatNote", "floatOnTop", "indexSpotlight",
+              (Json{"callCapture", "clipboard", "commandDone", "floatNote", "floatOnTop", "indexSpotlight",
                     "openSystemSettings", "quickLook", "recognizeText", "recordCall", "screenAccess",
                     "signInInBrowser"}));
 }
