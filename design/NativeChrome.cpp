@@ -2,7 +2,10 @@
 
 #include "design/UiColors.hpp"
 #include "design/WebTextView.hpp"
+#include "ui/Interaction.hpp"
 #include "ui/ModifierNode.hpp"
+#include "ui/Shape.hpp"
+#include "ui/Stateful.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -205,6 +208,15 @@ ui::View nativeAccentInk(const ui::View& view, const NativeChrome& chrome) {
 ui::View NativeBorderlessStyle::body(const ui::View& label, bool hovered, bool pressed) const {
     const ui::View sized = label.padding({0, 8, 0, 8}).frame(ui::FrameLimits().minHeight(24));
     return ui::View(std::make_shared<BorderlessFaceNode>(sized.node(), chrome.hover, hovered, pressed));
+}
+
+ui::View NativeBorderlessStyle::operator()(const ui::ButtonConfiguration& configuration) const {
+    return ui::Stateful("hover", [style = *this, configuration](const ui::StateScope& scope) {
+        const ui::State<bool> over = scope.state("over", false);
+        return style.body(configuration.label, over.get(), configuration.isPressed)
+            .contentShape(ui::Capsule())
+            .onHover([over](bool inside) { over.set(inside); });
+    });
 }
 
 } // namespace quorin

@@ -6,6 +6,7 @@
 #include "design/TextStyles.hpp"
 #include "design/TokenTypes.hpp"
 #include "design/WebText.hpp"
+#include "ui/Button.hpp"
 #include "ui/Environment.hpp"
 #include "ui/Font.hpp"
 #include "ui/View.hpp"
@@ -74,14 +75,17 @@ ui::View noteContent(const ui::View& view);
 // Content drawn on an accent fill: in the chrome's ink while the window is active.
 ui::View nativeAccentInk(const ui::View& view, const NativeChrome& chrome);
 
-// A borderless native button: a capsule of the chrome's hover colour behind the label while
-// hovered or pressed, faded when disabled.
+// A borderless native button style: a capsule of the chrome's hover colour behind the label
+// while hovered or pressed, faded when disabled. Each button keeps its own hover flag.
 struct NativeBorderlessStyle {
     NativeChrome chrome;
     // Kept for the callers; the fill is a capsule whatever it says.
     double radius = 0;
 
+    // The face for given hover and press flags.
     ui::View body(const ui::View& label, bool hovered, bool pressed) const;
+    // As a button style: tracks the pointer itself, and the whole capsule takes the hits.
+    ui::View operator()(const ui::ButtonConfiguration& configuration) const;
 };
 
 } // namespace quorin

@@ -1,11 +1,14 @@
 #include "design/WebButton.hpp"
 
 #include "design/NativeChrome.hpp"
+#include "design/PressDip.hpp"
 #include "design/WebBox.hpp"
 #include "design/WebButtonNativeLook.hpp"
 #include "design/WebElement.hpp"
+#include "design/WebHover.hpp"
 #include "design/WebIconView.hpp"
 #include "design/WebTextView.hpp"
+#include "ui/Button.hpp"
 #include "ui/EnvironmentReader.hpp"
 #include "ui/Text.hpp"
 
@@ -25,7 +28,26 @@ std::optional<Enum> fromRaw(const std::array<std::string_view, count>& names, st
     return static_cast<Enum>(found - names.begin());
 }
 
+// The tint for the quiet kinds, a brightness lift for the filled ones.
+ui::View webButtonHover(const ui::View& button, std::string identity, WebButtonVariant variant,
+                        double radius) {
+    switch (variant) {
+    case WebButtonVariant::primary:
+    case WebButtonVariant::danger:
+        return webBrightHover(button, std::move(identity), true);
+    case WebButtonVariant::secondary:
+    case WebButtonVariant::ghost:
+    case WebButtonVariant::quiet:
+        break;
+    }
+    return webHover(button, std::move(identity), radius, "glass-hover", true);
+}
+
 } // namespace
+
+std::string webButtonIdentity(const WebButton& button) {
+    return button.identity.empty() ? "button:" + button.title : button.identity;
+}
 
 std::string_view rawValue(WebButtonVariant variant) {
     return variantNames[static_cast<std::size_t>(variant)];
@@ -81,7 +103,12 @@ ui::View WebButton::body() const {
         if (const NativeChrome* chrome = nativeChrome(values)) return nativeButton(button, *chrome);
         const WebStylePair pair =
             webButtonStyle(webButtonStyleKey(button.variant, button.size, button.styleName), button.height);
-        return ui::View(WebButtonLabel{button.title, button.icon, pair, button.iconSize, button.iconOpacity})
+        const std::string identity = webButtonIdentity(button);
+        const ui::View pressable = ui::Button(
+            identity, WebButtonLabel{button.title, button.icon, pair, button.iconSize, button.iconOpacity},
+            button.action ? button.action : [] {}, WebPressStyle());
+        return webButtonHover(pressable, identity + ".hover", button.variant,
+                              resolve(pair, values.colorScheme).radius)
             .compositingGroup()
             .opacity(webButtonOpacity(values.isEnabled));
     });

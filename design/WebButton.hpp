@@ -1,7 +1,8 @@
 #pragma once
 // The design system's push button: a title with an optional leading icon, drawn as the web
 // interface draws its buttons from the measured style of its variant and size, or as a
-// platform button under a native chrome.
+// platform button under a native chrome. A click runs its action; the pointer over it and a
+// press show per variant and look, and a disabled one shows neither.
 #include "design/WebIcon.hpp"
 #include "design/styles/WebStyles.hpp"
 #include "ui/View.hpp"
@@ -69,9 +70,14 @@ struct WebButton {
     // Replaces the measured height of both records.
     std::optional<double> height = std::nullopt;
     std::function<void()> action = {};
+    // Names the button's hover and press state among its siblings; empty takes the title.
+    std::string identity = {};
 
     ui::View body() const;
     operator ui::View() const { return body(); }
 };
+
+// The identity a button's state goes under.
+std::string webButtonIdentity(const WebButton& button);
 
 } // namespace quorin

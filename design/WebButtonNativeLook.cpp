@@ -2,8 +2,10 @@
 
 #include "design/ColorRamps.hpp"
 #include "design/NativeLook.hpp"
+#include "design/PressDip.hpp"
 #include "design/UiColors.hpp"
 #include "design/WebIconView.hpp"
+#include "ui/Button.hpp"
 #include "ui/EnvironmentReader.hpp"
 #include "ui/Shape.hpp"
 #include "ui/Text.hpp"
@@ -24,38 +26,50 @@ ui::View label(const WebButton& button, const NativeChrome& chrome) {
     return ui::HStack(std::move(children), ui::VerticalAlignment::center, 6);
 }
 
-// A capsule of the fill behind the label; the platform dims the whole button when disabled.
-ui::View bordered(const ui::View& label, const ui::Color& fill) {
-    return ui::EnvironmentReader([=](const ui::Environment& values) {
-        return label.padding({0, nativeButtonPadding, 0, nativeButtonPadding})
-            .frame(ui::FrameLimits().minHeight(nativeButtonHeight))
-            .background(ui::Capsule().fill(fill))
-            .compositingGroup()
-            .opacity(values.isEnabled ? 1.0 : nativeDisabledOpacity);
-    });
+// A capsule of the fill behind the label that dips while pressed, as platform bordered buttons
+// do; the platform dims the whole button when disabled.
+ui::ButtonStyle bordered(const ui::Color& fill) {
+    return [fill](const ui::ButtonConfiguration& configuration) {
+        return ui::EnvironmentReader([=](const ui::Environment& values) {
+            const ui::View face =
+                configuration.label.padding({0, nativeButtonPadding, 0, nativeButtonPadding})
+                    .frame(ui::FrameLimits().minHeight(nativeButtonHeight))
+                    .background(ui::Capsule().fill(fill))
+                    .contentShape(ui::Capsule());
+            return pressDip(face, configuration.isPressed, 1)
+                .compositingGroup()
+                .opacity(values.isEnabled ? 1.0 : nativeDisabledOpacity);
+        });
+    };
 }
 
 } // namespace
 
 ui::View nativeButton(const WebButton& button, const NativeChrome& chrome) {
     const ui::View face = label(button, chrome);
+    const std::string identity = webButtonIdentity(button);
+    const std::function<void()> action = button.action ? button.action : [] {};
     return ui::EnvironmentReader([=](const ui::Environment& values) {
         const ColorScheme scheme = values.colorScheme;
         const ui::Color fill = toUi(NativeLook::borderedFill.resolve(scheme));
         switch (button.variant) {
         case WebButtonVariant::primary:
-            return bordered(nativeAccentInk(face, chrome), toUi(chrome.accent));
+            return ui::Button(identity, nativeAccentInk(face, chrome), action, bordered(toUi(chrome.accent)));
         case WebButtonVariant::secondary:
-            return bordered(inColor(face, toUi(NativeLook::primary.resolve(scheme))), fill);
+            return ui::Button(identity, inColor(face, toUi(NativeLook::primary.resolve(scheme))), action,
+                              bordered(fill));
         case WebButtonVariant::danger:
-            return bordered(inColor(face, toUi(QuorinTokens::Chrome::destructive.resolve(scheme))), fill);
+            return ui::Button(identity,
+                              inColor(face, toUi(QuorinTokens::Chrome::destructive.resolve(scheme))), action,
+                              bordered(fill));
         case WebButtonVariant::ghost:
         case WebButtonVariant::quiet:
             break;
         }
         const ColorPair ink =
             button.variant == WebButtonVariant::ghost ? NativeLook::primary : NativeLook::secondary;
-        return NativeBorderlessStyle{chrome, 6}.body(inColor(face, toUi(ink.resolve(scheme))), false, false);
+        return ui::Button(identity, inColor(face, toUi(ink.resolve(scheme))), action,
+                          NativeBorderlessStyle{chrome, 6});
     });
 }
 
