@@ -10,6 +10,7 @@
 #include "design/WebTextView.hpp"
 #include "ui/Button.hpp"
 #include "ui/EnvironmentReader.hpp"
+#include "ui/Stateful.hpp"
 #include "ui/Text.hpp"
 
 #include <algorithm>
@@ -99,16 +100,16 @@ ui::View WebButtonLabel::body() const {
 }
 
 ui::View WebButton::body() const {
-    return ui::EnvironmentReader([button = *this](const ui::Environment& values) {
+    // A stateful body is built once per update, however often the layout measures it.
+    return ui::Stateful(webButtonIdentity(*this), [button = *this](const ui::StateScope& scope) {
+        const ui::Environment& values = scope.environment();
         if (const NativeChrome* chrome = nativeChrome(values)) return nativeButton(button, *chrome);
         const WebStylePair pair =
             webButtonStyle(webButtonStyleKey(button.variant, button.size, button.styleName), button.height);
-        const std::string identity = webButtonIdentity(button);
         const ui::View pressable = ui::Button(
-            identity, WebButtonLabel{button.title, button.icon, pair, button.iconSize, button.iconOpacity},
+            "press", WebButtonLabel{button.title, button.icon, pair, button.iconSize, button.iconOpacity},
             button.action ? button.action : [] {}, WebPressStyle());
-        return webButtonHover(pressable, identity + ".hover", button.variant,
-                              resolve(pair, values.colorScheme).radius)
+        return webButtonHover(pressable, "hover", button.variant, resolve(pair, values.colorScheme).radius)
             .compositingGroup()
             .opacity(webButtonOpacity(values.isEnabled));
     });

@@ -47,7 +47,8 @@ ui::ButtonStyle bordered(const ui::Color& fill) {
 
 ui::View nativeButton(const WebButton& button, const NativeChrome& chrome) {
     const ui::View face = label(button, chrome);
-    const std::string identity = webButtonIdentity(button);
+    // Inside the button's own state.
+    const std::string identity = "press";
     const std::function<void()> action = button.action ? button.action : [] {};
     return ui::EnvironmentReader([=](const ui::Environment& values) {
         const ColorScheme scheme = values.colorScheme;
