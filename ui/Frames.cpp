@@ -1,4 +1,5 @@
 // Modifiers that change the size a view is offered or takes: frames, padding, fixed size.
+#include "ui/MeasureCache.hpp"
 #include "ui/ModifierNode.hpp"
 #include "ui/View.hpp"
 
@@ -24,12 +25,12 @@ class AligningNode : public ModifierNode {
         : ModifierNode(std::move(child)), alignment(alignment) {}
 
     Size sizeThatFits(ProposedSize proposal, const Environment& environment) const override {
-        return ownSize(proposal, child->sizeThatFits(childProposal(proposal), childEnvironment(environment)));
+        return ownSize(proposal, childSizeFor(childProposal(proposal), childEnvironment(environment)));
     }
 
     void placeChildren(Placed& self) const override {
         const Environment inner = childEnvironment(self.environment);
-        const Size childSize = child->sizeThatFits(childProposal(ProposedSize::of(self.frame.size)), inner);
+        const Size childSize = childSizeFor(childProposal(ProposedSize::of(self.frame.size)), inner);
         const Point offset = alignedOffset(self.frame.size, childSize, *child, alignment, inner);
         placeChild(self, child, {{self.frame.minX() + offset.x, self.frame.minY() + offset.y}, childSize});
     }
@@ -37,7 +38,7 @@ class AligningNode : public ModifierNode {
     std::optional<double> explicitGuide(VerticalAlignment guide, Size size,
                                         const Environment& environment) const override {
         const Environment inner = childEnvironment(environment);
-        const Size childSize = child->sizeThatFits(childProposal(ProposedSize::of(size)), inner);
+        const Size childSize = childSizeFor(childProposal(ProposedSize::of(size)), inner);
         const auto own = child->explicitGuide(guide, childSize, inner);
         if (!own) return std::nullopt;
         return *own + alignedOffset(size, childSize, *child, alignment, inner).y;
@@ -46,7 +47,7 @@ class AligningNode : public ModifierNode {
     std::optional<double> explicitGuide(HorizontalAlignment guide, Size size,
                                         const Environment& environment) const override {
         const Environment inner = childEnvironment(environment);
-        const Size childSize = child->sizeThatFits(childProposal(ProposedSize::of(size)), inner);
+        const Size childSize = childSizeFor(childProposal(ProposedSize::of(size)), inner);
         const auto own = child->explicitGuide(guide, childSize, inner);
         if (!own) return std::nullopt;
         return *own + alignedOffset(size, childSize, *child, alignment, inner).x;
@@ -57,7 +58,12 @@ class AligningNode : public ModifierNode {
     virtual Size ownSize(ProposedSize proposal, Size childSize) const = 0;
 
   private:
+    Size childSizeFor(ProposedSize proposal, const Environment& inner) const {
+        return childSizes.get(proposal, inner, [&] { return child->sizeThatFits(proposal, inner); });
+    }
+
     Alignment alignment;
+    MeasureCache<Size> childSizes;
 };
 
 class FixedFrameNode final : public AligningNode {

@@ -1,4 +1,5 @@
 // Horizontal, vertical and layered stacks, and spacers.
+#include "ui/MeasureCache.hpp"
 #include "ui/View.hpp"
 
 #include <algorithm>
@@ -118,6 +119,10 @@ template <Axis MainAxis, typename Guide> class LinearStackNode final : public Vi
     }
 
     Arrangement arrange(ProposedSize proposal, const Environment& environment) const {
+        return measured.get(proposal, environment, [&] { return arrangeAnew(proposal, environment); });
+    }
+
+    Arrangement arrangeAnew(ProposedSize proposal, const Environment& environment) const {
         Arrangement result;
         if (children.empty()) return result;
         double gaps = 0;
@@ -171,6 +176,7 @@ template <Axis MainAxis, typename Guide> class LinearStackNode final : public Vi
     std::vector<ViewNodePtr> children;
     Guide alignment;
     std::optional<double> spacing;
+    MeasureCache<Arrangement> measured;
 };
 
 class ZStackNode final : public ViewNode {
@@ -195,6 +201,10 @@ class ZStackNode final : public ViewNode {
 
   private:
     Arrangement arrange(ProposedSize proposal, const Environment& environment) const {
+        return measured.get(proposal, environment, [&] { return arrangeAnew(proposal, environment); });
+    }
+
+    Arrangement arrangeAnew(ProposedSize proposal, const Environment& environment) const {
         Arrangement result;
         if (children.empty()) return result;
         std::vector<Size> sizes;
@@ -226,6 +236,7 @@ class ZStackNode final : public ViewNode {
 
     std::vector<ViewNodePtr> children;
     Alignment alignment;
+    MeasureCache<Arrangement> measured;
 };
 
 std::vector<ViewNodePtr> nodesOf(const std::vector<View>& views) {
