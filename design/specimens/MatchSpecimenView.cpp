@@ -3,6 +3,7 @@
 #include "design/ColorRamps.hpp"
 #include "design/NamedPalette.hpp"
 #include "design/UiColors.hpp"
+#include "design/WebBox.hpp"
 #include "design/WebButton.hpp"
 #include "design/WebCard.hpp"
 #include "design/WebChip.hpp"
@@ -81,13 +82,25 @@ ui::View swatchCell(const std::string& name, double) {
 }
 
 ui::View fallback(std::string_view name) {
-    return oneLine(ui::Text("no native sample " + std::string(name)))
+    return webText(oneLine(ui::Text("no native sample " + std::string(name))), fallbackTextStyle())
         .environment([](ui::Environment& values) {
             values.foreground = ui::Color{255, 0, 0, 1};
         });
 }
 
+// The card's text takes the record of the scheme it is laid out in.
+ui::View cardLine(std::string text, const WebStylePair& pair, const ColorPair& color) {
+    return ui::EnvironmentReader([text = std::move(text), &pair, color](const ui::Environment& values) {
+        return colored(webText(oneLine(ui::Text(text)), textStyle(quorin::resolve(pair, values.colorScheme))),
+                       color);
+    });
+}
+
 } // namespace
+
+WebTextStyle fallbackTextStyle() {
+    return WebTextStyle::role(WebTypeRole::body);
+}
 
 WebTextStyle specimenTextStyle(const MatchSpecimen::Style& style) {
     if (style.caps.value_or(false)) return WebTextStyle::caps();
@@ -118,12 +131,9 @@ ui::View matchSample(std::string_view name) {
         const WebStylePair* title = WebStyles::find("card.title");
         const WebStylePair* subtitle = WebStyles::find("card.subtitle");
         if (title && subtitle) {
-            ui::View heading = colored(
-                webText(oneLine(ui::Text("Kyoto in November")), textStyle(title->light)), Chrome::heading);
-            ui::View edited =
-                colored(webText(oneLine(ui::Text("Edited 2 days ago")), textStyle(subtitle->light)),
-                        Chrome::inkMuted)
-                    .padding(ui::EdgeInsets{4, 0, 0, 0});
+            ui::View heading = cardLine("Kyoto in November", *title, Chrome::heading);
+            ui::View edited = cardLine("Edited 2 days ago", *subtitle, Chrome::inkMuted)
+                                  .padding(ui::EdgeInsets{4, 0, 0, 0});
             return WebCard(256, ui::VStack({heading, edited}, ui::HorizontalAlignment::leading, 0));
         }
     }

@@ -13,6 +13,10 @@ namespace quorin {
 // it names none) with its weight.
 WebTextStyle specimenTextStyle(const MatchSpecimen::Style& style);
 
+// The text style of the line a name that is no sample gives, the same in every rendering so
+// that the pictures compare.
+WebTextStyle fallbackTextStyle();
+
 // The sample component of a name; a name that is no sample gives "no native sample " and the
 // name in red.
 ui::View matchSample(std::string_view name);

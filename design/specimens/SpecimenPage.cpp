@@ -215,8 +215,8 @@ std::string buttonIcon(WebIcon icon, const RGBA& color) {
 }
 
 std::string fallback(std::string_view name) {
-    return "<div class=\"line\" style='font-size:13px;color:red'>no native sample " + escaped(name) +
-           "</div>\n";
+    return "<div class=\"line\" style='" + textCss(fallbackTextStyle()) + "color:red'>no native sample " +
+           escaped(name) + "</div>\n";
 }
 
 std::string sample(std::string_view name, ColorScheme scheme) {

@@ -1,5 +1,6 @@
 #include "design/specimens/MatchSpecimens.hpp"
 #include "design/ColorRamps.hpp"
+#include "design/WebTextView.hpp"
 #include "design/specimens/MatchSpecimenView.hpp"
 #include "design/specimens/SpecimenCompare.hpp"
 #include "design/specimens/SpecimenPage.hpp"
@@ -205,6 +206,25 @@ TEST(SpecimenPage, UsesTheSameTokensAndEscapesText) {
     EXPECT_NE(dark.find("background:rgba(16,16,17,1)"), std::string::npos);
     EXPECT_NE(light.find("width:300px;padding:20px"), std::string::npos);
     EXPECT_NE(light.find("file:///fonts/instrument-sans-latin-wght-normal.ttf"), std::string::npos);
+}
+
+TEST(SpecimenPage, FallbackLineHasTheNativeLineBox) {
+    // Both renderings set the fallback in one text style, so they stack to the same height.
+    const WebTextStyle style = fallbackTextStyle();
+    EXPECT_EQ(laidOut(matchSample("iphone.circle"), 393).height, style.leading);
+    MatchSpecimen specimen;
+    specimen.width = 393;
+    specimen.padding = 0;
+    specimen.samples = std::vector<std::string>{"iphone.circle"};
+    const std::string page = specimenPage(specimen, ui::ColorScheme::light, "/fonts");
+    const auto line = page.find("no native sample iphone.circle");
+    ASSERT_NE(line, std::string::npos);
+    const std::string div = page.substr(page.rfind("<div", line), line - page.rfind("<div", line));
+    EXPECT_NE(div.find("font-family:\"" + font(style).family + "\""), std::string::npos) << div;
+    EXPECT_NE(div.find("font-size:" + std::to_string(static_cast<int>(style.size)) + "px"),
+              std::string::npos);
+    EXPECT_NE(div.find("line-height:" + std::to_string(static_cast<int>(style.leading)) + "px"),
+              std::string::npos);
 }
 
 TEST(SpecimenCompare, CountsPixelsBeyondTheTolerances) {

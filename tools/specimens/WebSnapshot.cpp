@@ -33,7 +33,8 @@ void fail(Wait& wait, const char* what) {
 void snapshotPage(const std::string& html, double width, double zoom, const std::filesystem::path& png) {
     GtkWidget* window = gtk_window_new();
     gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
-    gtk_window_set_default_size(GTK_WINDOW(window), static_cast<int>(std::ceil(width * zoom)), 64);
+    // One pixel high, so that the snapshot is as tall as the page and no taller.
+    gtk_window_set_default_size(GTK_WINDOW(window), static_cast<int>(std::ceil(width * zoom)), 1);
     auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
