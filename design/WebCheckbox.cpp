@@ -1,6 +1,8 @@
 #include "design/WebCheckbox.hpp"
 
 #include "design/ColorVariable.hpp"
+#include "design/NativeCheckbox.hpp"
+#include "design/NativeChrome.hpp"
 #include "design/WebIconView.hpp"
 #include "ui/Animation.hpp"
 #include "ui/Button.hpp"
@@ -41,6 +43,9 @@ ui::View WebCheckboxBox(bool on, bool over) {
 
 ui::View WebCheckboxRow(std::string identity, ui::Binding<bool> on, ui::View label) {
     return ui::Stateful(std::move(identity), [on, label](const ui::StateScope& scope) {
+        // The native look steps aside for the platform's checkbox: no web colours, hover or dip.
+        if (const NativeChrome* chrome = nativeChrome(scope.environment()))
+            return nativeCheckboxRow(scope.identity() + ".native", on, label, *chrome);
         const ui::State<bool> over = scope.state("over", false);
         const ui::Environment& environment = scope.environment();
         const bool enabled = environment.isEnabled;

@@ -13,7 +13,7 @@ ui::View WebCheckboxBox(bool on, bool over);
 
 // The web row: the box, 8 points, then the label stretched to the full width; the whole row
 // takes hits, is drawn at 0.85 while pressed and at 0.5 while disabled. The identity names
-// its hover and press state.
+// its hover and press state. Under a native chrome it is the platform's checkbox instead.
 ui::View WebCheckboxRow(std::string identity, ui::Binding<bool> on, ui::View label);
 
 } // namespace quorin

@@ -2,6 +2,8 @@
 #include "design/WebCheckbox.hpp"
 
 #include "design/ColorVariable.hpp"
+#include "design/NativeCheckbox.hpp"
+#include "design/NativeChrome.hpp"
 #include "ui/Picture.hpp"
 #include "ui/Text.hpp"
 #include "ui/ViewDriver.hpp"
@@ -109,6 +111,53 @@ TEST_F(WebCheckboxRowTest, PressedIsDimmedAndDisabledIsHalfAndInert) {
     driver.releaseAt({150, 15});
     EXPECT_TRUE(on);
     EXPECT_EQ(outerOpacity(), 0.5);
+}
+
+TEST(NativeCheckboxRowTest, ThePlatformCheckboxTintedWithTheAccentTogglesFromAnywhere) {
+    NativeChrome chrome;
+    chrome.accent = {200, 30, 90, 1};
+    chrome.onAccent = {255, 255, 255, 1};
+    bool on = false;
+    ui::ViewDriver* host = nullptr;
+    ui::ViewDriver driver(
+        [&] {
+            const ui::Binding<bool> binding([&] { return on; },
+                                            [&](bool value) {
+                                                on = value;
+                                                host->host().context()->invalidate();
+                                            });
+            return WebCheckboxRow("wrap", binding, ui::Text("Wrap lines").identifier("label"))
+                .frame(300, 30)
+                .environment([chrome](ui::Environment& values) { setNativeChrome(values, chrome); });
+        },
+        {300, 30});
+    host = &driver;
+    const ui::Rect label = driver.frameOf("label");
+    const auto boxPixel = [&] {
+        return ui::Picture::render(driver.host().draw(), {300, 30}, 1)
+            .pixel(1, static_cast<int>(label.center().y));
+    };
+    const ui::Pixel off = boxPixel();
+    EXPECT_EQ(off, (ui::Pixel{255, 255, 255, 255})) << "the platform's box, not the web surface";
+    // No web hover: pointing at the row draws the same picture.
+    driver.moveTo({200, label.center().y});
+    driver.host().update();
+    EXPECT_EQ(boxPixel(), off);
+    for (const double x : {3.0, label.center().x, 290.0}) {
+        const bool before = on;
+        driver.pressAt({x, label.center().y});
+        driver.releaseAt({x, label.center().y});
+        EXPECT_NE(on, before) << x;
+    }
+    ASSERT_TRUE(on);
+    driver.host().update();
+    EXPECT_EQ(boxPixel(), (ui::Pixel{200, 30, 90, 255})) << "ticked in the accent";
+}
+
+TEST(NativeCheckboxTest, OneTableRowPerValue) {
+    EXPECT_FALSE(NativeCheckbox::paint(false).accentFill);
+    EXPECT_TRUE(NativeCheckbox::paint(true).accentFill);
+    EXPECT_EQ(NativeCheckbox::paint(true).edge.light.a, 0) << "a ticked box has no edge";
 }
 
 } // namespace
