@@ -1,5 +1,7 @@
 #include "design/specimens/SpecimenRender.hpp"
 
+#include "design/ColorRamps.hpp"
+#include "design/UiColors.hpp"
 #include "design/specimens/MatchSpecimenView.hpp"
 
 #include <cmath>
@@ -12,12 +14,16 @@ ui::Picture renderSpecimen(const MatchSpecimen& specimen, ui::ColorScheme scheme
     environment.colorScheme = scheme;
     const ui::Placed placed =
         ui::layout(MatchSpecimenView{specimen}, {specimen.width, std::nullopt}, environment);
-    const ui::Size size = placed.frame.size;
+    // Whole points tall, as the browser's page is: the canvas runs on under a fractional end.
+    const ui::Size size{placed.frame.size.width, std::ceil(placed.frame.size.height)};
     const double widest = std::max(size.width, size.height) * scale;
     if (!(widest <= ui::Picture::maxSide))
         throw SpecimenTooLarge(specimen.id + " would be " + std::to_string(static_cast<long long>(widest)) +
                                " pixels on a side, more than " + std::to_string(ui::Picture::maxSide));
-    return ui::Picture::render(ui::draw(placed), size, scale);
+    ui::DisplayList page;
+    page.fill({{}, size}, toUi(QuorinTokens::Chrome::canvas.resolve(scheme)));
+    page.append(ui::draw(placed));
+    return ui::Picture::render(page, size, scale);
 }
 
 } // namespace quorin

@@ -286,6 +286,21 @@ TEST(SpecimenRender, RendersAtTheSpecimensWidthAndScale) {
     }
 }
 
+TEST(SpecimenRender, AFractionalHeightEndsOnAWholeRowOfCanvas) {
+    MatchSpecimen specimen;
+    specimen.id = "half";
+    specimen.width = 100;
+    specimen.padding = 10.25;
+    specimen.items = std::vector<MatchSpecimen::Item>{{"Travel", {}}};
+    const ui::Picture picture =
+        renderSpecimen(specimen, ui::ColorScheme::dark, 1, testing::bundledFontsEnvironment());
+    // 20.5 of padding and a 20-point body line.
+    EXPECT_EQ(picture.height(), 41);
+    const ui::Pixel last = picture.pixel(50, picture.height() - 1);
+    EXPECT_EQ(last.alpha, 255);
+    EXPECT_EQ(last.red, QuorinTokens::Chrome::canvas.resolve(ui::ColorScheme::dark).r);
+}
+
 TEST(SpecimenRender, RefusesPicturesPastTheLimit) {
     MatchSpecimen specimen;
     specimen.id = "tall";
