@@ -35,6 +35,9 @@ std::string detailed(const std::string& id) {
     return "app." + id;
 }
 
+constexpr const char* shareItemName = "file.share-item";
+constexpr const char* shareNoneName = "file.share-none";
+
 } // namespace
 
 bool hasLinuxAction(std::string_view selector) {
@@ -42,7 +45,11 @@ bool hasLinuxAction(std::string_view selector) {
 }
 
 GtkMenuActions::GtkMenuActions(GtkApplication* application, menus::MainMenu& menu, Defaults& settings)
-    : application(application), menu(menu), settings(settings), bar(g_menu_new()) {
+    : application(application), menu(menu), settings(settings), bar(g_menu_new()), shareItems(g_menu_new()),
+      shareItemAction(g_simple_action_new(shareItemName, G_VARIANT_TYPE_INT32)),
+      shareNoneAction(g_simple_action_new(shareNoneName, nullptr)) {
+    g_simple_action_set_enabled(shareNoneAction, false);
+    g_signal_connect(shareItemAction, "activate", G_CALLBACK(shareChosen), this);
     for (const auto& spec : menus::menuSpecs()) {
         GMenu* submenu = g_menu_new();
         addNodes(submenu, spec.nodes);
@@ -61,6 +68,13 @@ GtkMenuActions::~GtkMenuActions() {
         if (installed) g_action_map_remove_action(G_ACTION_MAP(application), entry->id.c_str());
         g_object_unref(entry->action);
     }
+    if (installed) {
+        g_action_map_remove_action(G_ACTION_MAP(application), shareItemName);
+        g_action_map_remove_action(G_ACTION_MAP(application), shareNoneName);
+    }
+    g_object_unref(shareItemAction);
+    g_object_unref(shareNoneAction);
+    g_object_unref(shareItems);
     g_object_unref(bar);
 }
 
@@ -77,6 +91,10 @@ void GtkMenuActions::addNodes(GMenu* menu, const std::vector<menus::MenuNode>& n
                 g_menu_append_submenu(section, sub->title.c_str(), G_MENU_MODEL(inner));
             }
             g_object_unref(inner);
+        } else if (std::holds_alternative<menus::MenuShare>(node.node)) {
+            if (!section) section = g_menu_new();
+            shareSection = section;
+            sharePosition = g_menu_model_get_n_items(G_MENU_MODEL(section));
         } else if (std::holds_alternative<menus::MenuSeparator>(node.node)) {
             if (section) g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
             if (section) g_object_unref(section);
@@ -117,6 +135,8 @@ void GtkMenuActions::addItem(GMenu*& section, const menus::MenuItemSpec& spec) {
 
 void GtkMenuActions::install() {
     if (std::exchange(installed, true)) return;
+    g_action_map_add_action(G_ACTION_MAP(application), G_ACTION(shareItemAction));
+    g_action_map_add_action(G_ACTION_MAP(application), G_ACTION(shareNoneAction));
     for (const auto& entry : entries) {
         g_action_map_add_action(G_ACTION_MAP(application), G_ACTION(entry->action));
         std::vector<const char*> keys;
@@ -149,6 +169,7 @@ void GtkMenuActions::activated(GSimpleAction*, GVariant*, gpointer data) {
 }
 
 void GtkMenuActions::refresh() {
+    refreshShare();
     for (const auto& entry : entries) {
         const auto look = menu.validate(entry->id);
         g_simple_action_set_enabled(entry->action, look.enabled);
@@ -164,6 +185,57 @@ void GtkMenuActions::refresh() {
             g_object_unref(item);
         }
     }
+}
+
+void GtkMenuActions::showShare(bool shown) {
+    if (!shareSection || shown == std::exchange(shareShown, shown)) return;
+    // The items after it in its section move by one.
+    const int moved = shown ? 1 : -1;
+    for (const auto& entry : entries)
+        if (entry->section == shareSection && entry->position >= sharePosition + (shown ? 0 : 1))
+            entry->position += moved;
+    if (shown) {
+        GMenuItem* item = g_menu_item_new_submenu("Share", G_MENU_MODEL(shareItems));
+        g_menu_insert_item(shareSection, sharePosition, item);
+        g_object_unref(item);
+    } else {
+        g_menu_remove(shareSection, sharePosition);
+    }
+}
+
+void GtkMenuActions::refreshShare() {
+    showShare(static_cast<bool>(menu.shareItemsHook));
+    if (!shareShown) return;
+    auto items = menu.shareMenu();
+    std::vector<std::string> titles;
+    shareChoices.clear();
+    for (auto& item : items) {
+        titles.push_back(item.title);
+        shareChoices.push_back(std::move(item.choose));
+    }
+    // The same titles keep the model as it is; the choices still act for the current page.
+    if (titles == shareTitles) return;
+    shareTitles = std::move(titles);
+    g_menu_remove_all(shareItems);
+    for (std::size_t index = 0; index < shareTitles.size(); ++index) {
+        GMenuItem* item = g_menu_item_new(shareTitles[index].c_str(), nullptr);
+        if (shareChoices[index])
+            g_menu_item_set_action_and_target_value(item, detailed(shareItemName).c_str(),
+                                                    g_variant_new_int32(static_cast<gint32>(index)));
+        else
+            g_menu_item_set_detailed_action(item, detailed(shareNoneName).c_str());
+        g_menu_append_item(shareItems, item);
+        g_object_unref(item);
+    }
+}
+
+void GtkMenuActions::shareChosen(GSimpleAction*, GVariant* parameter, gpointer data) {
+    auto& self = *static_cast<GtkMenuActions*>(data);
+    const auto index = static_cast<std::size_t>(g_variant_get_int32(parameter));
+    if (index >= self.shareChoices.size() || !self.shareChoices[index]) return;
+    // The choice may rebuild the menu: it runs from a copy.
+    const auto choose = self.shareChoices[index];
+    choose();
 }
 
 void GtkMenuActions::refreshMenuBarNoteKey() {

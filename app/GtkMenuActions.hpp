@@ -5,12 +5,13 @@
 // whose standard action has no equivalent here (the Services menu, speech, substitutions and
 // the like) are left out. Validation is eager: refresh() recomputes every item's enabled,
 // check and title state, and runs when a page reports its chrome, the key window changes or
-// the zoom changes.
+// the zoom changes. The Share submenu is rebuilt then too, from the current page's share items.
 #include "platform/Defaults.hpp"
 #include "shell/menus/MainMenu.hpp"
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ class GtkMenuActions {
     void addNodes(GMenu* menu, const std::vector<menus::MenuNode>& nodes);
     void addItem(GMenu*& section, const menus::MenuItemSpec& spec);
     static void activated(GSimpleAction* action, GVariant* parameter, gpointer entry);
+    void refreshShare();
+    void showShare(bool shown);
+    static void shareChosen(GSimpleAction* action, GVariant* parameter, gpointer self);
 
     GtkApplication* application;
     menus::MainMenu& menu;
@@ -59,6 +63,17 @@ class GtkMenuActions {
     GMenu* bar;
     std::vector<std::unique_ptr<Entry>> entries;
     bool installed = false;
+
+    // The Share submenu goes at its place in its section while the menu has share items.
+    GMenu* shareSection = nullptr;
+    int sharePosition = 0;
+    GMenu* shareItems;
+    bool shareShown = false;
+    std::vector<std::string> shareTitles;
+    std::vector<std::function<void()>> shareChoices;
+    // "app.file.share-item" with the item's index; "app.file.share-none" is never enabled.
+    GSimpleAction* shareItemAction;
+    GSimpleAction* shareNoneAction;
 };
 
 } // namespace quorin

@@ -196,6 +196,7 @@ void Host::wire(const HostOptions& options) {
     wireDock();
     wireChrome();
     wireSearch();
+    wireShare(options);
     connectParts();
 }
 

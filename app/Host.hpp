@@ -84,6 +84,7 @@
 #include "shell/servers/LocalServers.hpp"
 #include "shell/servers/ServerReach.hpp"
 #include "shell/servers/ServerRecordForms.hpp"
+#include "shell/sharing/Sharing.hpp"
 
 #include <gtk/gtk.h>
 
@@ -125,6 +126,9 @@ struct HostOptions {
     std::shared_ptr<DownloadDesktop> downloadDesktop = {};
     // None: the microphone and the default output's sound, through the sound server.
     std::shared_ptr<AudioCapture> audioCapture = {};
+    // None: our own share popover and WebKit's print dialog.
+    std::shared_ptr<desktop::ShareChooser> shareChooser = {};
+    std::shared_ptr<desktop::Printer> printer = {};
 };
 
 class Host {
@@ -280,6 +284,11 @@ class Host {
     // The web views' downloads and what they need of the desktop.
     std::shared_ptr<DownloadDesktop> downloadDesktop;
     std::unique_ptr<WebKitDownloads> downloads;
+    // Sharing and printing pages, with the files shared staged in the private temporary folder.
+    std::shared_ptr<desktop::ShareChooser> shareChooser;
+    std::shared_ptr<desktop::Printer> printer;
+    std::unique_ptr<files::PrivateTemp> privateTemp;
+    std::shared_ptr<desktop::Sharing> sharing;
     // The program's quit path, for the Quit item; set by the application.
     std::function<void()> quit;
     // The call recording of the pages.
@@ -308,6 +317,7 @@ class Host {
     void wireStatus();
     void wireDock();
     void wireSearch();
+    void wireShare(const HostOptions& options);
     Task<void> forgetSearchPlace(std::string place);
     void wireRecognition();
     void wireCalls(const HostOptions& options);

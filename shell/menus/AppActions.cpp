@@ -26,7 +26,7 @@ void AppActions::run(const std::string& command) {
         if (!view) view = parts.chrome.keyWebView();
         if (!view) return;
         if (printHook)
-            printHook(*view);
+            printHook(view);
         else if (parts.printWebView)
             parts.printWebView(*view);
     } else if (command == "view.actual-size") {

@@ -33,7 +33,7 @@ class AppActions {
     // Shows the menu-bar note (its page made first when needed).
     std::function<void()> showMenuBarNote;
     // Printing as another part does it (the desktop methods), in place of printWebView.
-    std::function<void(QuorinWebView& view)> printHook;
+    std::function<void(const std::shared_ptr<QuorinWebView>& view)> printHook;
 
     // Unknown commands do nothing.
     void run(const std::string& command);

@@ -88,6 +88,14 @@ void MainMenu::flushPending(const std::shared_ptr<QuorinWebView>& view) {
         sendCommand(*view, command);
 }
 
+std::vector<ShareMenuItem> MainMenu::shareMenu() const {
+    std::vector<ShareMenuItem> items;
+    if (const auto view = parts.chrome.currentPageView(); view && shareItemsHook)
+        items = shareItemsHook(view);
+    if (items.empty()) items.push_back({"Nothing to share", nullptr});
+    return items;
+}
+
 MenuItemLook MainMenu::validate(const std::string& itemId) const {
     MenuItemLook look;
     const auto id = visibleItemId(itemId);

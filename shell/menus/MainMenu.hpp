@@ -29,6 +29,12 @@ struct MenuItemLook {
     bool operator==(const MenuItemLook&) const = default;
 };
 
+// One item of the Share submenu; an item without `choose` is shown disabled.
+struct ShareMenuItem {
+    std::string title;
+    std::function<void()> choose;
+};
+
 // What the web view's own find does for the four find commands.
 enum class FindAction { showInterface = 1, nextMatch = 2, previousMatch = 3, setSearchString = 7 };
 
@@ -55,12 +61,17 @@ class MainMenu {
     // The check-for-updates item: its title (none hides it) and what it runs.
     std::function<std::optional<std::string>()> updateTitleHook;
     std::function<void()> checkUpdatesHook;
+    // The Share submenu's items for a page; the submenu is hidden while it is not set.
+    std::function<std::vector<ShareMenuItem>(const std::shared_ptr<QuorinWebView>& view)> shareItemsHook;
 
     void perform(const std::string& id);
     void sendPageCommand(const std::string& command, bool needsWindow);
     // Sends and forgets the commands waiting for the view's page.
     void flushPending(const std::shared_ptr<QuorinWebView>& view);
     MenuItemLook validate(const std::string& id) const;
+    // The Share submenu now: the hook's items for the current page, or the one disabled item
+    // "Nothing to share" when there is no page or no item.
+    std::vector<ShareMenuItem> shareMenu() const;
 
   private:
     static void sendCommand(QuorinWebView& view, const std::string& command);

@@ -12,6 +12,8 @@
 #include "tests/support/ScriptedDownloadDesktop.hpp"
 #include "tests/support/ScriptedFileSaver.hpp"
 #include "tests/support/ScriptedFolderPicker.hpp"
+#include "tests/support/ScriptedPrinter.hpp"
+#include "tests/support/ScriptedShareChooser.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,8 @@ class BrowserTest : public ::testing::Test {
             .providerEndpoints = providerEndpoints,
             .downloadDesktop = downloadDesktop,
             .audioCapture = audioCapture,
+            .shareChooser = shareChooser,
+            .printer = printer,
         });
         host->library->iterations = 1000;
     }
@@ -200,6 +204,9 @@ class BrowserTest : public ::testing::Test {
     std::shared_ptr<StagingTable> staging = std::make_shared<StagingTable>();
     std::shared_ptr<ScriptedFolderPicker> folderPicker = std::make_shared<ScriptedFolderPicker>();
     std::shared_ptr<ScriptedFileSaver> fileSaver = std::make_shared<ScriptedFileSaver>();
+    // Nothing pops up over the tests: shares and print jobs are recorded.
+    std::shared_ptr<ScriptedShareChooser> shareChooser = std::make_shared<ScriptedShareChooser>();
+    std::shared_ptr<ScriptedPrinter> printer = std::make_shared<ScriptedPrinter>();
     // The notifications are made before the host, so they run on a loop of their own over the
     // same main context.
     GLibRunLoop notificationLoop;

@@ -50,8 +50,8 @@ TEST_F(DesktopCalls, TheBootObjectListsOnlyTheFeaturesThisBuildServes) {
     openPage();
     EXPECT_EQ(value("return quorinHost.boot.desktop;"),
               (Json{"callCapture", "clipboard", "commandDone", "floatNote", "floatOnTop", "indexSpotlight",
-                    "openSystemSettings", "quickLook", "recognizeText", "recordCall", "screenAccess",
-                    "signInInBrowser"}));
+                    "openSystemSettings", "print", "quickLook", "recognizeText", "recordCall", "screenAccess",
+                    "setShareTarget", "share", "signInInBrowser"}));
 }
 
 TEST_F(DesktopCalls, SignInInBrowserOpensTheBrowserAndAnswersTheCallback) {

@@ -87,7 +87,7 @@ TEST_F(AppActionsTest, PrintTakesThePageViewOrElseTheKeyView) {
     EXPECT_EQ(printed.back(), floating.get());
 
     std::vector<QuorinWebView*> hooked;
-    actions.printHook = [&](QuorinWebView& view) { hooked.push_back(&view); };
+    actions.printHook = [&](const std::shared_ptr<QuorinWebView>& view) { hooked.push_back(view.get()); };
     actions.run("file.print");
     EXPECT_EQ(hooked, std::vector<QuorinWebView*>{floating.get()});
 }

@@ -177,4 +177,28 @@ TEST_F(MainMenuTest, PrintAndUpdatesNeedTheirPagesAndHooks) {
     EXPECT_EQ(menu.validate("app.check-for-updates"), titled("Restart to Update to 2.1"));
 }
 
+TEST_F(MainMenuTest, TheShareSubmenuListsThePagesItemsOrNothingToShare) {
+    const auto titles = [&] {
+        std::vector<std::pair<std::string, bool>> shown;
+        for (const auto& item : menu.shareMenu())
+            shown.emplace_back(item.title, static_cast<bool>(item.choose));
+        return shown;
+    };
+    const std::vector<std::pair<std::string, bool>> nothing{{"Nothing to share", false}};
+    EXPECT_EQ(titles(), nothing);
+    std::vector<const QuorinWebView*> asked;
+    menu.shareItemsHook = [&](const std::shared_ptr<QuorinWebView>& view) {
+        asked.push_back(view.get());
+        return std::vector<ShareMenuItem>{{"Copy", [] {}}, {"E-mail", [] {}}};
+    };
+    // No page: the hook is not asked.
+    EXPECT_EQ(titles(), nothing);
+    EXPECT_TRUE(asked.empty());
+    const auto controller = loadedMain();
+    EXPECT_EQ(titles(), (std::vector<std::pair<std::string, bool>>{{"Copy", true}, {"E-mail", true}}));
+    EXPECT_EQ(asked, std::vector<const QuorinWebView*>{controller->view().get()});
+    menu.shareItemsHook = [](const std::shared_ptr<QuorinWebView>&) { return std::vector<ShareMenuItem>{}; };
+    EXPECT_EQ(titles(), nothing);
+}
+
 } // namespace
