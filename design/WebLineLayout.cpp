@@ -69,6 +69,10 @@ void WebLineLayout::setRequester(Requester requester) {
     state->requester = std::move(requester);
 }
 
+void WebLineLayout::Slot::set(std::optional<Lines> lines) {
+    if (value.set(std::move(lines))) readers->notify();
+}
+
 std::shared_ptr<WebLineLayout::Slot> WebLineLayout::State::slot(const Key& key) {
     auto& held = answered[key];
     if (!held) held = std::make_shared<Slot>();
@@ -99,7 +103,7 @@ void WebLineLayout::State::relieve() {
     answeredCount = 0;
     asked.clear();
     for (auto& [key, slot] : dropped)
-        if (slot->lines()) slot->value.set(std::nullopt);
+        if (slot->held()) slot->set(std::nullopt);
 }
 
 void WebLineLayout::relieve() {
@@ -152,8 +156,8 @@ void WebLineLayout::State::store(const Style& style, const std::vector<std::stri
     if (answeredCount + answers.size() > cap) relieve();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::shared_ptr<Slot> held = slot(Key{texts[i], style});
-        if (!held->lines()) ++answeredCount;
-        held->value.set(std::move(answers[i]));
+        if (!held->held()) ++answeredCount;
+        held->set(std::move(answers[i]));
     }
 }
 

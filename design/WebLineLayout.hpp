@@ -5,6 +5,7 @@
 #include "platform/Observable.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Task.hpp"
+#include "ui/Observable.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -54,9 +55,13 @@ class WebLineLayout {
     using Requester = std::function<Task<std::vector<Lines>>(Style, std::vector<std::string>)>;
 
     // One text's answer; absent until it is answered. Storing an equal answer tells nobody.
+    // A view that reads it while it is built is drawn again when the answer changes.
     class Slot {
       public:
-        const std::optional<Lines>& lines() const { return value.current(); }
+        const std::optional<Lines>& lines() const {
+            ui::ReadTracker::noteRead(readers);
+            return value.current();
+        }
         [[nodiscard]] Subscription
         subscribe(std::function<void(const std::optional<Lines>&)> observer) const {
             return value.subscribe(std::move(observer));
@@ -64,7 +69,11 @@ class WebLineLayout {
 
       private:
         friend class WebLineLayout;
+        const std::optional<Lines>& held() const { return value.current(); }
+        void set(std::optional<Lines> lines);
+
         Observable<std::optional<Lines>> value;
+        std::shared_ptr<ui::ChangeSignal> readers = std::make_shared<ui::ChangeSignal>();
     };
 
     static constexpr std::size_t cap = 6000;

@@ -2,8 +2,10 @@
 
 #include "design/NativeChrome.hpp"
 #include "design/WebTextView.hpp"
-#include "ui/EnvironmentReader.hpp"
+#include "ui/Stateful.hpp"
 #include "ui/Text.hpp"
+
+#include <cmath>
 
 namespace quorin {
 
@@ -47,7 +49,8 @@ std::vector<std::string> WebPrettyText::wrappedLines(const std::string& text, co
 }
 
 ui::View WebPrettyText::body() const {
-    return ui::EnvironmentReader([view = *this](const ui::Environment& values) {
+    return ui::Stateful(identity, [view = *this](const ui::StateScope& scope) {
+        const ui::Environment& values = scope.environment();
         const NativeChrome* chrome = nativeChrome(values);
         if (chrome && !chrome->brandText && view.style.family != WebFontFamily::mono) {
             ui::FrameLimits limits = stretched(view.alignment, ui::VerticalAlignment::top);
@@ -56,7 +59,8 @@ ui::View WebPrettyText::body() const {
                 .fixedSize(false, true)
                 .frame(limits);
         }
-        const double width = view.fixedWidth.value_or(0);
+        const ui::State<double> measured = scope.state("measured", 0.0);
+        const double width = view.fixedWidth.value_or(measured.get());
         std::vector<ui::View> rows;
         if (width <= 0) {
             rows.push_back(webText(ui::Text(view.text), view.style));
@@ -71,7 +75,12 @@ ui::View WebPrettyText::body() const {
                                    .id("line-" + std::to_string(i)));
         }
         return ui::VStack(std::move(rows), horizontalAlignment(view.alignment), 0)
-            .frame(stretched(view.alignment, ui::VerticalAlignment::top));
+            .frame(stretched(view.alignment, ui::VerticalAlignment::top))
+            .onWidthChange([measured](double reported) {
+                if (std::isfinite(reported) && reported > 0 &&
+                    std::abs(reported - measured.get()) > widthTolerance)
+                    measured.set(reported);
+            });
     });
 }
 

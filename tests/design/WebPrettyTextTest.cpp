@@ -4,6 +4,9 @@
 #include "platform/testing/ManualRunLoop.hpp"
 #include "tests/design/DrawnCommands.hpp"
 #include "tests/support/BundledFonts.hpp"
+#include "ui/ViewDriver.hpp"
+
+#include <glib.h>
 
 #include <gtest/gtest.h>
 
@@ -99,9 +102,9 @@ TEST(WebPrettyTextStyle, FamilyWrapAndRoundedLengths) {
 TEST(WebPrettyTextView, AFixedWidthDrawsOneUnwrappedTextPerLine) {
     const auto lines = WebPrettyWrap::lines(text, body, 160, 0.85, *testing::bundledFontSource());
     ASSERT_GE(lines.size(), 2u);
-    const auto face =
-        facetest::drawFace(WebPrettyText(text, body, WebTextAlignment::leading, WebWrap::pretty, 160),
-                           facetest::faceEnvironment(), {300, std::nullopt});
+    const auto face = facetest::drawFace(
+        WebPrettyText("title", text, body, WebTextAlignment::leading, WebWrap::pretty, 160),
+        facetest::faceEnvironment(), {300, std::nullopt});
     const auto texts = face.texts();
     ASSERT_EQ(texts.size(), lines.size());
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -109,8 +112,8 @@ TEST(WebPrettyTextView, AFixedWidthDrawsOneUnwrappedTextPerLine) {
 }
 
 TEST(WebPrettyTextView, WithoutAWidthYetThePlaceholderIsTheWholeTextWrappedBySystem) {
-    const auto face =
-        facetest::drawFace(WebPrettyText(text, body), facetest::faceEnvironment(), {160, std::nullopt});
+    const auto face = facetest::drawFace(WebPrettyText("title", text, body), facetest::faceEnvironment(),
+                                         {160, std::nullopt});
     const auto texts = face.texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_GE(texts[0].layout->lines().size(), 2u);
@@ -121,15 +124,79 @@ TEST(WebPrettyTextView, NativeChromeWrapsOneTextUnlessMono) {
     setNativeChrome(
         environment,
         NativeChrome{22, 15, 13, 11, {0, 122, 255, 1}, {255, 255, 255, 1}, {0, 0, 0, 0.06}, false, false});
-    const WebPrettyText fixed(text, body, WebTextAlignment::leading, WebWrap::pretty, 160);
+    const WebPrettyText fixed("title", text, body, WebTextAlignment::leading, WebWrap::pretty, 160);
     EXPECT_EQ(facetest::drawFace(fixed, environment, {300, std::nullopt}).texts().size(), 1u);
     WebTextStyle mono = body;
     mono.family = WebFontFamily::mono;
-    EXPECT_GE(facetest::drawFace(WebPrettyText(text, mono, WebTextAlignment::leading, WebWrap::pretty, 160),
-                                 environment, {300, std::nullopt})
+    EXPECT_GE(facetest::drawFace(
+                  WebPrettyText("title", text, mono, WebTextAlignment::leading, WebWrap::pretty, 160),
+                  environment, {300, std::nullopt})
                   .texts()
                   .size(),
               2u);
+}
+
+// A live host: the width comes from the layout's report and the cache's answer redraws.
+class WebPrettyTextLive : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WebLineLayout::shared().setRequester([this](WebLineLayout::Style style,
+                                                    std::vector<std::string> texts) {
+            widthsAsked.push_back(style.width);
+            std::vector<Lines> answers(texts.size(), Lines{"answered first", "answered second"});
+            return [](std::vector<Lines> answers) -> Task<std::vector<Lines>> { co_return answers; }(answers);
+        });
+        driver.host().setEnvironment(facetest::faceEnvironment());
+    }
+    void TearDown() override {
+        WebLineLayout::shared().setRequester({});
+        WebLineLayout::shared().relieve();
+    }
+    // Lets the cache's flush and answers run on the main loop, then the host catch up.
+    void settle() {
+        driver.advance(0);
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        driver.advance(0);
+    }
+    std::vector<std::string> shownLines() {
+        std::vector<facetest::Drawn> drawn;
+        const ui::DisplayList list = driver.host().draw();
+        facetest::collect(list, 1, drawn);
+        std::vector<std::string> lines;
+        for (const facetest::Drawn& item : drawn)
+            if (const auto* command = std::get_if<ui::TextCommand>(item.command))
+                for (const auto& line : command->layout->lines())
+                    lines.push_back(line.text);
+        return lines;
+    }
+
+    std::vector<double> widthsAsked;
+    ui::ViewDriver driver{[] { return ui::View(WebPrettyText("title", text, body)); }, {300, 400}};
+};
+
+TEST_F(WebPrettyTextLive, TheReportedWidthWrapsAndTheAnswerRedraws) {
+    driver.advance(0);
+    EXPECT_EQ(shownLines(), WebPrettyWrap::lines(text, body, 300, 0.85, *testing::bundledFontSource()))
+        << "the native wrapping at the reported width until the cache answers";
+    settle();
+    EXPECT_EQ(widthsAsked, std::vector<double>{300});
+    EXPECT_EQ(shownLines(), (Lines{"answered first", "answered second"}));
+}
+
+TEST_F(WebPrettyTextLive, OnlyAWidthChangeOfMoreThanHalfAPointReWraps) {
+    settle();
+    driver.host().setSize({300.5, 400});
+    settle();
+    EXPECT_EQ(widthsAsked, std::vector<double>{300}) << "within 0.5 the view is unchanged";
+    driver.host().setSize({200, 400});
+    settle();
+    EXPECT_EQ(widthsAsked, (std::vector<double>{300, 200}));
+    WebLineLayout::shared().setRequester({});
+    WebLineLayout::shared().relieve();
+    driver.advance(0);
+    EXPECT_EQ(shownLines(), WebPrettyWrap::lines(text, body, 200, 0.85, *testing::bundledFontSource()))
+        << "a relieved cache redraws its readers with the native wrapping";
 }
 
 } // namespace
