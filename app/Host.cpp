@@ -6,6 +6,7 @@
 #include "app/PrintPage.hpp"
 #include "app/StandardActions.hpp"
 #include "app/WebViewNavigation.hpp"
+#include "design/WebLineLayout.hpp"
 #include "platform/AvahiServiceBrowser.hpp"
 #include "platform/DesktopGlobalKeys.hpp"
 #include "platform/GioNetworkMonitor.hpp"
@@ -235,6 +236,7 @@ void Host::wireChrome() {
     memoryRelief.releaseRunners = [this] { background->releaseForMemory(); };
     memoryRelief.views = [this] { return windows->views(); };
     memoryRelief.clearWebCache = [this] { engine.clearMemoryCache(); };
+    memoryRelief.designCaches.push_back([] { WebLineLayout::shared().relieve(); });
     delegate->startServices.push_back([this] {
         if (!memoryMonitor)
             memoryMonitor =
