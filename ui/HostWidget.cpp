@@ -3,6 +3,7 @@
 #include "ui/RenderNodes.hpp"
 #include "ui/TextEntry.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -25,6 +26,9 @@ struct HostState {
     ViewHost host;
     std::map<std::string, TextLeaf> leaves;
     std::set<unsigned> keysDown;
+    // The toplevel whose activity the host follows, while the widget is in one.
+    GtkWindow* window = nullptr;
+    gulong activeHandler = 0;
 };
 
 } // namespace
@@ -51,6 +55,50 @@ HostState& stateOf(GtkWidget* widget) {
     return *QUORIN_HOST_WIDGET(widget)->state;
 }
 
+// The leaf sets its text as the entry's environment would: face, size, tracking and ink.
+void styleLeaf(GtkWidget* leaf, const Environment& environment) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    const Font& font = environment.font;
+    pango_attr_list_insert(attributes, pango_attr_family_new(font.family.c_str()));
+    pango_attr_list_insert(
+        attributes, pango_attr_size_new_absolute(static_cast<int>(std::lround(font.size * PANGO_SCALE))));
+    pango_attr_list_insert(attributes,
+                           pango_attr_weight_new(static_cast<PangoWeight>(std::lround(font.weight))));
+    pango_attr_list_insert(attributes,
+                           pango_attr_style_new(font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL));
+    pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(static_cast<int>(
+                                           std::lround(environment.tracking * PANGO_SCALE))));
+    const Color& ink = environment.foreground;
+    const auto channel = [](double value) {
+        return static_cast<guint16>(std::lround(std::clamp(value, 0.0, 255.0) * 257));
+    };
+    pango_attr_list_insert(
+        attributes, pango_attr_foreground_new(channel(ink.red), channel(ink.green), channel(ink.blue)));
+    pango_attr_list_insert(attributes, pango_attr_foreground_alpha_new(static_cast<guint16>(
+                                           std::lround(std::clamp(ink.alpha, 0.0, 1.0) * 65535))));
+    gtk_text_set_attributes(GTK_TEXT(leaf), attributes);
+    pango_attr_list_unref(attributes);
+}
+
+// Leaves draw no frame or background of their own: the tree draws the field around them.
+void addLeafStyle(GtkWidget* leaf) {
+    static GtkCssProvider* provider = [] {
+        GtkCssProvider* made = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(made,
+                                        "text.quorin-leaf { background: none; border: none; box-shadow: none;"
+                                        " outline: none; }",
+                                        -1);
+        return made;
+    }();
+    GdkDisplay* display = gtk_widget_get_display(leaf);
+    if (!g_object_get_data(G_OBJECT(display), "quorin-leaf-style")) {
+        gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(provider),
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_set_data(G_OBJECT(display), "quorin-leaf-style", provider);
+    }
+    gtk_widget_add_css_class(leaf, "quorin-leaf");
+}
+
 // Puts a GtkText over every entry of the tree, keeps its text and the binding in step, and
 // takes away those whose entry went.
 void syncLeaves(GtkWidget* widget) {
@@ -63,6 +111,7 @@ void syncLeaves(GtkWidget* widget) {
             TextLeaf& leaf = found->second;
             if (added) {
                 leaf.widget = gtk_text_new();
+                addLeafStyle(leaf.widget);
                 leaf.binding = std::make_shared<Binding<std::string>>(entry->binding());
                 gtk_widget_set_parent(leaf.widget, widget);
                 g_signal_connect_data(
@@ -78,6 +127,7 @@ void syncLeaves(GtkWidget* widget) {
                     GConnectFlags{});
             }
             *leaf.binding = entry->binding();
+            styleLeaf(leaf.widget, placed.environment);
             gtk_text_set_placeholder_text(GTK_TEXT(leaf.widget), entry->placeholderText().c_str());
             const std::string wanted = leaf.binding->get();
             if (wanted != gtk_editable_get_text(GTK_EDITABLE(leaf.widget)))
@@ -142,6 +192,29 @@ static void quorin_host_widget_snapshot(GtkWidget* widget, GtkSnapshot* snapshot
         gtk_widget_snapshot_child(widget, leaf.widget, snapshot);
 }
 
+static void quorin_host_widget_follow_window(GtkWindow* window, GParamSpec*, gpointer data) {
+    stateOf(GTK_WIDGET(data)).host.setActive(gtk_window_is_active(window));
+}
+
+static void quorin_host_widget_root(GtkWidget* widget) {
+    GTK_WIDGET_CLASS(quorin_host_widget_parent_class)->root(widget);
+    auto& state = stateOf(widget);
+    GtkRoot* root = gtk_widget_get_root(widget);
+    if (!GTK_IS_WINDOW(root)) return;
+    state.window = GTK_WINDOW(root);
+    state.activeHandler = g_signal_connect(state.window, "notify::is-active",
+                                           G_CALLBACK(quorin_host_widget_follow_window), widget);
+    quorin_host_widget_follow_window(state.window, nullptr, widget);
+}
+
+static void quorin_host_widget_unroot(GtkWidget* widget) {
+    auto& state = stateOf(widget);
+    if (state.window) g_signal_handler_disconnect(state.window, state.activeHandler);
+    state.window = nullptr;
+    state.activeHandler = 0;
+    GTK_WIDGET_CLASS(quorin_host_widget_parent_class)->unroot(widget);
+}
+
 static void quorin_host_widget_dispose(GObject* object) {
     auto* self = QUORIN_HOST_WIDGET(object);
     if (self->state) {
@@ -157,6 +230,8 @@ static void quorin_host_widget_class_init(QuorinHostWidgetClass* klass) {
     GTK_WIDGET_CLASS(klass)->measure = quorin_host_widget_measure;
     GTK_WIDGET_CLASS(klass)->size_allocate = quorin_host_widget_size_allocate;
     GTK_WIDGET_CLASS(klass)->snapshot = quorin_host_widget_snapshot;
+    GTK_WIDGET_CLASS(klass)->root = quorin_host_widget_root;
+    GTK_WIDGET_CLASS(klass)->unroot = quorin_host_widget_unroot;
     G_OBJECT_CLASS(klass)->dispose = quorin_host_widget_dispose;
 }
 
@@ -168,7 +243,45 @@ namespace quorin::ui {
 
 namespace {
 
+// Sees every press, key and scroll on its way to the host or one of its leaves, and lets it pass.
+void watchArrivingEvents(GtkWidget* widget) {
+    GtkEventController* watch = gtk_event_controller_legacy_new();
+    gtk_event_controller_set_propagation_phase(watch, GTK_PHASE_CAPTURE);
+    g_signal_connect(watch, "event",
+                     G_CALLBACK(+[](GtkEventControllerLegacy*, GdkEvent* event, gpointer data) -> gboolean {
+                         ViewHost& host = stateOf(GTK_WIDGET(data)).host;
+                         switch (gdk_event_get_event_type(event)) {
+                         case GDK_BUTTON_PRESS:
+                             host.eventArriving(HostEvent::press);
+                             break;
+                         case GDK_BUTTON_RELEASE: {
+                             constexpr int buttons = GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK |
+                                                     GDK_BUTTON4_MASK | GDK_BUTTON5_MASK;
+                             const guint button = gdk_button_event_get_button(event);
+                             const int released =
+                                 button >= 1 && button <= 5 ? GDK_BUTTON1_MASK << (button - 1) : 0;
+                             // The state still holds the button going up.
+                             if ((gdk_event_get_modifier_state(event) & buttons & ~released) == 0)
+                                 host.buttonsReleased();
+                             break;
+                         }
+                         case GDK_KEY_PRESS:
+                             host.eventArriving(HostEvent::key);
+                             break;
+                         case GDK_SCROLL:
+                             host.eventArriving(HostEvent::scroll);
+                             break;
+                         default:
+                             break;
+                         }
+                         return GDK_EVENT_PROPAGATE;
+                     }),
+                     widget);
+    gtk_widget_add_controller(widget, watch);
+}
+
 void attachControllers(GtkWidget* widget) {
+    watchArrivingEvents(widget);
     GtkEventController* motion = gtk_event_controller_motion_new();
     g_signal_connect(motion, "enter",
                      G_CALLBACK(+[](GtkEventControllerMotion*, double x, double y, gpointer data) {

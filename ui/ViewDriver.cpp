@@ -34,7 +34,15 @@ void ViewDriver::click(const std::string& identifier) {
     viewHost.update();
 }
 
+bool ViewDriver::scroll(Point point, double dx, double dy) {
+    viewHost.eventArriving(HostEvent::scroll);
+    const bool used = viewHost.scrolled(point, dx, dy);
+    viewHost.update();
+    return used;
+}
+
 bool ViewDriver::key(unsigned key, KeyModifiers modifiers, bool repeat) {
+    viewHost.eventArriving(HostEvent::key);
     const bool used = viewHost.keyPressed(KeyPress{key, {}, modifiers, repeat});
     viewHost.update();
     return used;

@@ -23,8 +23,16 @@ class ViewDriver {
     void hover(const std::string& identifier) { moveTo(frameOf(identifier).center()); }
     void moveTo(Point point) { viewHost.pointerMoved(point); }
     void leave() { viewHost.pointerLeft(); }
-    void pressAt(Point point) { viewHost.pointerPressed(point); }
-    void releaseAt(Point point) { viewHost.pointerReleased(point); }
+    // Observers hear of presses, keys and scrolls first, as the toolkit tells them.
+    void pressAt(Point point) {
+        viewHost.eventArriving(HostEvent::press);
+        viewHost.pointerPressed(point);
+    }
+    void releaseAt(Point point) {
+        viewHost.pointerReleased(point);
+        viewHost.buttonsReleased();
+    }
+    bool scroll(Point point, double dx, double dy);
     // Moves there, presses and releases at the centre.
     void click(const std::string& identifier);
     bool key(unsigned key, KeyModifiers modifiers = {}, bool repeat = false);

@@ -73,6 +73,27 @@ void ViewHost::setEnvironment(Environment environment) {
     invalidate();
 }
 
+void ViewHost::eventArriving(HostEvent event) {
+    if (event == HostEvent::press) buttonDown = true;
+    // An observer may stop observing, itself or another, while it hears.
+    const auto observers = eventObservers;
+    for (const auto& [token, observer] : observers)
+        if (eventObservers.contains(token)) observer(event);
+}
+
+std::uint64_t ViewHost::observeEvents(EventObserver observer) {
+    const std::uint64_t token = nextObserver++;
+    eventObservers.emplace(token, std::move(observer));
+    return token;
+}
+
+void ViewHost::setActive(bool active) {
+    if (baseEnvironment.controlActive == active) return;
+    baseEnvironment.controlActive = active;
+    invalidate();
+    if (!active) eventArriving(HostEvent::deactivated);
+}
+
 void ViewHost::invalidate() {
     const bool wasStale = stale;
     stale = true;

@@ -9,6 +9,7 @@
 #include "ui/Transition.hpp"
 #include "ui/View.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace quorin::ui {
+
+// What the toolkit tells a host's observers about before any view sees it.
+enum class HostEvent { press, key, scroll, deactivated };
 
 class ViewHost {
   public:
@@ -52,6 +56,19 @@ class ViewHost {
     bool keyPressed(const KeyPress& key);
     // The window gaining or losing the keyboard.
     void focusChanged(bool focused);
+
+    // The toolkit tells of every press, key and scroll anywhere in the host, its live leaves
+    // included, before dispatching it; observers such as a tooltip hear of it first.
+    void eventArriving(HostEvent event);
+    // The last mouse button held went up.
+    void buttonsReleased() { buttonDown = false; }
+    bool mouseButtonDown() const { return buttonDown; }
+    using EventObserver = std::function<void(HostEvent)>;
+    std::uint64_t observeEvents(EventObserver observer);
+    void stopObserving(std::uint64_t token) { eventObservers.erase(token); }
+    // The window becoming the active one or not: views read it as `controlActive`, and the
+    // observers hear `deactivated`.
+    void setActive(bool active);
 
     // The identity of the focused view, if any.
     const std::optional<std::string>& focusedIdentity() const { return focused; }
@@ -106,6 +123,9 @@ class ViewHost {
     Point dragStart;
     std::optional<std::string> focused;
     std::map<std::string, double> reportedWidths;
+    bool buttonDown = false;
+    std::uint64_t nextObserver = 1;
+    std::map<std::uint64_t, EventObserver> eventObservers;
     Timer frameTimer;
 };
 

@@ -31,7 +31,16 @@ TEST(HostWidgetSmokeTest, ShowsALiveTreeInAWindow) {
                                             [&](std::string value) { typed.set(value); });
             return VStack(
                 {Button("go", ColorView({0, 0, 255, 1}).frame(80, 30).identifier("go"), [&] { ++actions; }),
-                 TextEntry(text, "Name").frame(160, 30).identifier("name"),
+                 TextEntry(text, "Name")
+                     .environment([](Environment& values) {
+                         values.font.family = "DejaVu Sans";
+                         values.font.size = 17;
+                         values.font.weight = 600;
+                         values.tracking = 0.5;
+                         values.foreground = {255, 0, 0, 0.5};
+                     })
+                     .frame(160, 30)
+                     .identifier("name"),
                  Text(typed.get()).identifier("echo-" + typed.get())},
                 HorizontalAlignment::leading, 4);
         },
@@ -51,7 +60,7 @@ TEST(HostWidgetSmokeTest, ShowsALiveTreeInAWindow) {
     // The entry's leaf sits over the entry's frame and shows the bound text.
     const Placed* entry = host->tree().find("name");
     ASSERT_NE(entry, nullptr);
-    const Placed& field = entry->children.at(0).children.at(0);
+    const Placed& field = entry->children.at(0).children.at(0).children.at(0);
     ASSERT_NE(textEntryOf(field), nullptr);
     GtkWidget* leaf = textLeafOf(widget, field.identity);
     ASSERT_NE(leaf, nullptr);
@@ -62,6 +71,37 @@ TEST(HostWidgetSmokeTest, ShowsALiveTreeInAWindow) {
     EXPECT_NEAR(bounds.origin.y, field.frame.minY(), 1);
     EXPECT_NEAR(bounds.origin.x, field.frame.minX(), 1);
     EXPECT_NEAR(bounds.size.width, 160, 1);
+
+    // The leaf sets its text as the entry's environment says, and draws no frame of its own.
+    EXPECT_TRUE(gtk_widget_has_css_class(leaf, "quorin-leaf"));
+    PangoAttrList* attributes = gtk_text_get_attributes(GTK_TEXT(leaf));
+    ASSERT_NE(attributes, nullptr);
+    PangoAttrIterator* iterator = pango_attr_list_get_iterator(attributes);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_attr_iterator_get_font(iterator, font, nullptr, nullptr);
+    EXPECT_STREQ(pango_font_description_get_family(font), "DejaVu Sans");
+    EXPECT_EQ(pango_font_description_get_size(font), 17 * PANGO_SCALE);
+    EXPECT_TRUE(pango_font_description_get_size_is_absolute(font));
+    EXPECT_EQ(pango_font_description_get_weight(font), PANGO_WEIGHT_SEMIBOLD);
+    pango_font_description_free(font);
+    const auto* spacing =
+        reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(iterator, PANGO_ATTR_LETTER_SPACING));
+    ASSERT_NE(spacing, nullptr);
+    EXPECT_EQ(spacing->value, PANGO_SCALE / 2);
+    const auto* ink =
+        reinterpret_cast<PangoAttrColor*>(pango_attr_iterator_get(iterator, PANGO_ATTR_FOREGROUND));
+    ASSERT_NE(ink, nullptr);
+    EXPECT_EQ(ink->color.red, 65535);
+    EXPECT_EQ(ink->color.green, 0);
+    const auto* alpha =
+        reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(iterator, PANGO_ATTR_FOREGROUND_ALPHA));
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_NEAR(alpha->value, 32768, 1);
+    pango_attr_iterator_destroy(iterator);
+
+    // The views read the window's activity.
+    EXPECT_EQ(host->tree().environment.controlActive,
+              static_cast<bool>(gtk_window_is_active(GTK_WINDOW(window))));
 
     // Typing into the leaf writes through the binding and the tree follows.
     gtk_editable_set_text(GTK_EDITABLE(leaf), "hello");

@@ -2,6 +2,7 @@
 // drags, appearance, width reports, state, observed reads and the overlay layer.
 #include "ui/Button.hpp"
 #include "ui/CustomLayout.hpp"
+#include "ui/EnvironmentReader.hpp"
 #include "ui/Interaction.hpp"
 #include "ui/Observable.hpp"
 #include "ui/Shape.hpp"
@@ -461,6 +462,84 @@ TEST(TextEntryTest, StillsDrawTheTextOrThePlaceholderAndLiveHostsLeaveItToTheLea
     snapshot.webSnapshot = true;
     live.host().setEnvironment(snapshot);
     EXPECT_EQ(textCommands(live.host().draw()), 1u);
+}
+
+TEST(HostEventTest, ObserversHearEveryPressKeyAndScrollBeforeAnyViewAndMayStopWhileHearing) {
+    std::vector<std::string> heard;
+    const auto name = [](HostEvent event) {
+        switch (event) {
+        case HostEvent::press:
+            return "press";
+        case HostEvent::key:
+            return "key";
+        case HostEvent::scroll:
+            return "scroll";
+        case HostEvent::deactivated:
+            break;
+        }
+        return "deactivated";
+    };
+    ViewDriver driver(
+        [&] {
+            return box(100, 100, "target")
+                .onTapGesture([&] { heard.push_back("tap"); })
+                .onScroll([&](double, double) {
+                    heard.push_back("scrolled");
+                    return true;
+                });
+        },
+        {100, 100});
+    std::uint64_t once = 0;
+    const std::uint64_t always =
+        driver.host().observeEvents([&](HostEvent event) { heard.push_back(name(event)); });
+    once = driver.host().observeEvents([&](HostEvent) {
+        heard.push_back("once");
+        driver.host().stopObserving(once);
+    });
+    driver.click("target");
+    driver.key(GDK_KEY_a);
+    EXPECT_TRUE(driver.scroll({50, 50}, 0, 3));
+    driver.pressAt({150, 150});
+    EXPECT_EQ(heard, (std::vector<std::string>{"press", "once", "tap", "key", "scroll", "scrolled", "press"}))
+        << "a press outside every view is heard too";
+    driver.host().stopObserving(always);
+    driver.key(GDK_KEY_a);
+    EXPECT_EQ(heard.size(), 7u);
+}
+
+TEST(HostEventTest, TheButtonIsDownFromThePressUntilTheLastButtonGoesUp) {
+    ViewDriver driver([] { return box(100, 100, "target"); }, {100, 100});
+    EXPECT_FALSE(driver.host().mouseButtonDown());
+    driver.pressAt({10, 10});
+    EXPECT_TRUE(driver.host().mouseButtonDown());
+    driver.moveTo({90, 90});
+    EXPECT_TRUE(driver.host().mouseButtonDown()) << "still held while dragging";
+    driver.releaseAt({90, 90});
+    EXPECT_FALSE(driver.host().mouseButtonDown());
+}
+
+TEST(HostEventTest, ActivityReachesTheViewsAndGoingInactiveIsHeardOnce) {
+    std::vector<bool> seen;
+    int deactivations = 0;
+    ViewDriver driver(
+        [&] {
+            return EnvironmentReader([&](const Environment& values) {
+                seen.push_back(values.controlActive);
+                return box(10, 10, "box");
+            });
+        },
+        {10, 10});
+    driver.host().observeEvents([&](HostEvent event) { deactivations += event == HostEvent::deactivated; });
+    driver.host().setActive(false);
+    driver.host().setActive(false);
+    driver.advance(0);
+    EXPECT_EQ(deactivations, 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(seen.back());
+    driver.host().setActive(true);
+    driver.advance(0);
+    EXPECT_TRUE(seen.back());
+    EXPECT_EQ(deactivations, 1);
 }
 
 } // namespace
