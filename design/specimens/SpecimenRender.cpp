@@ -12,6 +12,8 @@ namespace quorin {
 ui::Picture renderSpecimen(const MatchSpecimen& specimen, ui::ColorScheme scheme, double scale,
                            ui::Environment environment) {
     environment.colorScheme = scheme;
+    // A still: controls show what their live platform widget would.
+    environment.webSnapshot = true;
     const ui::Placed placed =
         ui::layout(MatchSpecimenView{specimen}, {specimen.width, std::nullopt}, environment);
     // Whole points tall, as the browser's page is: the canvas runs on under a fractional end.

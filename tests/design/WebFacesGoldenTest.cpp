@@ -128,8 +128,9 @@ ui::View nativeDialogSheet() {
 }
 
 ui::Picture render(const ui::View& sheet, ColorScheme scheme) {
-    const ui::Placed root =
-        ui::layout(page(sheet, scheme), ui::ProposedSize::ideal(), facetest::faceEnvironment());
+    ui::Environment still = facetest::faceEnvironment();
+    still.webSnapshot = true;
+    const ui::Placed root = ui::layout(page(sheet, scheme), ui::ProposedSize::ideal(), still);
     return ui::Picture::render(ui::draw(root), root.frame.size, 2);
 }
 
