@@ -17,6 +17,8 @@ struct TextLeaf {
     GtkWidget* widget = nullptr;
     std::shared_ptr<Binding<std::string>> binding;
     Rect frame;
+    // The view that holds the tree's focus for this entry.
+    std::string focusIdentity;
 };
 
 struct HostState {
@@ -99,12 +101,56 @@ void addLeafStyle(GtkWidget* leaf) {
     gtk_widget_add_css_class(leaf, "quorin-leaf");
 }
 
+const TextLeaf* leafOfWidget(HostState& state, GtkWidget* leafWidget) {
+    for (const auto& [identity, leaf] : state.leaves)
+        if (leaf.widget == leafWidget) return &leaf;
+    return nullptr;
+}
+
+// A leaf taking the keyboard focus gives the tree's focus to its entry; losing it to anything
+// but another view of the tree takes it away.
+void followLeafFocus(GtkWidget* widget, GtkWidget* leafWidget) {
+    GtkEventController* focus = gtk_event_controller_focus_new();
+    g_signal_connect(focus, "enter", G_CALLBACK(+[](GtkEventControllerFocus* controller, gpointer data) {
+                         HostState& state = stateOf(GTK_WIDGET(data));
+                         GtkWidget* self = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(controller));
+                         if (const TextLeaf* leaf = leafOfWidget(state, self))
+                             state.host.focus(leaf->focusIdentity);
+                     }),
+                     widget);
+    g_signal_connect(focus, "leave", G_CALLBACK(+[](GtkEventControllerFocus* controller, gpointer data) {
+                         HostState& state = stateOf(GTK_WIDGET(data));
+                         GtkWidget* self = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(controller));
+                         const TextLeaf* leaf = leafOfWidget(state, self);
+                         if (leaf && state.host.focusedIdentity() == leaf->focusIdentity)
+                             state.host.focus(std::nullopt);
+                     }),
+                     widget);
+    gtk_widget_add_controller(leafWidget, focus);
+}
+
+// The toolkit's focus follows the tree's: onto an entry's leaf, or back to the host itself.
+void moveKeyboardFocus(GtkWidget* widget, const std::optional<std::string>& identity) {
+    HostState& state = stateOf(widget);
+    if (identity)
+        for (const auto& [key, leaf] : state.leaves)
+            if (leaf.focusIdentity == *identity) {
+                if (!gtk_widget_is_focus(leaf.widget)) gtk_widget_grab_focus(leaf.widget);
+                return;
+            }
+    GtkRoot* root = gtk_widget_get_root(widget);
+    GtkWidget* current = root ? gtk_root_get_focus(root) : nullptr;
+    if (current && current != widget && gtk_widget_is_ancestor(current, widget))
+        gtk_widget_grab_focus(widget);
+}
+
 // Puts a GtkText over every entry of the tree, keeps its text and the binding in step, and
 // takes away those whose entry went.
 void syncLeaves(GtkWidget* widget) {
     HostState& state = stateOf(widget);
     std::set<std::string> present;
-    std::function<void(const Placed&)> visit = [&](const Placed& placed) {
+    std::function<void(const Placed&, const Placed*)> visit = [&](const Placed& placed,
+                                                                  const Placed* parent) {
         if (const TextEntryNode* entry = textEntryOf(placed)) {
             present.insert(placed.identity);
             auto [found, added] = state.leaves.try_emplace(placed.identity);
@@ -114,6 +160,7 @@ void syncLeaves(GtkWidget* widget) {
                 addLeafStyle(leaf.widget);
                 leaf.binding = std::make_shared<Binding<std::string>>(entry->binding());
                 gtk_widget_set_parent(leaf.widget, widget);
+                followLeafFocus(widget, leaf.widget);
                 g_signal_connect_data(
                     leaf.widget, "changed", G_CALLBACK(+[](GtkEditable* editable, gpointer data) {
                         const auto* binding = static_cast<std::shared_ptr<Binding<std::string>>*>(data);
@@ -133,11 +180,13 @@ void syncLeaves(GtkWidget* widget) {
             if (wanted != gtk_editable_get_text(GTK_EDITABLE(leaf.widget)))
                 gtk_editable_set_text(GTK_EDITABLE(leaf.widget), wanted.c_str());
             leaf.frame = placed.frame;
+            const Handlers* around = parent ? handlersOf(*parent) : nullptr;
+            leaf.focusIdentity = around && around->focusable ? parent->identity : placed.identity;
         }
         for (const Placed& child : placed.children)
-            visit(child);
+            visit(child, &placed);
     };
-    visit(state.host.tree());
+    visit(state.host.tree(), nullptr);
     for (auto it = state.leaves.begin(); it != state.leaves.end();) {
         if (present.contains(it->first)) {
             ++it;
@@ -176,10 +225,13 @@ static void quorin_host_widget_size_allocate(GtkWidget* widget, int width, int h
         int minimumHeight = 0;
         gtk_widget_measure(leaf.widget, GTK_ORIENTATION_VERTICAL, -1, &minimumHeight, nullptr, nullptr,
                            nullptr);
-        GtkAllocation allocation{static_cast<int>(leaf.frame.minX()), static_cast<int>(leaf.frame.minY()),
-                                 static_cast<int>(leaf.frame.width()),
-                                 std::max(static_cast<int>(leaf.frame.height()), minimumHeight)};
-        gtk_widget_size_allocate(leaf.widget, &allocation, -1);
+        // Placed by a transform, so that a fractional offset moves the leaf with the drawing.
+        graphene_point_t origin;
+        graphene_point_init(&origin, static_cast<float>(leaf.frame.minX()),
+                            static_cast<float>(leaf.frame.minY()));
+        gtk_widget_allocate(leaf.widget, static_cast<int>(std::lround(leaf.frame.width())),
+                            std::max(static_cast<int>(std::lround(leaf.frame.height())), minimumHeight), -1,
+                            gsk_transform_translate(nullptr, &origin));
     }
 }
 
@@ -218,6 +270,7 @@ static void quorin_host_widget_unroot(GtkWidget* widget) {
 static void quorin_host_widget_dispose(GObject* object) {
     auto* self = QUORIN_HOST_WIDGET(object);
     if (self->state) {
+        self->state->host.setFocusHandler({});
         for (auto& [identity, leaf] : self->state->leaves)
             gtk_widget_unparent(leaf.widget);
         delete self->state;
@@ -398,6 +451,8 @@ GtkWidget* makeHostWidget(std::function<View()> body, std::shared_ptr<TimerClock
     auto* state = new HostState(std::move(body), std::move(clock));
     QUORIN_HOST_WIDGET(widget)->state = state;
     state->host.context()->placesLeaves = true;
+    state->host.setFocusHandler(
+        [widget](const std::optional<std::string>& identity) { moveKeyboardFocus(widget, identity); });
     state->host.setRedrawHandler([widget] {
         gtk_widget_queue_allocate(widget);
         gtk_widget_queue_draw(widget);

@@ -38,7 +38,7 @@ void TextEntryNode::draw(const Placed& self, const DrawContext& context, Display
 }
 
 View TextEntry(Binding<std::string> text, std::string placeholder) {
-    return View(std::make_shared<TextEntryNode>(std::move(text), std::move(placeholder)));
+    return View(std::make_shared<TextEntryNode>(std::move(text), std::move(placeholder))).focusable();
 }
 
 const TextEntryNode* textEntryOf(const Placed& placed) {

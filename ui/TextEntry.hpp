@@ -29,6 +29,7 @@ class TextEntryNode final : public ViewNode {
     std::string placeholder;
 };
 
+// Takes the focus in the Tab order; a live host hands it to the entry's text widget.
 View TextEntry(Binding<std::string> text, std::string placeholder = {});
 
 // The text entry of a placed view, or nullptr.

@@ -394,7 +394,11 @@ void ViewHost::setFocus(std::optional<std::string> identity) {
     for (const auto& [which, gained] : {std::pair{previous, false}, std::pair{identity, true}})
         if (which)
             if (const Placed* placed = findIdentity(*which))
-                if (const auto change = handlersOf(*placed)->focusChange) change(gained);
+                if (const Handlers* handlers = handlersOf(*placed); handlers && handlers->focusChange) {
+                    const auto change = handlers->focusChange;
+                    change(gained);
+                }
+    if (onFocusMoved) onFocusMoved(focused);
 }
 
 void ViewHost::showOverlay(const std::string& key, View view, Point origin) {

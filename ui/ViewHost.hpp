@@ -72,6 +72,12 @@ class ViewHost {
 
     // The identity of the focused view, if any.
     const std::optional<std::string>& focusedIdentity() const { return focused; }
+    // Gives the focus to a view, or takes it away, as a click or the toolkit's own focus would.
+    void focus(std::optional<std::string> identity) { setFocus(std::move(identity)); }
+    // Hears where the focus went once the views have, so that the toolkit can follow.
+    void setFocusHandler(std::function<void(const std::optional<std::string>&)> handler) {
+        onFocusMoved = std::move(handler);
+    }
 
     // The overlay layer: views above everything, placed at their ideal size with their top left
     // corner at `origin`, moved back inside the host's area where they would stick out.
@@ -109,6 +115,7 @@ class ViewHost {
     Size area;
     bool stale = true;
     std::function<void()> onRedraw;
+    std::function<void(const std::optional<std::string>&)> onFocusMoved;
     std::unique_ptr<Placed> root;
     std::map<std::string, Overlay> overlayViews;
     std::map<std::string, Placed> overlayTrees;

@@ -7,12 +7,20 @@
 #include "ui/Text.hpp"
 #include "ui/TextEntry.hpp"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace quorin::ui {
 namespace {
+
+const Placed* entryUnder(const Placed& placed) {
+    if (textEntryOf(placed)) return &placed;
+    for (const Placed& child : placed.children)
+        if (const Placed* found = entryUnder(child)) return found;
+    return nullptr;
+}
 
 // Runs the main loop until the condition holds or the loop has turned many times.
 template <class Condition> bool spinUntil(Condition condition) {
@@ -39,6 +47,7 @@ TEST(HostWidgetSmokeTest, ShowsALiveTreeInAWindow) {
                          values.tracking = 0.5;
                          values.foreground = {255, 0, 0, 0.5};
                      })
+                     .offset(-1.125, 1.035)
                      .frame(160, 30)
                      .identifier("name"),
                  Text(typed.get()).identifier("echo-" + typed.get())},
@@ -60,16 +69,19 @@ TEST(HostWidgetSmokeTest, ShowsALiveTreeInAWindow) {
     // The entry's leaf sits over the entry's frame and shows the bound text.
     const Placed* entry = host->tree().find("name");
     ASSERT_NE(entry, nullptr);
-    const Placed& field = entry->children.at(0).children.at(0).children.at(0);
-    ASSERT_NE(textEntryOf(field), nullptr);
+    const Placed* found = entryUnder(*entry);
+    ASSERT_NE(found, nullptr);
+    const Placed& field = *found;
     GtkWidget* leaf = textLeafOf(widget, field.identity);
     ASSERT_NE(leaf, nullptr);
     // The live leaf draws the entry: the tree draws nothing of its own there.
     EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(leaf)), "start");
     graphene_rect_t bounds;
     ASSERT_TRUE(gtk_widget_compute_bounds(leaf, widget, &bounds));
-    EXPECT_NEAR(bounds.origin.y, field.frame.minY(), 1);
-    EXPECT_NEAR(bounds.origin.x, field.frame.minX(), 1);
+    // An offset moves the leaf with the drawing, fractions included.
+    EXPECT_NEAR(bounds.origin.x, entry->frame.minX() - 1.125, 0.01);
+    EXPECT_NEAR(bounds.origin.y, field.frame.minY(), 0.01);
+    EXPECT_NEAR(field.frame.minY() - entry->frame.minY(), (30 - field.frame.height()) / 2 + 1.035, 0.01);
     EXPECT_NEAR(bounds.size.width, 160, 1);
 
     // The leaf sets its text as the entry's environment says, and draws no frame of its own.
@@ -114,6 +126,24 @@ TEST(HostWidgetSmokeTest, ShowsALiveTreeInAWindow) {
     host->pointerPressed(centre);
     host->pointerReleased(centre);
     EXPECT_EQ(actions, 1);
+
+    // Tab gives the tree's focus to the entry and the keyboard to its leaf; the leaf taking the
+    // keyboard itself gives the tree's focus to the entry.
+    GtkRoot* root = gtk_widget_get_root(widget);
+    host->focus(std::nullopt);
+    ASSERT_TRUE(host->keyPressed(KeyPress{GDK_KEY_Tab, {}, {}, false}));
+    ASSERT_TRUE(host->focusedIdentity());
+    const std::string goFocus = *host->focusedIdentity();
+    EXPECT_EQ(gtk_root_get_focus(root), widget);
+    ASSERT_TRUE(host->keyPressed(KeyPress{GDK_KEY_Tab, {}, {}, false}));
+    ASSERT_TRUE(host->focusedIdentity());
+    EXPECT_EQ(gtk_root_get_focus(root), leaf);
+    const std::string entryFocus = *host->focusedIdentity();
+    host->focus(goFocus);
+    EXPECT_EQ(gtk_root_get_focus(root), widget)
+        << "a drawn view's focus brings the keyboard back to the host";
+    gtk_widget_grab_focus(leaf);
+    EXPECT_EQ(host->focusedIdentity(), entryFocus);
 
     // The drawing lowers to render nodes.
     EXPECT_NE(toRenderNode(host->draw()), nullptr);

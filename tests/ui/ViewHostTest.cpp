@@ -542,5 +542,33 @@ TEST(HostEventTest, ActivityReachesTheViewsAndGoingInactiveIsHeardOnce) {
     EXPECT_EQ(deactivations, 1);
 }
 
+TEST(FocusTest, EntriesTakeTheirTurnAndTheToolkitHearsEveryMoveOfTheFocus) {
+    const Binding<std::string> text = Binding<std::string>::constant("");
+    std::vector<std::optional<std::string>> moves;
+    std::vector<bool> first;
+    ViewDriver driver(
+        [&] {
+            return VStack({box(50, 20, "first").focusable([&](bool gained) { first.push_back(gained); }),
+                           TextEntry(text, "Name").frame(100, 20).identifier("entry")});
+        },
+        {100, 60});
+    driver.host().setFocusHandler(
+        [&](const std::optional<std::string>& identity) { moves.push_back(identity); });
+    driver.key(GDK_KEY_Tab);
+    const std::optional<std::string> firstFocus = driver.host().focusedIdentity();
+    driver.key(GDK_KEY_Tab);
+    const std::optional<std::string> entryFocus = driver.host().focusedIdentity();
+    ASSERT_TRUE(firstFocus && entryFocus);
+    EXPECT_NE(firstFocus, entryFocus) << "the entry is in the Tab order";
+    // The toolkit gives the focus back, as a leaf taking the keyboard does, then takes it away.
+    driver.host().focus(firstFocus);
+    driver.host().focus(std::nullopt);
+    EXPECT_EQ(moves,
+              (std::vector<std::optional<std::string>>{firstFocus, entryFocus, firstFocus, std::nullopt}));
+    EXPECT_EQ(first, (std::vector<bool>{true, false, true, false}));
+    driver.host().focus(driver.host().tree().find("entry")->identity);
+    EXPECT_EQ(moves.size(), 5u) << "any view may be given the focus, with or without handlers";
+}
+
 } // namespace
 } // namespace quorin::ui
