@@ -31,6 +31,8 @@ struct HostState {
     // The toplevel whose activity the host follows, while the widget is in one.
     GtkWindow* window = nullptr;
     gulong activeHandler = 0;
+    // The frame clock's tick callback, while animations run.
+    guint tick = 0;
 };
 
 } // namespace
@@ -271,6 +273,8 @@ static void quorin_host_widget_dispose(GObject* object) {
     auto* self = QUORIN_HOST_WIDGET(object);
     if (self->state) {
         self->state->host.setFocusHandler({});
+        self->state->host.setFrameRequester({});
+        if (self->state->tick) gtk_widget_remove_tick_callback(GTK_WIDGET(object), self->state->tick);
         for (auto& [identity, leaf] : self->state->leaves)
             gtk_widget_unparent(leaf.widget);
         delete self->state;
@@ -453,6 +457,19 @@ GtkWidget* makeHostWidget(std::function<View()> body, std::shared_ptr<TimerClock
     state->host.context()->placesLeaves = true;
     state->host.setFocusHandler(
         [widget](const std::optional<std::string>& identity) { moveKeyboardFocus(widget, identity); });
+    state->host.setFrameRequester([widget] {
+        HostState& held = stateOf(widget);
+        if (held.tick) return;
+        held.tick = gtk_widget_add_tick_callback(
+            widget,
+            +[](GtkWidget* self, GdkFrameClock*, gpointer) -> gboolean {
+                HostState& ticking = stateOf(self);
+                if (ticking.host.frameTick()) return G_SOURCE_CONTINUE;
+                ticking.tick = 0;
+                return G_SOURCE_REMOVE;
+            },
+            nullptr, nullptr);
+    });
     state->host.setRedrawHandler([widget] {
         gtk_widget_queue_allocate(widget);
         gtk_widget_queue_draw(widget);

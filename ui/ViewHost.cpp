@@ -215,9 +215,21 @@ DisplayList ViewHost::draw() {
 }
 
 void ViewHost::scheduleFrame() {
-    if (frameTimer.isActive()) return;
     if (!shared->isAnimating() && departing.empty()) return;
+    if (requestFrames) {
+        framesWanted = true;
+        return requestFrames();
+    }
+    if (frameTimer.isActive()) return;
     frameTimer = Timer(shared->clock(), frameInterval, [this] { invalidate(); });
+}
+
+bool ViewHost::frameTick() {
+    // The drawing this asks for wants the next frame again while something still moves, and
+    // shows the last one once it stopped.
+    if (!std::exchange(framesWanted, false)) return false;
+    invalidate();
+    return true;
 }
 
 std::vector<const Placed*> ViewHost::hitChain(Point point) {

@@ -70,6 +70,13 @@ class ViewHost {
     // observers hear `deactivated`.
     void setActive(bool active);
 
+    // A live widget takes animation frames from its display's frame clock: `request` asks for
+    // ticks while something moves, and each tick calls frameTick. Without one, frames come from a
+    // timer on the host's clock; either way animations read the time from that clock.
+    void setFrameRequester(std::function<void()> request) { requestFrames = std::move(request); }
+    // Asks for the next frame when the last drawing still moved; returns whether it did.
+    bool frameTick();
+
     // The identity of the focused view, if any.
     const std::optional<std::string>& focusedIdentity() const { return focused; }
     // Gives the focus to a view, or takes it away, as a click or the toolkit's own focus would.
@@ -116,6 +123,8 @@ class ViewHost {
     bool stale = true;
     std::function<void()> onRedraw;
     std::function<void(const std::optional<std::string>&)> onFocusMoved;
+    std::function<void()> requestFrames;
+    bool framesWanted = false;
     std::unique_ptr<Placed> root;
     std::map<std::string, Overlay> overlayViews;
     std::map<std::string, Placed> overlayTrees;

@@ -4,6 +4,7 @@
 #include "ui/HostWidget.hpp"
 #include "ui/Observable.hpp"
 #include "ui/RenderNodes.hpp"
+#include "ui/Stateful.hpp"
 #include "ui/Text.hpp"
 #include "ui/TextEntry.hpp"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace quorin::ui {
 namespace {
@@ -26,6 +28,17 @@ const Placed* entryUnder(const Placed& placed) {
 template <class Condition> bool spinUntil(Condition condition) {
     for (int turn = 0; turn < 2000 && !condition(); ++turn)
         g_main_context_iteration(nullptr, FALSE);
+    return condition();
+}
+
+// Runs the main loop, waiting for its events, until the condition holds or the seconds are up.
+template <class Condition> bool spinFor(double seconds, Condition condition) {
+    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(seconds * G_USEC_PER_SEC);
+    const guint wake = g_timeout_add(
+        20, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    while (!condition() && g_get_monotonic_time() < end)
+        g_main_context_iteration(nullptr, TRUE);
+    g_source_remove(wake);
     return condition();
 }
 
@@ -147,6 +160,37 @@ TEST(HostWidgetSmokeTest, ShowsALiveTreeInAWindow) {
 
     // The drawing lowers to render nodes.
     EXPECT_NE(toRenderNode(host->draw()), nullptr);
+    gtk_window_destroy(GTK_WINDOW(window));
+    spinUntil([] { return false; });
+}
+
+TEST(HostWidgetSmokeTest, AnimationsMoveOnTheFrameClockAndEndWhereTheyAreHeaded) {
+    ASSERT_TRUE(gtk_init_check());
+    Observable<double> target(0);
+    GtkWidget* widget = makeHostWidget(
+        [&] {
+            return Stateful("mover", [x = target.get()](const StateScope& scope) {
+                const double shown = scope.animated("x", x, Animation::linear(0.3));
+                return ColorView({0, 0, 0, 1}).frame(10, 10).identifier("box").offset(shown, 0);
+            });
+        },
+        std::make_shared<MainLoopClock>());
+    GtkWidget* window = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(window), 240, 40);
+    gtk_window_set_child(GTK_WINDOW(window), widget);
+    gtk_window_present(GTK_WINDOW(window));
+    ViewHost* host = hostOf(widget);
+    ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_mapped(widget) && !host->needsUpdate(); }));
+
+    target.set(100);
+    std::vector<double> seen;
+    const bool arrived = spinFor(5, [&] {
+        const double x = host->tree().find("box")->frame.minX();
+        if (seen.empty() || seen.back() != x) seen.push_back(x);
+        return x == 100;
+    });
+    EXPECT_TRUE(arrived);
+    EXPECT_GT(seen.size(), 2u) << "frames in between, not a jump";
     gtk_window_destroy(GTK_WINDOW(window));
     spinUntil([] { return false; });
 }

@@ -136,6 +136,29 @@ TEST(AnimatedValueTest, AValueChangeAnimatesOnTheClockAndStopsAskingForFrames) {
     EXPECT_EQ(driver.clock().pendingTimers(), 0u);
 }
 
+TEST(AnimatedValueTest, AFrameSourceTicksInPlaceOfTheTimerWhileTheClockKeepsTheTime) {
+    Observable<double> target(0);
+    ViewDriver driver([&] { return animatedBox(target.get(), Animation::linear(1)); }, {200, 10});
+    int requests = 0;
+    driver.host().setFrameRequester([&] { ++requests; });
+    target.set(100);
+    driver.host().draw();
+    EXPECT_GT(requests, 0);
+    EXPECT_EQ(driver.clock().pendingTimers(), 0u) << "no frame timer beside the frame source";
+    driver.clock().advance(0.5);
+    EXPECT_TRUE(driver.host().frameTick());
+    EXPECT_TRUE(driver.host().needsUpdate());
+    EXPECT_NEAR(driver.frameOf("box").minX(), 50, 1.7);
+    driver.clock().advance(1);
+    EXPECT_NEAR(driver.frameOf("box").minX(), 50, 1.7) << "time alone draws nothing";
+    driver.host().draw();
+    EXPECT_TRUE(driver.host().frameTick()) << "the tick after the end draws the last frame";
+    EXPECT_EQ(driver.frameOf("box").minX(), 100);
+    driver.host().draw();
+    EXPECT_FALSE(driver.host().frameTick()) << "the ticks stop once nothing moves";
+    EXPECT_FALSE(driver.host().needsUpdate());
+}
+
 TEST(TransactionTest, ChangesInsideWithAnimationCarryItOtherChangesJump) {
     ViewDriver driver(
         [] {
