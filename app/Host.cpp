@@ -152,6 +152,7 @@ void Host::wire(const HostOptions& options) {
     wireRecognition();
     wireQuickLook();
     wireClipboard();
+    wireDragOut();
 
     auto makeWindow = [application = options.application]() -> std::shared_ptr<Window> {
         return std::make_shared<GtkAppWindow>(application, "Quorin", mainWindowSize, mainWindowMinimumSize);

@@ -4,6 +4,7 @@
 // before the services that post to them); stop() ends the services' work (windows, the
 // library's watcher and jobs, keychain calls, folder choosers) and the destructor then takes
 // the objects down in the reverse order.
+#include "app/GtkDragOut.hpp"
 #include "app/GtkFileSaver.hpp"
 #include "app/GtkFolderPicker.hpp"
 #include "app/GtkMenuActions.hpp"
@@ -68,6 +69,7 @@
 #include "shell/attachments/LibraryAttachments.hpp"
 #include "shell/background/BackgroundSync.hpp"
 #include "shell/calls/CallRecorder.hpp"
+#include "shell/drag/DragOut.hpp"
 #include "shell/fetch/PageFetches.hpp"
 #include "shell/keys/E2eeKeys.hpp"
 #include "shell/library/LibraryService.hpp"
@@ -221,6 +223,9 @@ class Host {
     std::unique_ptr<NautilusPreviewer> desktopPreviewer;
     std::unique_ptr<QuickLook> quickLook;
     std::unique_ptr<DisplayClipboard> clipboard;
+    // Notes and text dragged out of the pages as files, and the GTK drags that carry them.
+    std::unique_ptr<drag::DragOut> dragOut;
+    std::unique_ptr<GtkDragOut> gtkDragOut;
     std::unique_ptr<WebViewFactory> factory;
     std::unique_ptr<WindowManager> windows;
     std::unique_ptr<Navigation> navigation;
@@ -321,6 +326,7 @@ class Host {
     Task<void> forgetSearchPlace(std::string place);
     void wireRecognition();
     void wireCalls(const HostOptions& options);
+    void wireDragOut();
     StatusMenuSources statusSources();
 
     GtkApplication* application = nullptr;

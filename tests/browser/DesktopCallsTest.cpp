@@ -48,10 +48,11 @@ TEST_F(DesktopCalls, ThePageCallsTheRoutersOwnMethods) {
 
 TEST_F(DesktopCalls, TheBootObjectListsOnlyTheFeaturesThisBuildServes) {
     openPage();
-    EXPECT_EQ(value("return quorinHost.boot.desktop;"),
-              (Json{"callCapture", "clipboard", "commandDone", "floatNote", "floatOnTop", "indexSpotlight",
-                    "openSystemSettings", "print", "quickLook", "recognizeText", "recordCall", "screenAccess",
-                    "setShareTarget", "share", "signInInBrowser"}));
+    EXPECT_EQ(
+        value("return quorinHost.boot.desktop;"),
+        (Json{"callCapture", "clipboard", "commandDone", "dragFile", "dragNotes", "floatNote", "floatOnTop",
+              "indexSpotlight", "openSystemSettings", "print", "quickLook", "recognizeText", "recordCall",
+              "screenAccess", "setShareTarget", "share", "signInInBrowser"}));
 }
 
 TEST_F(DesktopCalls, SignInInBrowserOpensTheBrowserAndAnswersTheCallback) {

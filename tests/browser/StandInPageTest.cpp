@@ -19,9 +19,9 @@ TEST_F(StandInPage, BootsWithItsBootObjectAndPingsTheHost) {
     const auto boot = value("return quorinHost.boot;");
     // Under the test harness the places add no browser sign-in.
     EXPECT_EQ(boot["desktop"],
-              Json::array({"callCapture", "clipboard", "commandDone", "floatNote", "floatOnTop",
-                           "indexSpotlight", "openSystemSettings", "print", "quickLook", "recognizeText",
-                           "recordCall", "screenAccess", "setShareTarget", "share"}));
+              Json::array({"callCapture", "clipboard", "commandDone", "dragFile", "dragNotes", "floatNote",
+                           "floatOnTop", "indexSpotlight", "openSystemSettings", "print", "quickLook",
+                           "recognizeText", "recordCall", "screenAccess", "setShareTarget", "share"}));
     EXPECT_EQ(boot["debug"], false);
     EXPECT_EQ(boot["shell"]["places"],
               (Json{{"current", "library"}, {"background", false}, {"server", nullptr}}));
