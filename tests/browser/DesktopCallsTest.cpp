@@ -93,4 +93,31 @@ TEST_F(DesktopCalls, EveryBuiltInMethodIsServed) {
     }
 }
 
+// Every method the program's services add to the desktop table is served: none answers that it
+// isn't in this build. Empty options make most of them refuse with their own errors.
+TEST_F(DesktopCalls, EveryServiceMethodIsServed) {
+    openPage();
+    const std::vector<std::string> names{"commandDone",        "signInInBrowser",
+                                         "recognizeText",      "screenAccess",
+                                         "openSystemSettings", "callStart",
+                                         "callPause",          "callResume",
+                                         "callStop",           "callCancel",
+                                         "dragNotes",          "dragNoteReply",
+                                         "dragFile",           "share",
+                                         "setShareTarget",     "print",
+                                         "quickLook",          "indexSpotlight",
+                                         "spotlightState",     "clipboardRead",
+                                         "clipboardWrite",     "clipboardPaste",
+                                         "appleNotesAccess",   "appleNotesScan",
+                                         "appleNotesRead",     "appleNotesSettings"};
+    for (const auto& name : names) {
+        const auto answer = desktopCall(name, Json::object());
+        ASSERT_TRUE(answer.is_object()) << name;
+        if (!answer.contains("error")) continue;
+        EXPECT_NE(answer["error"]["message"],
+                  "quorinDesktop." + name + std::string(bridgeTexts::notInBuildSuffix))
+            << name;
+    }
+}
+
 } // namespace
