@@ -239,7 +239,7 @@ std::vector<const Placed*> ViewHost::hitChain(Point point) {
     return hitTest(*root, point);
 }
 
-std::vector<const Placed*> ViewHost::pathTo(const std::string& identity) {
+std::vector<const Placed*> ViewHost::pathTo(std::string identity) {
     update();
     std::vector<const Placed*> path;
     if (findPath(*root, identity, path)) return path;
@@ -248,8 +248,8 @@ std::vector<const Placed*> ViewHost::pathTo(const std::string& identity) {
     return {};
 }
 
-const Placed* ViewHost::findIdentity(const std::string& identity) {
-    const auto path = pathTo(identity);
+const Placed* ViewHost::findIdentity(std::string identity) {
+    const auto path = pathTo(std::move(identity));
     return path.empty() ? nullptr : path.back();
 }
 
@@ -280,13 +280,14 @@ void ViewHost::pointerMoved(Point point) {
     pointer = point;
     refreshHover();
     if (pressTarget) {
+        // Hover changes may rebuild the tree, which can end the press: keep its identity here.
+        const std::string target = *pressTarget;
         const auto chain = hitChain(point);
-        const bool inside = std::any_of(chain.begin(), chain.end(), [&](const Placed* placed) {
-            return placed->identity == *pressTarget;
-        });
-        if (inside != pressInside) {
+        const bool inside = std::any_of(chain.begin(), chain.end(),
+                                        [&](const Placed* placed) { return placed->identity == target; });
+        if (pressTarget && inside != pressInside) {
             pressInside = inside;
-            if (const Placed* placed = findIdentity(*pressTarget); placed && handlersOf(*placed)->press) {
+            if (const Placed* placed = findIdentity(target); placed && handlersOf(*placed)->press) {
                 const auto press = handlersOf(*placed)->press;
                 press(inside);
             }

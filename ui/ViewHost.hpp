@@ -109,8 +109,9 @@ class ViewHost {
 
     void invalidate();
     std::vector<const Placed*> hitChain(Point point);
-    const Placed* findIdentity(const std::string& identity);
-    std::vector<const Placed*> pathTo(const std::string& identity);
+    // By value: bringing the tree up to date may drop the state the identity was read from.
+    const Placed* findIdentity(std::string identity);
+    std::vector<const Placed*> pathTo(std::string identity);
     void refreshHover();
     void afterLayout(const Placed* previous, std::optional<Animation> animation);
     void setFocus(std::optional<std::string> identity);
