@@ -29,6 +29,17 @@ class DesktopCalls : public quorin::testing::BrowserTest {
             })",
                      {{"method", method}, {"options", options}});
     }
+    // Each name, called with empty options, answers something other than that it isn't in this build.
+    void expectServed(const std::vector<std::string>& names) {
+        for (const auto& name : names) {
+            const auto answer = desktopCall(name, Json::object());
+            ASSERT_TRUE(answer.is_object()) << name;
+            if (!answer.contains("error")) continue;
+            EXPECT_NE(answer["error"]["message"],
+                      "quorinDesktop." + name + std::string(bridgeTexts::notInBuildSuffix))
+                << name;
+        }
+    }
 };
 
 TEST_F(DesktopCalls, ThePageCallsTheRoutersOwnMethods) {
@@ -83,14 +94,7 @@ TEST_F(DesktopCalls, EveryBuiltInMethodIsServed) {
         "placeWindowButtons", "pauseShortcut", "closeQuickAdd", "sizeQuickAdd", "chromeHello", "dragRegions",
         "setMenuState",       "pageTheme",     "spelling",      "learnWord",    "ignoreWord",  "lookUp",
         "floatNote",          "floatOnTop",    "openInMain",    "closeWindow"};
-    for (const auto& name : names) {
-        const auto answer = desktopCall(name, Json::object());
-        ASSERT_TRUE(answer.is_object()) << name;
-        if (!answer.contains("error")) continue;
-        EXPECT_NE(answer["error"]["message"],
-                  "quorinDesktop." + name + std::string(bridgeTexts::notInBuildSuffix))
-            << name;
-    }
+    expectServed(names);
 }
 
 // Every method the program's services add to the desktop table is served: none answers that it
@@ -110,14 +114,7 @@ TEST_F(DesktopCalls, EveryServiceMethodIsServed) {
                                          "clipboardWrite",     "clipboardPaste",
                                          "appleNotesAccess",   "appleNotesScan",
                                          "appleNotesRead",     "appleNotesSettings"};
-    for (const auto& name : names) {
-        const auto answer = desktopCall(name, Json::object());
-        ASSERT_TRUE(answer.is_object()) << name;
-        if (!answer.contains("error")) continue;
-        EXPECT_NE(answer["error"]["message"],
-                  "quorinDesktop." + name + std::string(bridgeTexts::notInBuildSuffix))
-            << name;
-    }
+    expectServed(names);
 }
 
 } // namespace
