@@ -1,5 +1,7 @@
 #include "platform/DBusMenuServer.hpp"
 
+#include "platform/DBusObject.hpp"
+
 #include <utility>
 
 namespace quorin {
@@ -46,12 +48,7 @@ constexpr const char* menuXml = R"XML(<node>
 </node>)XML";
 
 GDBusInterfaceInfo* menuInterface() {
-    static GDBusInterfaceInfo* info = [] {
-        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(menuXml, nullptr);
-        GDBusInterfaceInfo* found = g_dbus_interface_info_ref(node->interfaces[0]);
-        g_dbus_node_info_unref(node);
-        return found;
-    }();
+    static GDBusInterfaceInfo* info = dbusInterface(menuXml);
     return info;
 }
 

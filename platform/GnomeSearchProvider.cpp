@@ -2,8 +2,6 @@
 
 #include "platform/Log.hpp"
 
-#include <stdexcept>
-
 namespace quorin {
 namespace {
 
@@ -35,8 +33,8 @@ constexpr const char* interfaceXml = R"(<node>
 </node>)";
 
 GDBusInterfaceInfo* interfaceInfo() {
-    static GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(interfaceXml, nullptr);
-    return node->interfaces[0];
+    static GDBusInterfaceInfo* info = dbusInterface(interfaceXml);
+    return info;
 }
 
 std::vector<std::string> strings(GVariant* array) {
@@ -111,26 +109,12 @@ Task<void> answerMetas(std::shared_ptr<const GnomeSearchProvider::Handlers> hand
 
 } // namespace
 
+const GDBusInterfaceVTable GnomeSearchProvider::table{onCall, nullptr, nullptr, {}};
+
 GnomeSearchProvider::GnomeSearchProvider(RunLoop& loop, GDBusConnection* connection,
                                          const std::string& objectPath, Handlers handlers)
-    : loop(loop), connection(G_DBUS_CONNECTION(g_object_ref(connection))),
-      handlers(std::make_shared<const Handlers>(std::move(handlers))) {
-    static const GDBusInterfaceVTable vtable{onCall, nullptr, nullptr, {}};
-    GError* error = nullptr;
-    registration = g_dbus_connection_register_object(this->connection, objectPath.c_str(), interfaceInfo(),
-                                                     &vtable, this, nullptr, &error);
-    if (registration == 0) {
-        std::string message = error->message;
-        g_error_free(error);
-        g_object_unref(this->connection);
-        throw std::runtime_error("the search provider has no object: " + message);
-    }
-}
-
-GnomeSearchProvider::~GnomeSearchProvider() {
-    g_dbus_connection_unregister_object(connection, registration);
-    g_object_unref(connection);
-}
+    : loop(loop), handlers(std::make_shared<const Handlers>(std::move(handlers))),
+      object(connection, objectPath, interfaceInfo(), table, this, "the search provider") {}
 
 void GnomeSearchProvider::onCall(GDBusConnection*, const char*, const char*, const char*, const char* method,
                                  GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {

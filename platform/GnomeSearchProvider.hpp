@@ -3,6 +3,7 @@
 // "org.gnome.Shell.SearchProvider2" exported on a D-Bus connection at one object path. The
 // shell asks for the identifiers that match its terms, then for their names, and activates
 // the one the person picks. Main thread only; calls are answered when their work ends.
+#include "platform/DBusObject.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Task.hpp"
 
@@ -36,7 +37,6 @@ class GnomeSearchProvider {
     // Throws std::runtime_error when the connection refuses the object.
     GnomeSearchProvider(RunLoop& loop, GDBusConnection* connection, const std::string& objectPath,
                         Handlers handlers);
-    ~GnomeSearchProvider();
     GnomeSearchProvider(const GnomeSearchProvider&) = delete;
     GnomeSearchProvider& operator=(const GnomeSearchProvider&) = delete;
 
@@ -46,11 +46,12 @@ class GnomeSearchProvider {
                        gpointer self);
     void call(const std::string& method, GVariant* parameters, GDBusMethodInvocation* invocation);
 
+    static const GDBusInterfaceVTable table;
+
     RunLoop& loop;
-    GDBusConnection* connection;
-    unsigned registration = 0;
     // Shared with calls still being answered, which may end after the provider.
     std::shared_ptr<const Handlers> handlers;
+    DBusObject object;
 };
 
 } // namespace quorin

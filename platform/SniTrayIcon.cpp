@@ -1,5 +1,6 @@
 #include "platform/SniTrayIcon.hpp"
 
+#include "platform/DBusObject.hpp"
 #include "platform/Log.hpp"
 
 #include <gio/gio.h>
@@ -29,13 +30,6 @@ constexpr const char* itemXml = R"XML(<node>
   </interface>
 </node>)XML";
 
-GDBusInterfaceInfo* interfaceOf(const char* xml) {
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
-    GDBusInterfaceInfo* info = g_dbus_interface_info_ref(node->interfaces[0]);
-    g_dbus_node_info_unref(node);
-    return info;
-}
-
 } // namespace
 
 SniTrayIcon::SniTrayIcon(std::string id, std::string iconName, std::string tooltip,
@@ -61,7 +55,7 @@ std::string SniTrayIcon::serviceName() const {
 void SniTrayIcon::show() {
     if (!bus || itemObject) return;
     static const GDBusInterfaceVTable itemTable{itemCall, itemProperty, nullptr, {}};
-    static GDBusInterfaceInfo* itemInfo = interfaceOf(itemXml);
+    static GDBusInterfaceInfo* itemInfo = dbusInterface(itemXml);
     GError* error = nullptr;
     itemObject =
         g_dbus_connection_register_object(bus, itemPath, itemInfo, &itemTable, this, nullptr, &error);

@@ -1,7 +1,5 @@
 #include "shell/search/NoteQueryService.hpp"
 
-#include <stdexcept>
-
 namespace quorin::search {
 namespace {
 
@@ -22,8 +20,8 @@ constexpr const char* interfaceXml = R"xml(<node>
 </node>)xml";
 
 GDBusInterfaceInfo* interfaceInfo() {
-    static GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(interfaceXml, nullptr);
-    return node->interfaces[0];
+    static GDBusInterfaceInfo* info = dbusInterface(interfaceXml);
+    return info;
 }
 
 GVariant* noteList(const std::vector<NoteEntity>& notes) {
@@ -47,24 +45,11 @@ std::vector<std::string> idsOf(GVariant* parameters) {
 
 } // namespace
 
-NoteQueryService::NoteQueryService(GDBusConnection* connection, const std::string& objectPath, Source source)
-    : connection(G_DBUS_CONNECTION(g_object_ref(connection))), source(std::move(source)) {
-    static const GDBusInterfaceVTable vtable{onCall, nullptr, nullptr, {}};
-    GError* error = nullptr;
-    registration = g_dbus_connection_register_object(this->connection, objectPath.c_str(), interfaceInfo(),
-                                                     &vtable, this, nullptr, &error);
-    if (registration == 0) {
-        std::string message = error->message;
-        g_error_free(error);
-        g_object_unref(this->connection);
-        throw std::runtime_error("the note query has no object: " + message);
-    }
-}
+const GDBusInterfaceVTable NoteQueryService::table{onCall, nullptr, nullptr, {}};
 
-NoteQueryService::~NoteQueryService() {
-    g_dbus_connection_unregister_object(connection, registration);
-    g_object_unref(connection);
-}
+NoteQueryService::NoteQueryService(GDBusConnection* connection, const std::string& objectPath, Source source)
+    : source(std::move(source)),
+      object(connection, objectPath, interfaceInfo(), table, this, "the note query") {}
 
 void NoteQueryService::onCall(GDBusConnection*, const char*, const char*, const char*, const char* method,
                               GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {

@@ -2,6 +2,7 @@
 // The note query on D-Bus, for the desktop's launchers and scripts (Linux has no Shortcuts):
 // the interface "com.quorin.Quorin.Notes" answers notes as (id, title, location) triples.
 // Main thread only.
+#include "platform/DBusObject.hpp"
 #include "shell/search/NoteQuery.hpp"
 
 #include <gio/gio.h>
@@ -21,7 +22,6 @@ class NoteQueryService {
 
     // Throws std::runtime_error when the connection refuses the object.
     NoteQueryService(GDBusConnection* connection, const std::string& objectPath, Source source);
-    ~NoteQueryService();
     NoteQueryService(const NoteQueryService&) = delete;
     NoteQueryService& operator=(const NoteQueryService&) = delete;
 
@@ -30,9 +30,10 @@ class NoteQueryService {
                        const char* method, GVariant* parameters, GDBusMethodInvocation* invocation,
                        gpointer self);
 
-    GDBusConnection* connection;
-    unsigned registration = 0;
+    static const GDBusInterfaceVTable table;
+
     Source source;
+    DBusObject object;
 };
 
 } // namespace quorin::search
