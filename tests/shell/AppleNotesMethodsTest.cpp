@@ -3,8 +3,7 @@
 #include "platform/testing/ManualRunLoop.hpp"
 #include "shell/DesktopAsks.hpp"
 #include "shell/DesktopRouter.hpp"
-#include "tests/platform/TaskTesting.hpp"
-#include "tests/shell/LoopTesting.hpp"
+#include "tests/shell/BridgeOutcomes.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -21,25 +20,13 @@ class AppleNotesMethods : public ::testing::Test {
 
     Outcome<Json> call(const std::string& method, const Json& options) {
         DesktopRouter router({BridgeContext{}, {}, methods, state, defaults, services});
-        Outcome<Json> outcome;
-        spawn(loop, capture(router.routeDesktopCall(method, options), outcome));
-        pumpUntil(loop, [&] { return outcome.done; });
-        return outcome;
+        return runToEnd(loop, router.routeDesktopCall(method, options));
     }
     Json answer(const std::string& method, const Json& options = Json::object()) {
-        auto outcome = call(method, options);
-        if (outcome.error) std::rethrow_exception(outcome.error);
-        return *outcome.value;
+        return answerOf(call(method, options), method);
     }
     BridgeError failure(const std::string& method, const Json& options = Json::object()) {
-        auto outcome = call(method, options);
-        try {
-            if (outcome.error) std::rethrow_exception(outcome.error);
-            ADD_FAILURE() << method << " answered " << outcome.value->dump();
-        } catch (const BridgeError& error) {
-            return error;
-        }
-        return BridgeError("", "");
+        return failureOf(call(method, options), method);
     }
 
     ManualRunLoop loop;

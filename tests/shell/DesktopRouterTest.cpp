@@ -8,8 +8,7 @@
 #include "platform/testing/ScriptedWebView.hpp"
 #include "shell/BridgeTexts.hpp"
 #include "shell/DesktopAsks.hpp"
-#include "tests/platform/TaskTesting.hpp"
-#include "tests/shell/LoopTesting.hpp"
+#include "tests/shell/BridgeOutcomes.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -41,32 +40,13 @@ class DesktopRouterTest : public ::testing::Test {
 
     Outcome<Json> call(DesktopRouter& router, const std::string& method,
                        const Json& options = Json::object()) {
-        Outcome<Json> outcome;
-        spawn(loop, capture(router.routeDesktopCall(method, options), outcome));
-        pumpUntil(loop, [&] { return outcome.done; });
-        return outcome;
+        return runToEnd(loop, router.routeDesktopCall(method, options));
     }
     Json answer(DesktopRouter& router, const std::string& method, const Json& options = Json::object()) {
-        auto outcome = call(router, method, options);
-        if (outcome.error) {
-            try {
-                std::rethrow_exception(outcome.error);
-            } catch (const BridgeError& error) {
-                ADD_FAILURE() << method << " failed: " << error.code << " " << error.message;
-            }
-            return nullptr;
-        }
-        return *outcome.value;
+        return answerOf(call(router, method, options), method);
     }
     BridgeError failure(DesktopRouter& router, const std::string& method) {
-        auto outcome = call(router, method);
-        try {
-            if (outcome.error) std::rethrow_exception(outcome.error);
-            ADD_FAILURE() << method << " answered " << outcome.value->dump();
-        } catch (const BridgeError& error) {
-            return error;
-        }
-        return BridgeError("", "");
+        return failureOf(call(router, method), method);
     }
 
     // Counts the hooks' calls.

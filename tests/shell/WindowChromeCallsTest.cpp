@@ -3,8 +3,7 @@
 #include "shell/DesktopOptions.hpp"
 #include "shell/DesktopRouter.hpp"
 #include "shell/TitleBar.hpp"
-#include "tests/platform/TaskTesting.hpp"
-#include "tests/shell/LoopTesting.hpp"
+#include "tests/shell/BridgeOutcomes.hpp"
 #include "tests/shell/WindowTesting.hpp"
 
 #include <limits>
@@ -83,15 +82,10 @@ class WindowChromeCallsTest : public WindowFixture {
 
     Outcome<Json> call(DesktopRouter& router, const std::string& method,
                        const Json& options = Json::object()) {
-        Outcome<Json> outcome;
-        spawn(loop, capture(router.routeDesktopCall(method, options), outcome));
-        pumpUntil(loop, [&] { return outcome.done; });
-        return outcome;
+        return runToEnd(loop, router.routeDesktopCall(method, options));
     }
     Json answer(DesktopRouter& router, const std::string& method, const Json& options = Json::object()) {
-        auto outcome = call(router, method, options);
-        EXPECT_FALSE(outcome.error) << method;
-        return outcome.value.value_or(nullptr);
+        return answerOf(call(router, method, options), method);
     }
 
     std::set<std::string> features;

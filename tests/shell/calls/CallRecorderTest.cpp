@@ -57,27 +57,9 @@ class CallRecorderTest : public ::testing::Test {
     Outcome<Json> call(Page& from, const std::string& method) {
         return runToEnd(loop, from.router->routeDesktopCall(method, Json::object()));
     }
-    Json answer(Page& from, const std::string& method) {
-        auto outcome = call(from, method);
-        if (outcome.error) {
-            try {
-                std::rethrow_exception(outcome.error);
-            } catch (const BridgeError& error) {
-                ADD_FAILURE() << method << " failed: " << error.code << " " << error.message;
-            }
-            return nullptr;
-        }
-        return *outcome.value;
-    }
+    Json answer(Page& from, const std::string& method) { return answerOf(call(from, method), method); }
     BridgeError failure(Page& from, const std::string& method) {
-        auto outcome = call(from, method);
-        try {
-            if (outcome.error) std::rethrow_exception(outcome.error);
-            ADD_FAILURE() << method << " answered " << outcome.value->dump();
-        } catch (const BridgeError& error) {
-            return error;
-        }
-        return BridgeError("", "");
+        return failureOf(call(from, method), method);
     }
     void pushBoth(std::size_t samples, float value = 0.25f) {
         ASSERT_TRUE(

@@ -1,10 +1,9 @@
 #pragma once
 // Stand-ins for the call tests: an encoder that writes four bytes per sample to its file and
-// fails when told, and a way to run a task to its end on the manual loop.
+// fails when told.
 #include "platform/Files.hpp"
 #include "platform/RecordingFile.hpp"
-#include "tests/platform/TaskTesting.hpp"
-#include "tests/shell/LoopTesting.hpp"
+#include "tests/shell/BridgeOutcomes.hpp"
 
 #include <atomic>
 #include <memory>
@@ -35,12 +34,5 @@ class RawEncoder final : public AudioEncoder {
     files::Fd fd;
     std::shared_ptr<EncoderScript> script;
 };
-
-template <class T> Outcome<T> runToEnd(ManualRunLoop& loop, Task<T> task) {
-    Outcome<T> outcome;
-    spawn(loop, capture(std::move(task), outcome));
-    pumpUntil(loop, [&] { return outcome.done; });
-    return outcome;
-}
 
 } // namespace quorin::testing

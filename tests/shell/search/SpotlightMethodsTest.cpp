@@ -4,8 +4,7 @@
 #include "platform/testing/MemorySearchIndex.hpp"
 #include "platform/testing/ScriptedWebView.hpp"
 #include "shell/DesktopRouter.hpp"
-#include "tests/platform/TaskTesting.hpp"
-#include "tests/shell/LoopTesting.hpp"
+#include "tests/shell/BridgeOutcomes.hpp"
 #include "tests/support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -35,11 +34,7 @@ class SpotlightMethodsTest : public ::testing::Test {
             DesktopRouter::Parts{context, weak, methods, state, defaults, services});
     }
     Json answer(DesktopRouter& router, const std::string& method, const Json& options = Json::object()) {
-        Outcome<Json> outcome;
-        spawn(loop, capture(router.routeDesktopCall(method, options), outcome));
-        pumpUntil(loop, [&] { return outcome.done; });
-        EXPECT_FALSE(outcome.error) << method;
-        return outcome.value.value_or(nullptr);
+        return answerOf(runToEnd(loop, router.routeDesktopCall(method, options)), method);
     }
 
     ManualRunLoop loop;

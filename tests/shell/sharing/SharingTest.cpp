@@ -4,8 +4,7 @@
 #include "platform/testing/ScriptedWebView.hpp"
 #include "shell/BridgeError.hpp"
 #include "shell/DesktopRouter.hpp"
-#include "tests/platform/TaskTesting.hpp"
-#include "tests/shell/LoopTesting.hpp"
+#include "tests/shell/BridgeOutcomes.hpp"
 #include "tests/support/ScriptedPrinter.hpp"
 #include "tests/support/ScriptedShareChooser.hpp"
 #include "tests/support/TempFolder.hpp"
@@ -38,26 +37,11 @@ class SharingTest : public ::testing::Test {
         return std::make_shared<DesktopRouter>(
             DesktopRouter::Parts{context, view, methods, state, defaults, services});
     }
-    Outcome<Json> call(DesktopRouter& router, const std::string& method, const Json& options) {
-        Outcome<Json> outcome;
-        spawn(loop, capture(router.routeDesktopCall(method, options), outcome));
-        pumpUntil(loop, [&] { return outcome.done; });
-        return outcome;
-    }
     Json answer(DesktopRouter& router, const std::string& method, const Json& options = Json::object()) {
-        auto outcome = call(router, method, options);
-        EXPECT_FALSE(outcome.error) << method;
-        return outcome.value.value_or(nullptr);
+        return answerOf(runToEnd(loop, router.routeDesktopCall(method, options)), method);
     }
     BridgeError failure(DesktopRouter& router, const std::string& method, const Json& options) {
-        auto outcome = call(router, method, options);
-        try {
-            if (outcome.error) std::rethrow_exception(outcome.error);
-        } catch (const BridgeError& error) {
-            return error;
-        }
-        ADD_FAILURE() << method << " did not fail";
-        return BridgeError("", "");
+        return failureOf(runToEnd(loop, router.routeDesktopCall(method, options)), method);
     }
     // The commands the page of the view was sent.
     static std::vector<Json> commands(const QuorinWebView& view) {
