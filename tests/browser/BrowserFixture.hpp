@@ -9,6 +9,7 @@
 #include "platform/testing/ScriptedAudioCapture.hpp"
 #include "platform/testing/ScriptedNotifications.hpp"
 #include "platform/testing/ScriptedServiceBrowser.hpp"
+#include "shell/MainWindowController.hpp"
 #include "tests/support/ScriptedDownloadDesktop.hpp"
 #include "tests/support/ScriptedFileSaver.hpp"
 #include "tests/support/ScriptedFolderPicker.hpp"
@@ -142,6 +143,17 @@ class BrowserTest : public ::testing::Test {
         gtk_window_set_child(GTK_WINDOW(window), platformView().widget());
         gtk_window_present(GTK_WINDOW(window));
         view->view().load(address);
+    }
+
+    // A main window on the stand-in page, made key, as File ▸ New Note opens it once the places
+    // started; `took` is the page's sign that it has the window's first command.
+    void openMainByNewNote(const std::string& took = "document.body.dataset.host === 'ready'") {
+        startPlaces();
+        g_action_activate(g_action_map_lookup_action(G_ACTION_MAP(application), "file.new-note"), nullptr);
+        ASSERT_EQ(host->windows->mains().size(), 1u);
+        view = host->windows->mains().front()->view();
+        ASSERT_TRUE(pageShows(took));
+        ASSERT_TRUE(spinUntil([&] { return host->windows->mains().front()->window()->isKey(); }));
     }
 
     WebKitWebView& platformView() { return static_cast<WebKitWebView&>(view->view()); }

@@ -16,14 +16,7 @@ class FindBarTest : public quorin::testing::BrowserTest {
   protected:
     FindBarTest() { host->menuActions->install(); }
 
-    void openMain() {
-        startPlaces();
-        g_action_activate(g_action_map_lookup_action(G_ACTION_MAP(application), "file.new-note"), nullptr);
-        ASSERT_EQ(host->windows->mains().size(), 1u);
-        view = host->windows->mains().front()->view();
-        ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
-        ASSERT_TRUE(spinUntil([&] { return host->windows->mains().front()->window()->isKey(); }));
-    }
+    void openMain() { openMainByNewNote(); }
     GtkWidget* windowWidget() {
         return GTK_WIDGET(dynamic_cast<GtkAppWindow&>(*host->windows->mains().front()->window()).gtkWindow());
     }

@@ -17,14 +17,7 @@ class MenuPopoverTest : public quorin::testing::BrowserTest {
     MenuPopoverTest() { host->menuActions->install(); }
 
     // A main window on the stand-in page, key, as New Note opens it.
-    void openMain() {
-        startPlaces();
-        g_action_activate(g_action_map_lookup_action(G_ACTION_MAP(application), "file.new-note"), nullptr);
-        ASSERT_EQ(host->windows->mains().size(), 1u);
-        view = host->windows->mains().front()->view();
-        ASSERT_TRUE(pageShows("document.getElementById('last-command').dataset.count === '1'"));
-        ASSERT_TRUE(spinUntil([&] { return host->windows->mains().front()->window()->isKey(); }));
-    }
+    void openMain() { openMainByNewNote("document.getElementById('last-command').dataset.count === '1'"); }
     GtkWindow* mainWindow() {
         return dynamic_cast<GtkAppWindow&>(*host->windows->mains().front()->window()).gtkWindow();
     }

@@ -18,13 +18,8 @@ class SharePage : public quorin::testing::BrowserTest {
 
     // A main window on the stand-in page, as New Note opens it.
     void openMain() {
-        startPlaces();
-        g_action_activate(g_action_map_lookup_action(G_ACTION_MAP(application), "file.new-note"), nullptr);
-        ASSERT_EQ(host->windows->mains().size(), 1u);
-        view = host->windows->mains().front()->view();
-        ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
         // The menus act for the key window's page.
-        ASSERT_TRUE(spinUntil([&] { return host->windows->mains().front()->window()->isKey(); }));
+        openMainByNewNote();
         // The window may turn key before its controller is listed; the page's next report of its
         // chrome would validate the menus again.
         host->menuActions->refresh();
