@@ -2,6 +2,7 @@
 
 #include "platform/Files.hpp"
 #include "platform/Log.hpp"
+#include "platform/TrimmedText.hpp"
 #include "shell/FileSaver.hpp"
 #include "shell/ShellOptions.hpp"
 #include "shell/reminders/GraphemePrefix.hpp"
@@ -19,19 +20,6 @@ constexpr std::size_t longestName = 120;
 // What the user saves is theirs to share: readable by others, as files they make usually are.
 constexpr mode_t exportMode = 0644;
 
-std::string_view trimmed(std::string_view text) {
-    const char* start = text.data();
-    const char* end = start + text.size();
-    while (start < end && g_unichar_isspace(g_utf8_get_char(start)))
-        start = g_utf8_next_char(start);
-    while (end > start) {
-        const char* previous = g_utf8_prev_char(end);
-        if (!g_unichar_isspace(g_utf8_get_char(previous))) break;
-        end = previous;
-    }
-    return {start, static_cast<std::size_t>(end - start)};
-}
-
 } // namespace
 
 std::string suggestedSaveName(std::string_view name) {
@@ -40,7 +28,7 @@ std::string suggestedSaveName(std::string_view name) {
     std::string cleaned = valid.get();
     std::ranges::replace(cleaned, '/', '-');
     std::ranges::replace(cleaned, ':', '-');
-    auto suggested = graphemePrefix(trimmed(cleaned), longestName);
+    auto suggested = graphemePrefix(trimmedSpace(cleaned), longestName);
     return suggested.empty() ? std::string(defaultName) : suggested;
 }
 
