@@ -98,6 +98,17 @@ ui::View cardLine(std::string text, const WebStylePair& pair, const ColorPair& c
 
 } // namespace
 
+WebMenuPanel menuSamplePanel() {
+    return WebMenuPanel{
+        .items = {WebMenuItem::heading("Note"),
+                  WebMenuItem::item("Duplicate", {.icon = WebIcon::copy, .shortcut = "\u2318D"}),
+                  WebMenuItem::item("Mark as done", {.icon = WebIcon::check, .id = "done"}),
+                  WebMenuItem::separator(0),
+                  WebMenuItem::item("Move to Trash", {.icon = WebIcon::trash, .danger = true})},
+        .width = 200,
+        .highlighted = "done"};
+}
+
 WebTextStyle fallbackTextStyle() {
     return WebTextStyle::role(WebTypeRole::body);
 }
@@ -127,6 +138,7 @@ ui::View matchSample(std::string_view name) {
     }
     if (name == "chip") return WebChip("Travel");
     if (name == "kbd") return WebKbd("\u2318K");
+    if (name == "menu") return menuSamplePanel();
     if (name == "card") {
         const WebStylePair* title = WebStyles::find("card.title");
         const WebStylePair* subtitle = WebStyles::find("card.subtitle");

@@ -1,6 +1,7 @@
 #pragma once
 // A specimen rendered natively: its text lines, samples, icon grid and swatch grid in that order,
 // on the canvas colour, exactly the specimen's width wide.
+#include "design/WebMenuPanel.hpp"
 #include "design/WebText.hpp"
 #include "design/specimens/MatchSpecimens.hpp"
 #include "ui/View.hpp"
@@ -20,6 +21,10 @@ WebTextStyle fallbackTextStyle();
 // The sample component of a name; a name that is no sample gives "no native sample " and the
 // name in red.
 ui::View matchSample(std::string_view name);
+
+// The "menu" sample: a note's command menu with the entry its owner highlights. The page draws
+// the same panel.
+WebMenuPanel menuSamplePanel();
 
 struct MatchSpecimenView {
     MatchSpecimen specimen;

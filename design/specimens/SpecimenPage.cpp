@@ -6,6 +6,7 @@
 #include "design/WebButton.hpp"
 #include "design/WebIcon.hpp"
 #include "design/WebIconView.hpp"
+#include "design/WebMenuRows.hpp"
 #include "design/WebTextView.hpp"
 #include "design/specimens/MatchSpecimenView.hpp"
 
@@ -203,8 +204,8 @@ std::string textElement(std::string_view text, const WebStylePair& pair, ColorSc
            "</div>\n";
 }
 
-std::string buttonIcon(WebIcon icon, const RGBA& color) {
-    const double size = 15;
+// Icons are stroked lineWidth points wide at any size, as the native icon view strokes them.
+std::string buttonIcon(WebIcon icon, const RGBA& color, double size = 15) {
     std::string out = "<svg width=\"" + number(size) + "\" height=\"" + number(size) +
                       "\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"" + css(color) + "\" stroke-width=\"" +
                       number(WebIconView::lineWidth * 24 / size) +
@@ -212,6 +213,65 @@ std::string buttonIcon(WebIcon icon, const RGBA& color) {
     for (const WebIconNode& node : nodes(icon))
         out += svgNode(node);
     return out + "</svg>";
+}
+
+std::string insetsCss(const WebInsets& insets) {
+    return number(insets.top) + "px " + number(insets.right) + "px " + number(insets.bottom) + "px " +
+           number(insets.left) + "px";
+}
+
+// An ordinary row by the panel's rules: the icon, the title across the rest and the shortcut.
+std::string menuItemRow(const WebMenuItem& item, bool highlighted, ColorScheme scheme) {
+    const WebComputedStyle style = resolve(webMenuItemStyle(item, highlighted), scheme);
+    const WebComputedStyle icon = resolve(WebStyles::named("menu.item.icon"), scheme);
+    std::string out = "<div style='" + elementCss(style, std::nullopt);
+    if (item.danger && highlighted) {
+        const WebComputedStyle fill = resolve(WebStyles::named("menu.item.highlighted"), scheme);
+        out += "background-color:" + css(fill.background) + ";border-radius:" + number(fill.radius) + "px;";
+    }
+    out += "'>";
+    if (item.icon)
+        out += "<div class=\"cell\" style='width:" + number(icon.width) + "px;height:" + number(icon.height) +
+               "px'>" + buttonIcon(*item.icon, icon.color, icon.width) + "</div>";
+    out += "<div class=\"line\" style='flex:1'>" + escaped(item.title) + "</div>";
+    if (item.shortcut) {
+        const WebComputedStyle keys = resolve(WebStyles::named("menu.item.shortcut"), scheme);
+        out += "<div class=\"line\" style='padding-left:" + number(keys.padding.left) + "px;" +
+               textCss(textStyle(keys)) + "color:" + css(keys.color) + "'>" + escaped(*item.shortcut) +
+               "</div>";
+    }
+    return out + "</div>\n";
+}
+
+// The menu sample's panel: headings, separators and ordinary rows in the measured menu box.
+std::string menuSample(ColorScheme scheme) {
+    const WebMenuPanel sample = menuSamplePanel();
+    const WebComputedStyle panel = resolve(WebStyles::named("menu.panel"), scheme);
+    const WebComputedStyle heading = resolve(WebStyles::named("menu.heading"), scheme);
+    const WebComputedStyle separator = resolve(WebStyles::named("menu.separator"), scheme);
+    std::string out =
+        "<div style='display:inline-flex;flex-direction:column;box-sizing:border-box;min-width:" +
+        number(std::max(sample.width, WebMenuPanel::minWidth)) + "px;padding:" + insetsCss(panel.padding) +
+        ";border-radius:" + number(panel.radius) + "px;background-color:" + css(panel.background) +
+        ";box-shadow:" + shadows(panel.shadows) + "'>\n";
+    for (const WebMenuItem& item : sample.items) {
+        switch (item.kind) {
+        case WebMenuItem::Kind::heading:
+            out += "<div class=\"line\" style='padding:" + insetsCss(heading.padding) + ";" +
+                   textCss(textStyle(heading)) + "color:" + css(heading.color) +
+                   ";text-transform:uppercase'>" + escaped(item.title) + "</div>\n";
+            break;
+        case WebMenuItem::Kind::separator:
+            out += "<div style='flex:none;height:" + number(separator.height) +
+                   "px;margin:" + insetsCss(separator.margin) + ";background:" + css(separator.background) +
+                   "'></div>\n";
+            break;
+        case WebMenuItem::Kind::item:
+            out += menuItemRow(item, sample.highlighted == item.id, scheme);
+            break;
+        }
+    }
+    return out + "</div>\n";
 }
 
 std::string fallback(std::string_view name) {
@@ -235,6 +295,7 @@ std::string sample(std::string_view name, ColorScheme scheme) {
     }
     if (name == "chip") return textElement("Travel", WebStyles::named("chip"), scheme);
     if (name == "kbd") return textElement("\u2318K", WebStyles::named("kbd"), scheme);
+    if (name == "menu") return menuSample(scheme);
     if (name == "card") {
         const WebComputedStyle card = resolve(WebStyles::named("card"), scheme);
         const WebComputedStyle title = resolve(WebStyles::named("card.title"), scheme);
