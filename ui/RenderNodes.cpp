@@ -120,6 +120,8 @@ RenderNodePtr lower(const TransformCommand& command) {
     transform = gsk_transform_scale(transform, static_cast<float>(command.scaleX),
                                     static_cast<float>(command.scaleY));
     transform = gsk_transform_translate(transform, &back);
+    // The identity is no transform at all, and GSK makes no node of it.
+    if (!transform) return content;
     RenderNodePtr node(gsk_transform_node_new(content.get(), transform));
     gsk_transform_unref(transform);
     return node;

@@ -154,6 +154,21 @@ TEST(RenderTest, RotationTurnsAboutTheAnchor) {
     EXPECT_EQ(picture.pixel(30, 20).alpha, 0);
 }
 
+TEST(RenderTest, TransformsThatMoveNothingStillDrawTheirContent) {
+    for (const TransformCommand& still :
+         {TransformCommand{{}, 0, 1, 1, {}, shared(redSquare(makeRect(0, 0, 10, 10)))},
+          TransformCommand{{}, 0, 1, 1, {4, 4}, shared(redSquare(makeRect(0, 0, 10, 10)))},
+          TransformCommand{{}, 360, 1, 1, {}, shared(redSquare(makeRect(0, 0, 10, 10)))}}) {
+        DisplayList inner;
+        inner.add(still);
+        DisplayList list;
+        list.add(TransformCommand{{}, 0, 1, 1, {}, shared(std::move(inner))});
+        const Picture picture = Picture::render(list, {20, 20});
+        EXPECT_EQ(picture.pixel(5, 5).alpha, 255);
+        EXPECT_EQ(picture.pixel(15, 15).alpha, 0);
+    }
+}
+
 TEST(RenderTest, CairoCommandDrawsInListCoordinates) {
     DisplayList list;
     list.add(CairoCommand{makeRect(0, 0, 20, 20), [](cairo_t* cr) {
