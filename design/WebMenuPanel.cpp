@@ -124,7 +124,7 @@ ui::View WebMenuPanel::body() const {
                 row(rows, panel.items[i], ids[i]).id(ids[i]).identifier(webMenuRowIdentifier(ids[i])));
 
         const WebStylePair& box = WebStyles::named("menu.panel");
-        // A width that is not a number asks for no minimum of its own.
+        // An infinite width, or one that is not a number, asks for no minimum of its own.
         const double asked = std::isfinite(panel.width) ? panel.width : 0;
         const double least = panel.select ? asked : std::max(asked, WebMenuPanel::minWidth);
         const ui::View list =
