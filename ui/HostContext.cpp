@@ -5,13 +5,39 @@
 namespace quorin::ui {
 
 void HostContext::dropUnseenState() {
-    const auto unseen = [this](const auto& entry) { return !seen.contains(entry.first); };
-    std::erase_if(slots, unseen);
-    std::erase_if(motions, unseen);
+    held = std::exchange(seen, {});
+    dropUnheldState();
+}
+
+void HostContext::replaceKeptState(const std::vector<std::string>& released,
+                                   const std::vector<std::string>& kept) {
     seen.clear();
+    for (const std::string& identity : released)
+        if (const auto found = held.find(identity); found != held.end() && --found->second <= 0)
+            held.erase(found);
+    for (const std::string& identity : kept)
+        ++held[identity];
+    dropUnheldState();
+}
+
+void HostContext::dropUnheldState() {
+    const auto unheld = [this](const auto& entry) { return !held.contains(entry.first); };
+    std::erase_if(slots, unheld);
+    std::erase_if(motions, unheld);
+    stateReads.keepOnly([this](const std::string& identity) { return held.contains(identity); });
 }
 
 void HostContext::invalidate() {
+    stateReads.noteWhole();
+    requestUpdate();
+}
+
+void HostContext::stateChanged(const std::string& owner) {
+    stateReads.noteChange(owner);
+    requestUpdate();
+}
+
+void HostContext::requestUpdate() {
     if (const auto& transaction = currentTransaction()) pendingTransaction = transaction;
     if (onInvalidate) onInvalidate();
 }

@@ -3,6 +3,7 @@
 // animations in flight and the way to ask for an update.
 #include "ui/Animation.hpp"
 #include "ui/Geometry.hpp"
+#include "ui/StateReads.hpp"
 #include "ui/TimerClock.hpp"
 
 #include <any>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quorin::ui {
 
@@ -33,12 +35,18 @@ class HostContext {
         return made;
     }
     // Views seen in this update keep their state; the state of the others goes at its end.
-    void keepState(const std::string& identity) { seen.insert(identity); }
+    void keepState(const std::string& identity) { ++seen[identity]; }
     void dropUnseenState();
+    // For an update that built only some views again: what their old views kept is `released`,
+    // what the new ones keep is `kept`, and the state that no view keeps any more goes.
+    void replaceKeptState(const std::vector<std::string>& released, const std::vector<std::string>& kept);
 
     // Asks the host to build, lay out and draw again; a change inside withAnimation makes the
     // next update animate with it.
     void invalidate();
+    // Like invalidate, for a change of the state of the view with that identity: only the views
+    // that read its state are built again.
+    void stateChanged(const std::string& owner);
     std::optional<Animation> takeTransaction();
     void setInvalidationHandler(std::function<void()> handler) { onInvalidate = std::move(handler); }
 
@@ -61,6 +69,8 @@ class HostContext {
     // Counts updates, so that a view can keep what it built for the rest of one.
     std::uint64_t generation() const { return updates; }
 
+    // Who read whose state in the host's layouts; the host keeps it.
+    StateReads stateReads;
     // Set by a host that puts toolkit widgets over leaves such as text entries.
     bool placesLeaves = false;
     // The area the views are laid out in, for transitions that come from its edges.
@@ -76,9 +86,16 @@ class HostContext {
         double valueAt(double now) const;
     };
 
+    void requestUpdate();
+
     std::shared_ptr<TimerClock> timeSource;
     std::map<std::string, std::map<std::string, std::any>> slots;
-    std::set<std::string> seen;
+    // How many placed views keep each identity's state: seen in this update, and held after
+    // the last one.
+    std::map<std::string, int> seen;
+    std::map<std::string, int> held;
+
+    void dropUnheldState();
     std::function<void()> onInvalidate;
     std::optional<Animation> pendingTransaction;
     std::optional<Animation> building;

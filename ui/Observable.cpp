@@ -40,16 +40,26 @@ void ReadTracker::noteRead(const std::shared_ptr<ChangeSignal>& signal) {
 void ReadSubscription::watch(std::vector<std::weak_ptr<ChangeSignal>> signals,
                              std::function<void()> onChange) {
     clear();
-    auto shared = std::make_shared<std::function<void()>>(std::move(onChange));
-    for (auto& weak : signals)
-        if (const auto signal = weak.lock())
-            watched.emplace_back(signal, signal->watch([shared] { (*shared)(); }));
+    callback = std::make_shared<std::function<void()>>(std::move(onChange));
+    add(signals);
+}
+
+void ReadSubscription::add(const std::vector<std::weak_ptr<ChangeSignal>>& signals) {
+    if (!callback) return;
+    for (const auto& weak : signals) {
+        const auto signal = weak.lock();
+        if (!signal) continue;
+        const bool known = std::any_of(watched.begin(), watched.end(),
+                                       [&](const auto& entry) { return entry.first.lock() == signal; });
+        if (!known) watched.emplace_back(signal, signal->watch([shared = callback] { (*shared)(); }));
+    }
 }
 
 void ReadSubscription::clear() {
     for (auto& [weak, token] : watched)
         if (const auto signal = weak.lock()) signal->unwatch(token);
     watched.clear();
+    callback.reset();
 }
 
 } // namespace quorin::ui

@@ -78,9 +78,12 @@ class ReadSubscription {
     ~ReadSubscription() { clear(); }
 
     void watch(std::vector<std::weak_ptr<ChangeSignal>> signals, std::function<void()> onChange);
+    // Watches these as well, calling back as the last watch asked; a signal is watched once.
+    void add(const std::vector<std::weak_ptr<ChangeSignal>>& signals);
     void clear();
 
   private:
+    std::shared_ptr<std::function<void()>> callback;
     std::vector<std::pair<std::weak_ptr<ChangeSignal>, ChangeSignal::Token>> watched;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/ViewHost.hpp"
 
+#include "ui/Stateful.hpp"
 #include "ui/Transaction.hpp"
 
 #include <gdk/gdkkeysyms.h>
@@ -49,7 +50,7 @@ const Placed* deepest(const std::vector<const Placed*>& chain,
 
 ViewHost::ViewHost(std::function<View()> body, std::shared_ptr<TimerClock> clock)
     : body(std::move(body)), shared(std::make_shared<HostContext>(std::move(clock))) {
-    shared->setInvalidationHandler([this] { invalidate(); });
+    shared->setInvalidationHandler([this] { markStale(); });
 }
 
 ViewHost::~ViewHost() {
@@ -95,6 +96,11 @@ void ViewHost::setActive(bool active) {
 }
 
 void ViewHost::invalidate() {
+    wholeTreeStale = true;
+    markStale();
+}
+
+void ViewHost::markStale() {
     const bool wasStale = stale;
     stale = true;
     if (!wasStale && onRedraw) onRedraw();
@@ -103,7 +109,15 @@ void ViewHost::invalidate() {
 void ViewHost::update() {
     if (!stale) return;
     stale = false;
-    std::optional<Animation> animation = shared->takeTransaction();
+    const std::optional<Animation> animation = shared->takeTransaction();
+    const StateReads::Changes changes = shared->stateReads.take();
+    // Views in motion read the clock, which moved for the views around a change too.
+    const bool whole = std::exchange(wholeTreeStale, false) || changes.whole || !root ||
+                       shared->isAnimating() || !departing.empty();
+    if (whole || !rebuildReaders(changes.readers, animation)) rebuildTree(animation);
+}
+
+void ViewHost::rebuildTree(const std::optional<Animation>& animation) {
     shared->beginUpdate(animation);
     shared->bounds = {{}, area};
     Environment environment = baseEnvironment;
@@ -113,10 +127,17 @@ void ViewHost::update() {
     std::map<std::string, Placed> nextOverlays;
     {
         ReadTracker tracker;
+        shared->stateReads.forget();
+        const StateReads::Pass pass(shared->stateReads);
         *next = layout(body(), ProposedSize::of(area), environment);
         for (const auto& [key, overlay] : overlayViews) {
-            Placed placed = layout(overlay.view, ProposedSize::ideal(), environment);
+            // Named before its children are placed, so that theirs never equal the tree's.
+            Placed placed;
+            placed.view = overlay.view.node();
             placed.identity = "overlay:" + key;
+            placed.environment = environment;
+            placed.frame = {{}, placed.view->sizeThatFits(ProposedSize::ideal(), environment)};
+            placed.view->placeChildren(placed);
             const double x =
                 std::clamp(overlay.origin.x, 0.0, std::max(area.width - placed.frame.width(), 0.0));
             const double y =
@@ -130,23 +151,120 @@ void ViewHost::update() {
     std::unique_ptr<Placed> previous = std::exchange(root, std::move(next));
     std::map<std::string, Placed> previousOverlays = std::exchange(overlayTrees, std::move(nextOverlays));
     shared->dropUnseenState();
-    afterLayout(previous.get(), animation);
+    std::vector<const Placed*> after{root.get()};
+    for (const auto& [key, placed] : overlayTrees)
+        after.push_back(&placed);
+    afterLayout(previous ? std::vector<const Placed*>{previous.get()} : std::vector<const Placed*>{}, after,
+                animation, true);
     shared->beginUpdate(std::nullopt);
 }
 
-void ViewHost::afterLayout(const Placed* previous, std::optional<Animation> animation) {
+bool ViewHost::rebuildReaders(const std::set<std::string, std::less<>>& readers,
+                              const std::optional<Animation>& animation) {
+    // Each placed reader with the stateful views around it, outermost first; what lies inside
+    // a reader is built again with it.
+    std::vector<std::vector<Placed*>> found;
+    std::vector<Placed*> around;
+    // Every stateful view inside a placed view names its state under the path that view sees.
+    const auto mayHoldReader = [&](const std::string& outer) {
+        return std::any_of(readers.begin(), readers.end(), [&](const std::string& reader) {
+            return reader.starts_with(outer) &&
+                   (reader.size() == outer.size() || reader[outer.size()] == '/');
+        });
+    };
+    const std::function<void(Placed&)> visit = [&](Placed& placed) {
+        if (!mayHoldReader(placed.environment.statePath)) return;
+        const std::string_view path = statePathOf(placed);
+        if (!path.empty()) around.push_back(&placed);
+        if (!path.empty() && readers.contains(path))
+            found.push_back(around);
+        else
+            for (Placed& child : placed.children)
+                visit(child);
+        if (!path.empty()) around.pop_back();
+    };
+    if (!readers.empty()) {
+        visit(*root);
+        for (auto& [key, placed] : overlayTrees)
+            visit(placed);
+    }
+
+    struct Fresh {
+        // The stateful views from the outermost down to the one built again.
+        std::vector<Placed*> path;
+        Placed placed;
+    };
+    std::vector<Fresh> fresh;
+    shared->beginUpdate(animation);
+    {
+        ReadTracker tracker;
+        const StateReads::Pass pass(shared->stateReads);
+        for (std::vector<Placed*>& path : found) {
+            const auto inside = [](const std::vector<Placed*>& chain, const Placed* view) {
+                return std::find(chain.begin(), chain.end(), view) != chain.end();
+            };
+            if (std::any_of(fresh.begin(), fresh.end(),
+                            [&](const Fresh& made) { return inside(path, made.path.back()); }))
+                continue;
+            // Where the reader's size changes, the stateful view around it is built again instead.
+            std::optional<Placed> made;
+            while (!path.empty() && !(made = relaidOut(*path.back())))
+                path.pop_back();
+            if (!made) return false;
+            std::erase_if(fresh, [&](const Fresh& earlier) { return inside(earlier.path, path.back()); });
+            fresh.push_back({path, std::move(*made)});
+        }
+        reads.add(tracker.takeReads());
+    }
+
+    std::vector<Placed> replaced;
+    replaced.reserve(fresh.size());
+    std::vector<const Placed*> before;
+    std::vector<const Placed*> after;
+    for (Fresh& made : fresh) {
+        Placed& target = *made.path.back();
+        Placed& old = replaced.emplace_back();
+        old.view = target.view;
+        old.identity = target.identity;
+        old.frame = target.frame;
+        old.environment = target.environment;
+        old.children = std::exchange(target.children, std::move(made.placed.children));
+        before.push_back(&old);
+        after.push_back(&target);
+    }
+    std::vector<std::string> released;
+    std::vector<std::string> kept;
+    for (const Placed* old : before)
+        walk(*old, [&](const Placed& placed) { keptStateOf(placed, released); });
+    for (const Placed* now : after)
+        walk(*now, [&](const Placed& placed) { keptStateOf(placed, kept); });
+    shared->replaceKeptState(released, kept);
+    afterLayout(before, after, animation, false);
+    shared->beginUpdate(std::nullopt);
+    return true;
+}
+
+void ViewHost::keptStateOf(const Placed& placed, std::vector<std::string>& into) {
+    // What the views' own layouts keep: stateful views their state, transitions their arrival.
+    if (const std::string_view path = statePathOf(placed); !path.empty())
+        into.emplace_back(path);
+    else if (dynamic_cast<const TransitionNode*>(placed.view.get()))
+        into.push_back(placed.identity);
+}
+
+void ViewHost::afterLayout(const std::vector<const Placed*>& before, const std::vector<const Placed*>& after,
+                           const std::optional<Animation>& animation, bool wholeTree) {
     // In drawing order, so that views appear in the order they are drawn.
     std::vector<const Placed*> order;
     std::map<std::string, const Placed*> now;
     const auto note = [&](const Placed& placed) {
         if (now.emplace(placed.identity, &placed).second) order.push_back(&placed);
     };
-    walk(*root, note);
-    for (const auto& [key, placed] : overlayTrees)
-        walk(placed, note);
+    for (const Placed* placed : after)
+        walk(*placed, note);
 
-    if (previous) {
-        const double start = shared->clock().now();
+    const double start = shared->clock().now();
+    for (const Placed* previous : before)
         walk(*previous, [&](const Placed& placed) {
             if (now.contains(placed.identity)) return;
             if (const Handlers* handlers = handlersOf(placed); handlers && handlers->disappear) {
@@ -156,14 +274,14 @@ void ViewHost::afterLayout(const Placed* previous, std::optional<Animation> anim
             const auto* leaving = dynamic_cast<const TransitionNode*>(placed.view.get());
             if (leaving && animation) departing.push_back({placed, leaving->transition(), *animation, start});
         });
-    }
-    std::set<std::string> before;
-    if (previous) walk(*previous, [&](const Placed& placed) { before.insert(placed.identity); });
+    std::set<std::string> shownBefore;
+    for (const Placed* previous : before)
+        walk(*previous, [&](const Placed& placed) { shownBefore.insert(placed.identity); });
     for (const Placed* placed : order) {
         const std::string& identity = placed->identity;
         const Handlers* handlers = handlersOf(*placed);
         if (!handlers) continue;
-        if (handlers->appear && !before.contains(identity)) {
+        if (handlers->appear && !shownBefore.contains(identity)) {
             const auto appear = handlers->appear;
             appear();
         }
@@ -175,10 +293,14 @@ void ViewHost::afterLayout(const Placed* previous, std::optional<Animation> anim
             shared->clock().schedule(0, [report = handlers->widthChange, width] { report(width); });
         }
     }
-    std::erase_if(reportedWidths, [&](const auto& entry) { return !now.contains(entry.first); });
-    if (focused && !now.contains(*focused)) focused.reset();
-    if (pressTarget && !now.contains(*pressTarget)) pressTarget.reset();
-    if (dragTarget && !now.contains(*dragTarget)) dragTarget.reset();
+    // Only what was built again can have gone.
+    const auto gone = [&](const std::string& identity) {
+        return !now.contains(identity) && (wholeTree || shownBefore.contains(identity));
+    };
+    std::erase_if(reportedWidths, [&](const auto& entry) { return gone(entry.first); });
+    if (focused && gone(*focused)) focused.reset();
+    if (pressTarget && gone(*pressTarget)) pressTarget.reset();
+    if (dragTarget && gone(*dragTarget)) dragTarget.reset();
     refreshHover();
     scheduleFrame();
 }

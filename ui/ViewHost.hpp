@@ -107,13 +107,23 @@ class ViewHost {
         double start = 0;
     };
 
+    // Something other than a view's state changed: the whole tree is built again.
     void invalidate();
+    void markStale();
+    void rebuildTree(const std::optional<Animation>& animation);
+    // Builds again only the stateful views that read what changed, where their sizes stay;
+    // false, with the tree as it was, when a change would move views around them.
+    bool rebuildReaders(const std::set<std::string, std::less<>>& readers,
+                        const std::optional<Animation>& animation);
+    static void keptStateOf(const Placed& placed, std::vector<std::string>& into);
     std::vector<const Placed*> hitChain(Point point);
     // By value: bringing the tree up to date may drop the state the identity was read from.
     const Placed* findIdentity(std::string identity);
     std::vector<const Placed*> pathTo(std::string identity);
     void refreshHover();
-    void afterLayout(const Placed* previous, std::optional<Animation> animation);
+    // `before` were replaced by `after`; unless `wholeTree`, the rest of the tree stayed.
+    void afterLayout(const std::vector<const Placed*>& before, const std::vector<const Placed*>& after,
+                     const std::optional<Animation>& animation, bool wholeTree);
     void setFocus(std::optional<std::string> identity);
     void scheduleFrame();
 
@@ -122,6 +132,7 @@ class ViewHost {
     Environment baseEnvironment;
     Size area;
     bool stale = true;
+    bool wholeTreeStale = true;
     std::function<void()> onRedraw;
     std::function<void(const std::optional<std::string>&)> onFocusMoved;
     std::function<void()> requestFrames;
