@@ -23,7 +23,10 @@ class StatefulNode final : public ViewNode {
     void placeChildren(Placed& self) const override {
         const auto reading = reader(self.environment);
         const Built& made = built(self.environment);
-        if (self.environment.host) self.environment.host->keepState(made.inner.statePath);
+        if (self.environment.host) {
+            self.environment.host->keepState(made.inner.statePath);
+            cache.placed = true;
+        }
         placeChild(self, made.body, self.frame);
     }
     std::optional<double> explicitGuide(VerticalAlignment guide, Size size,
@@ -44,7 +47,10 @@ class StatefulNode final : public ViewNode {
 
     std::optional<Placed> relaidOut(const Placed& self) const {
         const HostContext* host = self.environment.host.get();
-        if (!host || cache.host != host || !cache.answersComplete || !(cache.environment == self.environment))
+        // The answers kept must be those of the body that was placed: a later measurement
+        // alone (the host's ideal size) builds the body again without its parent's questions.
+        if (!host || cache.host != host || !cache.placed || !cache.answersComplete ||
+            !(cache.environment == self.environment))
             return std::nullopt;
         const std::vector<Asked> asked = cache.asked;
         for (const Asked& question : asked)
@@ -124,7 +130,7 @@ class StatefulNode final : public ViewNode {
         Cache& into = host ? cache : scratch;
         // Asked in two environments in one update: the answers kept are only the last one's.
         const bool complete = !thisUpdate;
-        into = {host, host ? host->generation() : 0, environment, std::move(made), {}, complete};
+        into = {host, host ? host->generation() : 0, environment, std::move(made), {}, complete, false};
         return into.made;
     }
 
@@ -135,6 +141,8 @@ class StatefulNode final : public ViewNode {
         Built made;
         std::vector<Asked> asked;
         bool answersComplete = true;
+        // This build was laid out in a tree.
+        bool placed = false;
     };
 
     std::string id;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -193,6 +194,31 @@ TEST(PartialRebuildOverlayTest, ACounterInTheOverlayLayerIsBuiltAloneWhereItStan
     driver.click("tip-0");
     EXPECT_EQ(builds, Builds{"tip"});
     EXPECT_EQ(driver.frameOf("tip-1"), makeRect(90, 40, 10, 10));
+    const std::vector<std::string> partial = shapeWithOverlays(driver.host());
+    driver.host().context()->invalidate();
+    EXPECT_EQ(shapeWithOverlays(driver.host()), partial);
+}
+
+TEST(PartialRebuildMeasureTest, AMeasurementAfterTheLayoutDoesNotStandInForTheParentsQuestions) {
+    Builds builds;
+    // Kept across updates, so the host's ideal size measures the very views it placed.
+    const View tree = Stateful("shape", [&builds](const StateScope& scope) {
+        const State<bool> wide = scope.state("wide", true);
+        // Both are 10 by 10 at their ideal size; only the wide one fills the host.
+        const View shape =
+            wide.get() ? ColorView(green).frame(FrameLimits()
+                                                    .maxWidth(std::numeric_limits<double>::infinity())
+                                                    .maxHeight(std::numeric_limits<double>::infinity()))
+                       : ColorView(green).frame(10, 10);
+        return HStack(
+            {shape.identifier("shape").onTapGesture([wide] { wide.set(false); }), counter("inner", builds)},
+            VerticalAlignment::top, 0);
+    });
+    ViewDriver driver([tree] { return tree; }, {100, 100});
+    driver.click("inner-0");
+    EXPECT_EQ(driver.host().idealSize(), (Size{20, 10}));
+    driver.click("shape");
+    EXPECT_EQ(driver.frameOf("shape"), makeRect(0, 0, 10, 10));
     const std::vector<std::string> partial = shapeWithOverlays(driver.host());
     driver.host().context()->invalidate();
     EXPECT_EQ(shapeWithOverlays(driver.host()), partial);
