@@ -151,8 +151,8 @@ void moveKeyboardFocus(GtkWidget* widget, const std::optional<std::string>& iden
 void syncLeaves(GtkWidget* widget) {
     HostState& state = stateOf(widget);
     std::set<std::string> present;
-    std::function<void(const Placed&, const Placed*)> visit = [&](const Placed& placed,
-                                                                  const Placed* parent) {
+    // `owner` is the nearest focusable view above, which holds the focus for an entry inside it.
+    std::function<void(const Placed&, const Placed*)> visit = [&](const Placed& placed, const Placed* owner) {
         if (const TextEntryNode* entry = textEntryOf(placed)) {
             present.insert(placed.identity);
             auto [found, added] = state.leaves.try_emplace(placed.identity);
@@ -182,11 +182,11 @@ void syncLeaves(GtkWidget* widget) {
             if (wanted != gtk_editable_get_text(GTK_EDITABLE(leaf.widget)))
                 gtk_editable_set_text(GTK_EDITABLE(leaf.widget), wanted.c_str());
             leaf.frame = placed.frame;
-            const Handlers* around = parent ? handlersOf(*parent) : nullptr;
-            leaf.focusIdentity = around && around->focusable ? parent->identity : placed.identity;
+            leaf.focusIdentity = owner ? owner->identity : placed.identity;
         }
+        const Handlers* handlers = handlersOf(placed);
         for (const Placed& child : placed.children)
-            visit(child, &placed);
+            visit(child, handlers && handlers->focusable ? &placed : owner);
     };
     visit(state.host.tree(), nullptr);
     for (auto it = state.leaves.begin(); it != state.leaves.end();) {

@@ -15,8 +15,10 @@ class LayerNode final : public ModifierNode {
     LayerNode(ViewNodePtr content, ViewNodePtr layer, Alignment alignment, bool behind)
         : ModifierNode(std::move(content)), layer(std::move(layer)), alignment(alignment), behind(behind) {}
 
+    // The children in drawing order, so that hit testing finds the topmost last: a view behind
+    // never takes a hit from the content in front of it.
     void placeChildren(Placed& self) const override {
-        placeChild(self, child, self.frame);
+        if (!behind) placeChild(self, child, self.frame);
         const Environment inner = childEnvironment(self.environment);
         const Size size = layer->sizeThatFits(ProposedSize::of(self.frame.size), inner);
         const double x = defaultGuide(alignment.horizontal, self.frame.size) -
@@ -24,14 +26,7 @@ class LayerNode final : public ModifierNode {
         const double y = defaultGuide(alignment.vertical, self.frame.size) -
                          guideValue(*layer, alignment.vertical, size, inner);
         placeChild(self, layer, {{self.frame.minX() + x, self.frame.minY() + y}, size});
-    }
-
-    void draw(const Placed& self, const DrawContext& context, DisplayList& out) const override {
-        const Placed& content = self.children[0];
-        const Placed& secondary = self.children[1];
-        if (behind) secondary.view->draw(secondary, context, out);
-        content.view->draw(content, context, out);
-        if (!behind) secondary.view->draw(secondary, context, out);
+        if (behind) placeChild(self, child, self.frame);
     }
 
   private:

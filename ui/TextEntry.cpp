@@ -37,8 +37,12 @@ void TextEntryNode::draw(const Placed& self, const DrawContext& context, Display
     drawChildren(self, context, out);
 }
 
+View TextEntryLeaf(Binding<std::string> text, std::string placeholder) {
+    return View(std::make_shared<TextEntryNode>(std::move(text), std::move(placeholder)));
+}
+
 View TextEntry(Binding<std::string> text, std::string placeholder) {
-    return View(std::make_shared<TextEntryNode>(std::move(text), std::move(placeholder))).focusable();
+    return TextEntryLeaf(std::move(text), std::move(placeholder)).focusable();
 }
 
 const TextEntryNode* textEntryOf(const Placed& placed) {

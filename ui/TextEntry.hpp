@@ -31,6 +31,10 @@ class TextEntryNode final : public ViewNode {
 
 // Takes the focus in the Tab order; a live host hands it to the entry's text widget.
 View TextEntry(Binding<std::string> text, std::string placeholder = {});
+// The entry without a focus of its own: the nearest focusable view around it holds the focus
+// for it, so that a click anywhere in that view focuses the entry, and a live host hands that
+// view's focus to the entry's text widget and back.
+View TextEntryLeaf(Binding<std::string> text, std::string placeholder = {});
 
 // The text entry of a placed view, or nullptr.
 const TextEntryNode* textEntryOf(const Placed& placed);

@@ -4,6 +4,7 @@
 #include "ui/HostWidget.hpp"
 #include "ui/Observable.hpp"
 #include "ui/RenderNodes.hpp"
+#include "ui/Shape.hpp"
 #include "ui/Stateful.hpp"
 #include "ui/Text.hpp"
 #include "ui/TextEntry.hpp"
@@ -191,6 +192,59 @@ TEST(HostWidgetSmokeTest, AnimationsMoveOnTheFrameClockAndEndWhereTheyAreHeaded)
     });
     EXPECT_TRUE(arrived);
     EXPECT_GT(seen.size(), 2u) << "frames in between, not a jump";
+    gtk_window_destroy(GTK_WINDOW(window));
+    spinUntil([] { return false; });
+}
+
+TEST(HostWidgetSmokeTest, AFocusableBoxHoldsTheFocusForTheEntryInsideIt) {
+    ASSERT_TRUE(gtk_init_check());
+    Observable<std::string> typed("");
+    GtkWidget* widget = makeHostWidget(
+        [&] {
+            const Binding<std::string> text([&] { return typed.peek(); },
+                                            [&](std::string value) { typed.set(value); });
+            return VStack(
+                {Button("go", ColorView({0, 0, 255, 1}).frame(80, 30), [] {}), TextEntryLeaf(text, "Name")
+                                                                                   .padding(12)
+                                                                                   .frame(200, 40)
+                                                                                   .contentShape(Rectangle())
+                                                                                   .focusable()
+                                                                                   .identifier("box")},
+                HorizontalAlignment::leading, 4);
+        },
+        std::make_shared<MainLoopClock>());
+    GtkWidget* window = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(window), 240, 120);
+    gtk_window_set_child(GTK_WINDOW(window), widget);
+    gtk_window_present(GTK_WINDOW(window));
+    ViewHost* host = hostOf(widget);
+    ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_mapped(widget) && !host->needsUpdate(); }));
+    GtkRoot* root = gtk_widget_get_root(widget);
+    const Placed* entry = entryUnder(*host->tree().find("box"));
+    ASSERT_NE(entry, nullptr);
+    GtkWidget* leaf = textLeafOf(widget, entry->identity);
+    ASSERT_NE(leaf, nullptr);
+
+    // A press on the box's padding focuses the box, and the keyboard goes to the entry's leaf.
+    const Rect box = host->tree().find("box")->frame;
+    host->pointerPressed({box.minX() + 3, box.minY() + 3});
+    host->pointerReleased({box.minX() + 3, box.minY() + 3});
+    ASSERT_TRUE(host->focusedIdentity());
+    const std::string boxFocus = *host->focusedIdentity();
+    EXPECT_NE(boxFocus, entry->identity);
+    EXPECT_EQ(gtk_root_get_focus(root), leaf);
+
+    // The leaf losing the keyboard takes the box's focus away; taking it back gives it again.
+    host->focus(std::nullopt);
+    EXPECT_EQ(gtk_root_get_focus(root), widget);
+    gtk_widget_grab_focus(leaf);
+    EXPECT_EQ(host->focusedIdentity(), boxFocus);
+    // Tab stops once at the box, not again at the entry inside it.
+    ASSERT_TRUE(host->keyPressed(KeyPress{GDK_KEY_Tab, {}, {}, false}));
+    EXPECT_NE(host->focusedIdentity(), boxFocus);
+    ASSERT_TRUE(host->keyPressed(KeyPress{GDK_KEY_Tab, {}, {}, false}));
+    EXPECT_EQ(host->focusedIdentity(), boxFocus);
+    EXPECT_EQ(gtk_root_get_focus(root), leaf);
     gtk_window_destroy(GTK_WINDOW(window));
     spinUntil([] { return false; });
 }

@@ -43,6 +43,24 @@ TEST(HitTestTest, TopmostSiblingTakesTheHitAndPassThroughOverlaysLetItThrough) {
     EXPECT_EQ(taps, (std::vector<std::string>{"top", "bottom"}));
 }
 
+TEST(HitTestTest, ABackgroundTakesOnlyTheHitsItsContentLetsThrough) {
+    std::vector<std::string> taps;
+    const auto tapped = [&](std::string name) { return [&taps, name] { taps.push_back(name); }; };
+    ViewDriver driver(
+        [&] {
+            const View front = box(40, 40, "front").onTapGesture(tapped("front"));
+            const View behind = box(100, 100, "behind").onTapGesture(tapped("behind"));
+            const View above = box(20, 20, "above").onTapGesture(tapped("above"));
+            return front.frame(100, 100).background(behind).overlay(above, Alignment::topLeading());
+        },
+        {100, 100});
+    for (const Point at : {Point{50, 50}, Point{90, 90}, Point{5, 5}}) {
+        driver.pressAt(at);
+        driver.releaseAt(at);
+    }
+    EXPECT_EQ(taps, (std::vector<std::string>{"front", "behind", "above"}));
+}
+
 TEST(HitTestTest, ContentShapeDecidesTheAreaAndSpacersTakeNoHits) {
     int circleTaps = 0;
     int rowTaps = 0;
