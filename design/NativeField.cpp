@@ -2,9 +2,13 @@
 
 #include "design/Motion.hpp"
 #include "design/NativeChrome.hpp"
+#include "design/NativeLook.hpp"
+#include "design/UiColors.hpp"
+#include "ui/Interaction.hpp"
 #include "ui/ModifierNode.hpp"
 #include "ui/Shape.hpp"
 #include "ui/Text.hpp"
+#include "ui/TextEntry.hpp"
 
 namespace quorin {
 
@@ -68,6 +72,33 @@ ui::View NativeFieldBox::body(const ui::View& content, bool hovered) const {
     const ui::View boxed(std::make_shared<FieldBoxNode>(padded.node(), focused, hovered));
     return ui::animation(ui::animation(boxed, Animation::easeOut(focusSeconds), focused),
                          Animation::easeOut(hoverSeconds), hovered);
+}
+
+ui::View NativeFieldBox::tracked(const ui::View& content, std::string identity) const {
+    return ui::Stateful(std::move(identity), [box = *this, content](const ui::StateScope& scope) {
+        const ui::State<bool> hovered = scope.state("hovered", false);
+        return box.body(content, hovered.get()).contentShape(ui::Rectangle()).onHover([hovered](bool inside) {
+            hovered.set(inside);
+        });
+    });
+}
+
+ui::View nativeTextField(ui::Binding<std::string> text, std::string placeholder, double height,
+                         std::string identity) {
+    const ui::View entry =
+        ui::TextEntryLeaf(std::move(text), std::move(placeholder)).environment([](ui::Environment& values) {
+            values.font = systemFont(NativeField::textSize, 400);
+            values.tracking = 0;
+            values.lineHeight = std::nullopt;
+            values.lineLimit = 1;
+            values.foreground = toUi(NativeLook::primary.resolve(values.colorScheme));
+        });
+    return ui::Stateful(std::move(identity), [entry, height](const ui::StateScope& scope) {
+        const ui::State<bool> focused = scope.state("focused", false);
+        return NativeFieldBox{focused.get(), height, 0}
+            .tracked(entry, "box")
+            .focusable([focused](bool gained) { focused.set(gained); });
+    });
 }
 
 ui::View NativeFieldLabel(std::string text) {
