@@ -5,7 +5,7 @@
 #include "design/UiColors.hpp"
 #include "design/WebBox.hpp"
 #include "design/WebElement.hpp"
-#include "design/WebIconView.hpp"
+#include "design/WebIconButton.hpp"
 #include "design/WebTextView.hpp"
 #include "ui/EnvironmentReader.hpp"
 #include "ui/Shape.hpp"
@@ -38,17 +38,6 @@ ui::View fullWidthCentred(const ui::View& view) {
     return view.frame(ui::FrameLimits().maxWidth(infinity));
 }
 
-// The icon button's face at rest: the close icon in the measured icon-button box.
-ui::View closeFace() {
-    const WebStylePair& pair = WebStyles::named("button.quiet.icon");
-    return ui::EnvironmentReader([&pair](const ui::Environment& values) {
-        const WebComputedStyle& style = resolve(pair, values.colorScheme);
-        const ui::View icon =
-            ui::View(WebIconView(WebIcon::x, 16, 2, false)).frame(style.width, style.height);
-        return withForeground(webBox(icon, pair), toUi(style.color));
-    });
-}
-
 } // namespace
 
 WebDialog::WebDialog(std::string title, std::optional<std::string> description, std::optional<double> width,
@@ -69,7 +58,7 @@ double WebDialog::panelWidth(ui::ColorScheme scheme) const {
 
 std::optional<ui::View> WebDialog::closeButton(double top, double trailing) const {
     if (!close) return std::nullopt;
-    return closeFace().padding({-top, 0, 0, -trailing});
+    return ui::View(WebIconButton{WebIcon::x, "Close", false, close}).padding({-top, 0, 0, -trailing});
 }
 
 ui::View WebDialog::webLook(ui::ColorScheme scheme) const {
@@ -136,7 +125,9 @@ ui::View WebDialog::nativeLook(ui::ColorScheme scheme) const {
         .frame(panelWidth(scheme), std::nullopt)
         .background(ui::ColorView(fill))
         .clipShape(outline)
-        .overlay(outline.strokeBorder(primary.opacity(dark ? 0.14 : 0.1), ui::StrokeStyle{.lineWidth = 1}));
+        // The border only draws: clicks reach the close button and the content below it.
+        .overlay(outline.strokeBorder(primary.opacity(dark ? 0.14 : 0.1), ui::StrokeStyle{.lineWidth = 1})
+                     .allowsHitTesting(false));
 }
 
 } // namespace quorin

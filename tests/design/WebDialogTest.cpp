@@ -7,6 +7,7 @@
 #include "design/WebTextView.hpp"
 #include "tests/design/DrawnCommands.hpp"
 #include "ui/Text.hpp"
+#include "ui/ViewDriver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,42 @@ TEST(WebDialogTest, NativeDescriptionWrapsAndTheBarGrows) {
     EXPECT_EQ(shortLines, 1u);
     EXPECT_GE(longLines, 3u);
     EXPECT_GT(longTop, shortTop);
+}
+
+TEST(WebDialogTest, TheCloseButtonIsLiveInBothLooks) {
+    for (const bool native : {false, true}) {
+        SCOPED_TRACE(native ? "native" : "web");
+        int closed = 0;
+        ui::ViewDriver driver(
+            [&closed] {
+                return ui::View(WebDialog(
+                    "Move notes", std::nullopt, 320, [&closed] { ++closed; }, ui::EmptyView().frame(200, 40),
+                    ui::EmptyView().frame(90, 28)));
+            },
+            {400, 300});
+        driver.host().setEnvironment(native ? nativeEnvironment() : faceEnvironment());
+        const ui::Rect close = driver.frameOf("Close");
+        EXPECT_EQ(close.size, (ui::Size{32, 32}));
+        // Under the pointer it shows the icon button's glass fill.
+        const auto tintsNow = [&driver] {
+            std::vector<facetest::Drawn> commands;
+            const ui::DisplayList list = driver.host().draw();
+            facetest::collect(list, 1, commands);
+            return std::ranges::count_if(commands, [&](const facetest::Drawn& drawn) {
+                const auto* fill = std::get_if<ui::ShapeFillCommand>(drawn.command);
+                return fill && ui::boundsOf(fill->outline) == driver.frameOf("Close");
+            });
+        };
+        EXPECT_EQ(tintsNow(), 0);
+        driver.hover("Close");
+        EXPECT_EQ(tintsNow(), 1);
+        driver.click("Close");
+        EXPECT_EQ(closed, 1);
+        // A press that ends outside the button does not close.
+        driver.pressAt(close.center());
+        driver.releaseAt({5, 290});
+        EXPECT_EQ(closed, 1);
+    }
 }
 
 } // namespace
