@@ -7,8 +7,12 @@
 #include "design/WebButton.hpp"
 #include "design/WebCard.hpp"
 #include "design/WebChip.hpp"
+#include "design/WebDialog.hpp"
+#include "design/WebIconButton.hpp"
 #include "design/WebIconView.hpp"
 #include "design/WebKbd.hpp"
+#include "design/WebSelectTrigger.hpp"
+#include "design/WebTextField.hpp"
 #include "design/WebTextView.hpp"
 #include "design/styles/WebStyles.hpp"
 #include "ui/EnvironmentReader.hpp"
@@ -17,6 +21,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace quorin {
 
@@ -96,6 +101,34 @@ ui::View cardLine(std::string text, const WebStylePair& pair, const ColorPair& c
     });
 }
 
+ui::View constantField(std::string text, std::optional<double> width) {
+    return WebTextField{"", ui::Binding<std::string>::constant(std::move(text)), width};
+}
+
+ui::View dialogSample() {
+    const auto button = [](std::string title, WebButtonVariant variant) {
+        return ui::View(WebButton{.title = std::move(title), .variant = variant, .size = WebButtonSize::md});
+    };
+    const ui::View footer = ui::EnvironmentReader([button](const ui::Environment& values) {
+        const double gap = quorin::resolve(WebStyles::named("dialog.footer"), values.colorScheme).gap;
+        return ui::HStack(
+            {button("Cancel", WebButtonVariant::secondary), button("Rename", WebButtonVariant::primary)},
+            ui::VerticalAlignment::center, gap);
+    });
+    const ui::View body = constantField("Travel", std::nullopt)
+                              .frame(ui::FrameLimits().maxWidth(std::numeric_limits<double>::infinity()));
+    return WebDialog("Rename folder", "Notes inside keep their links.", 440, {}, body, footer);
+}
+
+// The icon buttons, the select trigger, the text field and the dialog, by their fixed names.
+std::optional<ui::View> controlSample(std::string_view name) {
+    if (name == "button.quiet.icon.pressed") return WebIconButton{WebIcon::copy, "Pinned", true, [] {}};
+    if (name == "select.trigger") return WebSelectTrigger{"Newest first", 160};
+    if (name == "input") return constantField("Kyoto in November", 240);
+    if (name == "dialog") return dialogSample();
+    return std::nullopt;
+}
+
 } // namespace
 
 WebMenuPanel menuSamplePanel() {
@@ -133,9 +166,10 @@ ui::View matchSample(std::string_view name) {
                                  .icon = webIconNamed("plus"),
                                  .variant = *variant,
                                  .size = WebButtonSize::sm};
-            return fallback(name);
+            return WebIconButton{WebIcon::x, "Close", false, [] {}};
         }
     }
+    if (auto control = controlSample(name)) return *control;
     if (name == "chip") return WebChip("Travel");
     if (name == "kbd") return WebKbd("\u2318K");
     if (name == "menu") return menuSamplePanel();

@@ -279,20 +279,90 @@ std::string fallback(std::string_view name) {
            escaped(name) + "</div>\n";
 }
 
+// A web button; the small ones carry the plus icon.
+std::string button(WebButtonVariant variant, WebButtonSize size, std::string_view title, ColorScheme scheme) {
+    const bool small = size == WebButtonSize::sm;
+    const WebComputedStyle style = resolve(webButtonStyle(webButtonStyleKey(variant, size)), scheme);
+    std::string out = "<div style='" + elementCss(style, std::nullopt) + "'>";
+    if (small) out += buttonIcon(WebIcon::plus, style.color);
+    return out + escaped(title) + "</div>";
+}
+
+std::string iconButton(WebIcon icon, bool pressed, ColorScheme scheme) {
+    const WebComputedStyle style = resolve(pressed ? WebStyles::named("button.quiet.icon.pressed")
+                                                   : WebStyles::named("button.quiet.icon"),
+                                           scheme);
+    return "<div style='" + elementCss(style, std::nullopt) + "width:" + number(style.width) +
+           "px;justify-content:center'>" + buttonIcon(icon, style.color, 16) + "</div>\n";
+}
+
+std::string selectTrigger(ColorScheme scheme) {
+    const WebComputedStyle style = resolve(WebStyles::named("select.trigger"), scheme);
+    const double chevron = resolve(WebStyles::named("select.trigger.chevron"), scheme).opacity;
+    return "<div style='" + elementCss(style, std::nullopt) +
+           "width:160px'><span style='overflow:hidden;text-overflow:ellipsis'>Newest first</span>"
+           "<span style='flex:1 1 0;min-width:0'></span><span style='display:flex;opacity:" +
+           number(chevron) + "'>" + buttonIcon(WebIcon::chevronDown, style.color, 14) + "</span></div>\n";
+}
+
+// The input box showing its text as a still does; no width: as wide as its container.
+std::string textField(std::string_view text, std::optional<double> width, ColorScheme scheme) {
+    const WebComputedStyle style = resolve(WebStyles::named("input"), scheme);
+    const std::string size = width ? "width:" + number(*width) + "px" : "display:flex";
+    return "<div style='" + elementCss(style, std::nullopt) + size + "'><span>" + escaped(text) +
+           "</span></div>";
+}
+
+std::string padding(const WebInsets& insets) {
+    return "padding:" + number(insets.top) + "px " + number(insets.right) + "px " + number(insets.bottom) +
+           "px " + number(insets.left) + "px;";
+}
+
+// No white space between the elements: the panel's text keeps it.
+std::string dialog(ColorScheme scheme) {
+    const WebComputedStyle panel = resolve(WebStyles::named("dialog.panel"), scheme);
+    const WebComputedStyle title = resolve(WebStyles::named("dialog.title"), scheme);
+    const WebComputedStyle description = resolve(WebStyles::named("dialog.description"), scheme);
+    const WebComputedStyle footer = resolve(WebStyles::named("dialog.footer"), scheme);
+    return "<div style='" + elementCss(panel, std::nullopt) +
+           "width:440px;height:auto;flex-direction:column;align-items:stretch;overflow:hidden'>"
+           "<div style='display:flex;align-items:flex-start;gap:12px;" +
+           padding(resolve(WebStyles::named("dialog.header"), scheme).padding) +
+           "'><div style='flex:1 1 "
+           "auto;min-width:0;display:flex;flex-direction:column;align-items:flex-start'>"
+           "<div style='" +
+           textCss(textStyle(title)) + "color:" + css(title.color) +
+           ";max-width:100%;overflow:hidden;text-overflow:ellipsis'>Rename folder</div><div "
+           "style='margin-top:4px;"
+           "white-space:normal;" +
+           textCss(textStyle(description)) + "color:" + css(description.color) +
+           "'>Notes inside keep their links.</div></div></div><div style='" +
+           padding(resolve(WebStyles::named("dialog.body"), scheme).padding) + "'>" +
+           textField("Travel", std::nullopt, scheme) + "</div><div style='" +
+           elementCss(footer, std::nullopt) + "display:flex;justify-content:flex-end;height:auto'>" +
+           button(WebButtonVariant::secondary, WebButtonSize::md, "Cancel", scheme) +
+           button(WebButtonVariant::primary, WebButtonSize::md, "Rename", scheme) + "</div></div>\n";
+}
+
+// The icon buttons, the select trigger, the text field and the dialog, by their fixed names.
+std::optional<std::string> controlSample(std::string_view name, ColorScheme scheme) {
+    if (name == "button.quiet.icon.pressed") return iconButton(WebIcon::copy, true, scheme);
+    if (name == "select.trigger") return selectTrigger(scheme);
+    if (name == "input") return textField("Kyoto in November", 240, scheme) + "\n";
+    if (name == "dialog") return dialog(scheme);
+    return std::nullopt;
+}
+
 std::string sample(std::string_view name, ColorScheme scheme) {
     const auto split = sampleNameParts(name);
     if (split.size() == 3 && split[0] == "button") {
         if (const auto variant = webButtonVariantFromRaw(split[1])) {
-            if (split[2] != "md" && split[2] != "sm") return fallback(name);
-            const bool small = split[2] == "sm";
-            const WebComputedStyle style = resolve(
-                webButtonStyle(webButtonStyleKey(*variant, small ? WebButtonSize::sm : WebButtonSize::md)),
-                scheme);
-            std::string out = "<div style='" + elementCss(style, std::nullopt) + "'>";
-            if (small) out += buttonIcon(WebIcon::plus, style.color);
-            return out + escaped(small ? "New note" : "Save changes") + "</div>\n";
+            if (split[2] == "md") return button(*variant, WebButtonSize::md, "Save changes", scheme) + "\n";
+            if (split[2] == "sm") return button(*variant, WebButtonSize::sm, "New note", scheme) + "\n";
+            return iconButton(WebIcon::x, false, scheme);
         }
     }
+    if (auto control = controlSample(name, scheme)) return *control;
     if (name == "chip") return textElement("Travel", WebStyles::named("chip"), scheme);
     if (name == "kbd") return textElement("\u2318K", WebStyles::named("kbd"), scheme);
     if (name == "menu") return menuSample(scheme);

@@ -191,6 +191,45 @@ TEST(MatchSample, ButtonNamesAndFallbacks) {
     EXPECT_EQ(laidOut(matchSample("card"), 400).width, 256);
 }
 
+TEST(MatchSample, ControlSamplesHaveTheSizesOfTheirComponents) {
+    // Any third part other than md or sm is the close icon button, whatever the variant.
+    const struct {
+        const char* name;
+        ui::Size size;
+        const char* html;
+    } cases[] = {
+        {"button.ghost.icon", {32, 32}, "width:32px;justify-content:center"},
+        {"button.danger.other", {32, 32}, "width:32px;justify-content:center"},
+        {"button.quiet.icon.pressed", {32, 32}, "background-color:rgba(0,0,0,0.05)"},
+        {"select.trigger", {160, 32}, ">Newest first</span>"},
+        {"input", {240, 32}, ">Kyoto in November</span>"},
+        {"dialog", {440, 0}, ">Rename folder</div>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ui::Size size = laidOut(matchSample(c.name), 480);
+        EXPECT_EQ(size.width, c.size.width);
+        if (c.size.height > 0) {
+            EXPECT_EQ(size.height, c.size.height);
+        }
+        MatchSpecimen specimen;
+        specimen.width = 480;
+        specimen.padding = 0;
+        specimen.samples = std::vector<std::string>{c.name};
+        const std::string page = specimenPage(specimen, ui::ColorScheme::light, "/fonts");
+        EXPECT_NE(page.find(c.html), std::string::npos);
+        EXPECT_EQ(page.find("no native sample"), std::string::npos);
+    }
+    // The dialog's body holds the field with "Travel", its footer the two buttons.
+    MatchSpecimen dialog;
+    dialog.width = 480;
+    dialog.samples = std::vector<std::string>{"dialog"};
+    const std::string page = specimenPage(dialog, ui::ColorScheme::dark, "/fonts");
+    for (const char* text :
+         {">Travel</span>", ">Cancel</div>", ">Rename</div>", "Notes inside keep their links."})
+        EXPECT_NE(page.find(text), std::string::npos) << text;
+}
+
 TEST(SpecimenPage, UsesTheSameTokensAndEscapesText) {
     MatchSpecimen specimen;
     specimen.width = 300;

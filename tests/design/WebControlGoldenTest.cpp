@@ -10,7 +10,7 @@
 #include "design/WebCheckbox.hpp"
 #include "design/WebSlider.hpp"
 #include "design/WebSpinner.hpp"
-#include "tests/design/DrawnCommands.hpp"
+#include "tests/design/ControlSheet.hpp"
 #include "tests/support/GoldenImage.hpp"
 #include "ui/MotionPreference.hpp"
 #include "ui/Picture.hpp"
@@ -30,50 +30,8 @@ using ui::ColorScheme;
 const NativeChrome macChrome{22,    15,   13, 11, {0, 122, 255, 1}, {255, 255, 255, 1}, {0, 0, 0, 0.08},
                              false, false};
 
-// One control in a host of its own, driven into a state before it is drawn.
-struct Cell {
-    std::function<ui::View()> body;
-    ui::Size size;
-    std::function<void(ui::ViewDriver&)> drive = [](ui::ViewDriver&) {};
-    bool reduceMotion = false;
-};
-
-constexpr double margin = 16;
-constexpr double gap = 12;
-
-// The cells one under another on a page unlike every surface, at twice the resolution.
-ui::Picture sheet(const std::vector<Cell>& cells, ColorScheme scheme) {
-    double width = 0;
-    double height = margin;
-    ui::DisplayList placed;
-    for (const Cell& cell : cells) {
-        ui::ViewDriver driver(cell.body, cell.size);
-        ui::Environment environment = facetest::faceEnvironment(scheme);
-        environment.reduceMotion = cell.reduceMotion;
-        driver.host().setEnvironment(environment);
-        driver.advance(0);
-        cell.drive(driver);
-        // Values the drive wrote through a binding show in the next build.
-        driver.host().context()->invalidate();
-        driver.host().update();
-        placed.add(ui::TransformCommand{
-            {margin, height}, 0, 1, 1, {}, std::make_shared<const ui::DisplayList>(driver.host().draw())});
-        width = std::max(width, cell.size.width);
-        height += cell.size.height + gap;
-    }
-    const ui::Size size{width + 2 * margin, height - gap + margin};
-    const RGBA background = scheme == ColorScheme::dark ? RGBA{48, 40, 60, 1} : RGBA{246, 246, 247, 1};
-    ui::DisplayList page;
-    page.fill({{}, size}, toUi(background));
-    page.append(placed);
-    return ui::Picture::render(page, size, 2);
-}
-
-void matchesInBothSchemes(const std::vector<Cell>& cells, const std::string& name) {
-    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark})
-        EXPECT_TRUE(ui::testing::matchesGolden(sheet(cells, scheme),
-                                               name + (scheme == ColorScheme::dark ? "-dark" : "-light")));
-}
+using facetest::Cell;
+using facetest::matchesInBothSchemes;
 
 ui::Binding<bool> fixed(bool value) {
     return ui::Binding<bool>([value] { return value; }, [](bool) {});
