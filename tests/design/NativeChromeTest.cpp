@@ -1,6 +1,7 @@
 // The native chrome record in the view environment: absent means the web look.
 #include "design/NativeChrome.hpp"
 #include "design/WebTextView.hpp"
+#include "ui/ViewDriver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,58 @@ TEST(NativeChromeViewTest, BorderlessButtonFace) {
             fills.push_back(std::get<ui::FillCommand>(command));
         }
         EXPECT_EQ(fills, test.fills) << test.hovered << test.pressed << test.enabled;
+    }
+}
+
+// The capsule fills a live borderless button draws, as their alphas.
+std::vector<double> capsuleAlphas(const ui::DisplayList& list, const ui::Rect& capsule) {
+    std::vector<double> alphas;
+    for (const ui::DrawCommand& command : list.commands()) {
+        if (const auto* fill = std::get_if<ui::FillCommand>(&command); fill && fill->rect == capsule)
+            alphas.push_back(fill->color.alpha);
+        std::visit(
+            [&](const auto& item) {
+                if constexpr (requires { item.content; })
+                    for (const double alpha : capsuleAlphas(*item.content, capsule))
+                        alphas.push_back(alpha);
+            },
+            command);
+    }
+    return alphas;
+}
+
+TEST(NativeChromeViewTest, BorderlessButtonTracksItsOwnPointerAndPress) {
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        int clicks = 0;
+        ui::ViewDriver driver(
+            [&clicks, enabled] {
+                const auto button = [&clicks](std::string name) {
+                    return ui::Button(
+                               name, ui::ColorView({10, 20, 30, 1}).frame(40, 10), [&clicks] { ++clicks; },
+                               NativeBorderlessStyle{macChrome, 6})
+                        .identifier(name);
+                };
+                return ui::HStack({button("one"), button("two")}, ui::VerticalAlignment::center, 10)
+                    .disabled(!enabled);
+            },
+            {200, 40});
+        const ui::Rect one = driver.frameOf("one");
+        const ui::Rect two = driver.frameOf("two");
+        EXPECT_EQ(one.size, (ui::Size{56, 24}));
+        EXPECT_TRUE(capsuleAlphas(driver.host().draw(), one).empty());
+        driver.hover("one");
+        EXPECT_EQ(capsuleAlphas(driver.host().draw(), one),
+                  enabled ? std::vector<double>{0.06 * 0.6} : std::vector<double>{});
+        EXPECT_TRUE(capsuleAlphas(driver.host().draw(), two).empty());
+        driver.pressAt(one.center());
+        EXPECT_EQ(capsuleAlphas(driver.host().draw(), one),
+                  enabled ? std::vector<double>{0.06} : std::vector<double>{});
+        driver.releaseAt(one.center());
+        EXPECT_EQ(clicks, enabled ? 1 : 0);
+        driver.hover("two");
+        EXPECT_TRUE(capsuleAlphas(driver.host().draw(), one).empty());
+        EXPECT_EQ(capsuleAlphas(driver.host().draw(), two).size(), enabled ? 1u : 0u);
     }
 }
 
