@@ -2,12 +2,15 @@
 
 #include "platform/Log.hpp"
 
+#include <fontconfig/fcfreetype.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace quorin {
 
@@ -38,6 +41,40 @@ void addScanRules(FcConfig* config) {
     FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcFalse);
 }
 
+// One FreeType face per bundled file, open for the life of the process. Cairo keeps only ten
+// files open and closes the others' faces between uses; a face it opens again has never had its
+// variation axes moved, and FreeType draws such a face slightly differently from one whose axes
+// were moved and restored (as ui's font cache does to each face once), so a picture's text
+// would depend on how many faces were used before it. Handed to cairo in the patterns, these
+// faces are never closed.
+FT_Face heldFace(const std::string& file, int index) {
+    static std::mutex mutex;
+    static FT_Library library = nullptr;
+    static std::map<std::pair<std::string, int>, FT_Face> faces;
+    const std::lock_guard lock(mutex);
+    if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
+    const auto [found, added] = faces.try_emplace({file, index}, nullptr);
+    if (added && FT_New_Face(library, file.c_str(), index, &found->second) != 0) found->second = nullptr;
+    return found->second;
+}
+
+void holdFaces(FcConfig* config) {
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
+    if (!fonts) return;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcPattern* pattern = fonts->fonts[i];
+        FT_Face face = nullptr;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetFTFace(pattern, FC_FT_FACE, 0, &face) == FcResultMatch) continue;
+        if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+        // Named instances of a variable face share the file's one face.
+        if (FT_Face held = heldFace(reinterpret_cast<const char*>(file), index & 0xFFFF))
+            FcPatternAddFTFace(pattern, FC_FT_FACE, held);
+    }
+}
+
 } // namespace
 
 std::optional<std::vector<std::filesystem::path>> fontFilesIn(const std::filesystem::path& folder) {
@@ -59,6 +96,7 @@ bool addFontFolder(FcConfig* config, const std::filesystem::path& folder) {
     addScanRules(config);
     for (const auto& file : *files)
         FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+    holdFaces(config);
     return true;
 }
 

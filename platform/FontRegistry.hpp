@@ -33,8 +33,10 @@ std::optional<std::filesystem::path> locateFontFolder(std::span<const std::files
 // "share/quorin/fonts" beside the folder of the running program, as it is installed.
 std::filesystem::path installedFontFolder();
 
-// Adds the folder's ttf files to `config`; a file fontconfig cannot read is skipped. False when
-// the folder is missing or cannot be listed.
+// Adds the folder's ttf files to `config`; a file fontconfig cannot read is skipped. Each file's
+// FreeType face is opened once for the process and handed to cairo in its patterns, so that it
+// is never closed and opened again unsettled. False when the folder is missing or cannot be
+// listed.
 bool addFontFolder(FcConfig* config, const std::filesystem::path& folder);
 
 // A fontconfig configuration holding only one folder's faces, with a Pango Cairo font map on
