@@ -4,6 +4,7 @@
 #include "design/NativeCheckbox.hpp"
 #include "design/NativeChrome.hpp"
 #include "design/WebIconView.hpp"
+#include "ui/Accessibility.hpp"
 #include "ui/Animation.hpp"
 #include "ui/Button.hpp"
 #include "ui/EnvironmentReader.hpp"
@@ -17,6 +18,15 @@ namespace {
 constexpr ui::Color grey{128, 128, 128, 1};
 constexpr ui::Color white{255, 255, 255, 1};
 constexpr double boxSide = 18;
+
+// Read as one toggle named by its label, whichever look draws it.
+ui::View readAsToggle(const ui::View& row, bool on) {
+    ui::Accessibility element;
+    element.value = on ? "Checked" : "Unchecked";
+    element.traits.toggle = true;
+    element.traits.selected = on;
+    return ui::accessibilityElement(row, std::move(element));
+}
 
 } // namespace
 
@@ -45,7 +55,8 @@ ui::View WebCheckboxRow(std::string identity, ui::Binding<bool> on, ui::View lab
     return ui::Stateful(std::move(identity), [on, label](const ui::StateScope& scope) {
         // The native look steps aside for the platform's checkbox: no web colours, hover or dip.
         if (const NativeChrome* chrome = nativeChrome(scope.environment()))
-            return nativeCheckboxRow(scope.identity() + ".native", on, label, *chrome);
+            return readAsToggle(nativeCheckboxRow(scope.identity() + ".native", on, label, *chrome),
+                                on.get());
         const ui::State<bool> over = scope.state("over", false);
         const ui::Environment& environment = scope.environment();
         const bool enabled = environment.isEnabled;
@@ -63,10 +74,11 @@ ui::View WebCheckboxRow(std::string identity, ui::Binding<bool> on, ui::View lab
             return configuration.label.opacity(configuration.isPressed ? 0.85 : 1);
         };
         // Identities name state across the whole tree: the inner button's is derived from the row's.
-        return ui::Button(
-                   scope.identity() + ".press", row, [on] { on.set(!on.get()); }, pressLook)
-            .onHover([over](bool inside) { over.set(inside); })
-            .opacity(enabled ? 1 : 0.5);
+        return readAsToggle(ui::Button(
+                                scope.identity() + ".press", row, [on] { on.set(!on.get()); }, pressLook)
+                                .onHover([over](bool inside) { over.set(inside); })
+                                .opacity(enabled ? 1 : 0.5),
+                            on.get());
     });
 }
 

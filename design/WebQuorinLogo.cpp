@@ -4,6 +4,7 @@
 #include "design/GlyphCanvas.hpp"
 #include "design/WebBrandShape.hpp"
 #include "design/WebQuorinMark.hpp"
+#include "ui/Accessibility.hpp"
 
 #include <cmath>
 
@@ -29,8 +30,12 @@ ui::View WebQuorinLogo::body() const {
             fillOutline(cr, shape.path(frame), dark ? ui::Color{255, 255, 255, 1} : color);
         });
     const double width = WebBrand::logoAspect * height;
-    return ui::ZStack({wordMark, WebQuorinMark(height, false)}, ui::Alignment::topLeading())
-        .frame(width, height, ui::Alignment::topLeading())
+    ui::Accessibility element;
+    element.label = "Quorin";
+    return ui::accessibilityElement(
+               ui::ZStack({wordMark, WebQuorinMark(height, false)}, ui::Alignment::topLeading())
+                   .frame(width, height, ui::Alignment::topLeading()),
+               std::move(element))
         .frame(std::round(width), height);
 }
 

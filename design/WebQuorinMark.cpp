@@ -3,6 +3,7 @@
 #include "design/BrandArtwork.hpp"
 #include "design/GlyphCanvas.hpp"
 #include "design/WebBrandShape.hpp"
+#include "ui/Accessibility.hpp"
 #include "ui/CairoPath.hpp"
 
 #include <algorithm>
@@ -48,27 +49,27 @@ WebQuorinMark::Layers WebQuorinMark::layers(const ui::Rect& frame, ui::ColorSche
 }
 
 ui::View WebQuorinMark::body() const {
-    return glyphCanvas([mark = *this](cairo_t* cr, const ui::Rect& frame,
-                                      const ui::Environment& environment) {
-               const Layers layers = mark.layers(frame, environment.colorScheme);
-               cairo_new_path(cr);
-               addEllipse(cr, layers.circle);
-               setSourceColor(cr, layers.circleColor);
-               cairo_fill(cr);
+    // Decoration: the logo around it, if any, names it.
+    return ui::accessibilityHidden(
+        glyphCanvas([mark = *this](cairo_t* cr, const ui::Rect& frame, const ui::Environment& environment) {
+            const Layers layers = mark.layers(frame, environment.colorScheme);
+            cairo_new_path(cr);
+            addEllipse(cr, layers.circle);
+            setSourceColor(cr, layers.circleColor);
+            cairo_fill(cr);
 
-               cairo_new_path(cr);
-               addEllipse(cr, layers.ring);
-               setSourceColor(cr, layers.ringColor);
-               cairo_set_line_width(cr, layers.ringWidth);
-               cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-               cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-               cairo_set_miter_limit(cr, 10);
-               cairo_stroke(cr);
+            cairo_new_path(cr);
+            addEllipse(cr, layers.ring);
+            setSourceColor(cr, layers.ringColor);
+            cairo_set_line_width(cr, layers.ringWidth);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+            cairo_set_miter_limit(cr, 10);
+            cairo_stroke(cr);
 
-               fillOutline(cr, WebBrandShape{{std::string(brandGlyph())}, artworkHeight}.path(layers.glyph),
-                           layers.glyphColor);
-           })
-        .frame(size, size);
+            fillOutline(cr, WebBrandShape{{std::string(brandGlyph())}, artworkHeight}.path(layers.glyph),
+                        layers.glyphColor);
+        }).frame(size, size));
 }
 
 } // namespace quorin

@@ -2,6 +2,7 @@
 
 #include "design/ColorVariable.hpp"
 #include "design/NativeShadow.hpp"
+#include "ui/Accessibility.hpp"
 #include "ui/CustomLayout.hpp"
 #include "ui/Interaction.hpp"
 #include "ui/Shape.hpp"
@@ -131,34 +132,49 @@ ui::View WebSlider::make(std::string identity, ui::Binding<double> value, Slider
             }
             return true;
         };
-        return body.contentShape(ui::Rectangle())
-            .onHover([over](bool inside) { over.set(inside); })
-            .onDrag(
-                [value, range, step, dragging](const ui::DragValue& drag) {
-                    dragging.set(true);
-                    const double next = WebSlider::value(drag.location.x - drag.frame.minX(),
-                                                         drag.frame.width(), range, step);
-                    if (next != value.get()) value.set(next);
-                },
-                [value, dragging, onCommit](const ui::DragValue&) {
-                    dragging.set(false);
-                    onCommit(value.get());
-                })
-            .focusable([focused](bool on) { focused.set(on); })
-            .onKeyDown([move](const ui::KeyPress& key) {
-                switch (key.key) {
-                case GDK_KEY_Right:
-                case GDK_KEY_Up:
-                    return move(true);
-                case GDK_KEY_Left:
-                case GDK_KEY_Down:
-                    return move(false);
-                default:
-                    return false;
-                }
-            })
-            .opacity(environment.isEnabled ? 1 : 0.5)
-            .identifier(label);
+        // Adjustments commit also when the value stays, at a bound.
+        const auto adjust = [value, range, step, onCommit](bool up) {
+            return [value, range, step, onCommit, up] {
+                const double current = value.get();
+                const double next = WebSlider::snap(up ? current + step : current - step, range, step);
+                value.set(next);
+                onCommit(next);
+            };
+        };
+        ui::Accessibility element;
+        element.label = label;
+        element.value = WebSlider::accessibilityValue(value.get());
+        element.increment = adjust(true);
+        element.decrement = adjust(false);
+        const ui::View live = body.contentShape(ui::Rectangle())
+                                  .onHover([over](bool inside) { over.set(inside); })
+                                  .onDrag(
+                                      [value, range, step, dragging](const ui::DragValue& drag) {
+                                          dragging.set(true);
+                                          const double next =
+                                              WebSlider::value(drag.location.x - drag.frame.minX(),
+                                                               drag.frame.width(), range, step);
+                                          if (next != value.get()) value.set(next);
+                                      },
+                                      [value, dragging, onCommit](const ui::DragValue&) {
+                                          dragging.set(false);
+                                          onCommit(value.get());
+                                      })
+                                  .focusable([focused](bool on) { focused.set(on); })
+                                  .onKeyDown([move](const ui::KeyPress& key) {
+                                      switch (key.key) {
+                                      case GDK_KEY_Right:
+                                      case GDK_KEY_Up:
+                                          return move(true);
+                                      case GDK_KEY_Left:
+                                      case GDK_KEY_Down:
+                                          return move(false);
+                                      default:
+                                          return false;
+                                      }
+                                  })
+                                  .opacity(environment.isEnabled ? 1 : 0.5);
+        return ui::accessibilityElement(live, std::move(element)).identifier(label);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "ui/HostWidget.hpp"
 
+#include "ui/Accessibility.hpp"
 #include "ui/RenderNodes.hpp"
 #include "ui/TextEntry.hpp"
 
@@ -199,6 +200,34 @@ void syncLeaves(GtkWidget* widget) {
     }
 }
 
+// GTK 4.8 lets a widget expose only itself: the host reads as the element in focus, or its
+// only one, and other elements and the adjust actions stay in the tree.
+void syncAccessible(GtkWidget* widget) {
+    HostState& state = stateOf(widget);
+    GtkAccessible* accessible = GTK_ACCESSIBLE(widget);
+    const auto element = exposedElement(state.host.tree(), state.host.focusedIdentity());
+    if (!element) {
+        gtk_accessible_reset_property(accessible, GTK_ACCESSIBLE_PROPERTY_LABEL);
+        gtk_accessible_reset_property(accessible, GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT);
+        gtk_accessible_reset_state(accessible, GTK_ACCESSIBLE_STATE_CHECKED);
+        gtk_accessible_reset_state(accessible, GTK_ACCESSIBLE_STATE_SELECTED);
+        return;
+    }
+    gtk_accessible_update_property(accessible, GTK_ACCESSIBLE_PROPERTY_LABEL, element->label.c_str(),
+                                   GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, element->value.c_str(), -1);
+    const AccessibilityTraits& traits = element->traits;
+    if (traits.toggle)
+        gtk_accessible_update_state(
+            accessible, GTK_ACCESSIBLE_STATE_CHECKED,
+            traits.selected ? GTK_ACCESSIBLE_TRISTATE_TRUE : GTK_ACCESSIBLE_TRISTATE_FALSE, -1);
+    else
+        gtk_accessible_reset_state(accessible, GTK_ACCESSIBLE_STATE_CHECKED);
+    if (traits.selected && !traits.toggle)
+        gtk_accessible_update_state(accessible, GTK_ACCESSIBLE_STATE_SELECTED, TRUE, -1);
+    else
+        gtk_accessible_reset_state(accessible, GTK_ACCESSIBLE_STATE_SELECTED);
+}
+
 Point pointOf(double x, double y) {
     return {x, y};
 }
@@ -223,6 +252,7 @@ static void quorin_host_widget_size_allocate(GtkWidget* widget, int width, int h
     auto& state = stateOf(widget);
     state.host.setSize({static_cast<double>(width), static_cast<double>(height)});
     quorin::ui::syncLeaves(widget);
+    quorin::ui::syncAccessible(widget);
     for (const auto& [identity, leaf] : state.leaves) {
         int minimumHeight = 0;
         gtk_widget_measure(leaf.widget, GTK_ORIENTATION_VERTICAL, -1, &minimumHeight, nullptr, nullptr,
@@ -455,8 +485,10 @@ GtkWidget* makeHostWidget(std::function<View()> body, std::shared_ptr<TimerClock
     auto* state = new HostState(std::move(body), std::move(clock));
     QUORIN_HOST_WIDGET(widget)->state = state;
     state->host.context()->placesLeaves = true;
-    state->host.setFocusHandler(
-        [widget](const std::optional<std::string>& identity) { moveKeyboardFocus(widget, identity); });
+    state->host.setFocusHandler([widget](const std::optional<std::string>& identity) {
+        moveKeyboardFocus(widget, identity);
+        gtk_widget_queue_allocate(widget);
+    });
     state->host.setFrameRequester([widget] {
         HostState& held = stateOf(widget);
         if (held.tick) return;

@@ -12,6 +12,13 @@ class TextNode final : public ViewNode {
   public:
     explicit TextNode(std::vector<TextRun> runs) : runs(std::move(runs)) {}
 
+    std::string content() const {
+        std::string joined;
+        for (const TextRun& run : runs)
+            joined += run.text;
+        return joined;
+    }
+
     Size sizeThatFits(ProposedSize proposal, const Environment& environment) const override {
         return layoutFor(environment, proposal.width)->size();
     }
@@ -67,6 +74,11 @@ class TextNode final : public ViewNode {
 };
 
 } // namespace
+
+std::optional<std::string> shownText(const ViewNode& view) {
+    if (const auto* text = dynamic_cast<const TextNode*>(&view)) return text->content();
+    return std::nullopt;
+}
 
 View Text(std::string content) {
     return Text(std::vector<TextRun>{{std::move(content), std::nullopt, std::nullopt}});

@@ -4,6 +4,7 @@
 #include "ui/TextLayout.hpp"
 #include "ui/View.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace quorin::ui {
 View Text(std::string content);
 // Runs with their own weight or colour in one text.
 View Text(std::vector<TextRun> runs);
+
+// What a text view shows, its runs joined; absent for any other view.
+std::optional<std::string> shownText(const ViewNode& view);
 
 // The settings and faces a text sets itself with under this environment.
 TextSettings textSettings(const Environment& environment);

@@ -10,11 +10,38 @@ ViewDriver::ViewDriver(std::function<View()> body, Size size)
     viewHost.update();
 }
 
-Rect ViewDriver::frameOf(const std::string& identifier) {
-    if (const Placed* found = viewHost.tree().find(identifier)) return found->frame;
+std::pair<const Placed*, const Placed*> ViewDriver::find(const std::string& identifier) {
+    const Placed& root = viewHost.tree();
+    if (const Placed* found = root.find(identifier)) return {&root, found};
     for (const auto& [key, placed] : viewHost.overlays())
-        if (const Placed* found = placed.find(identifier)) return found->frame;
+        if (const Placed* found = placed.find(identifier)) return {&placed, found};
     throw std::out_of_range("no view is marked " + identifier);
+}
+
+Rect ViewDriver::frameOf(const std::string& identifier) {
+    return find(identifier).second->frame;
+}
+
+Accessibility ViewDriver::accessibility(const std::string& identifier) {
+    const auto [root, view] = find(identifier);
+    if (auto element = accessibilityOf(*root, *view)) return std::move(*element);
+    throw std::out_of_range("nothing is read for " + identifier);
+}
+
+bool ViewDriver::increment(const std::string& identifier) {
+    const Accessibility element = accessibility(identifier);
+    if (!element.increment) return false;
+    element.increment();
+    viewHost.update();
+    return true;
+}
+
+bool ViewDriver::decrement(const std::string& identifier) {
+    const Accessibility element = accessibility(identifier);
+    if (!element.decrement) return false;
+    element.decrement();
+    viewHost.update();
+    return true;
 }
 
 bool ViewDriver::exists(const std::string& identifier) {

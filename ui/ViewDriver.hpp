@@ -1,6 +1,7 @@
 #pragma once
 // Drives a host the way a user would, without a display: finds views by their identifier and
 // moves, presses and types at them, with time on a manual clock.
+#include "ui/Accessibility.hpp"
 #include "ui/ViewHost.hpp"
 
 #include <memory>
@@ -19,6 +20,12 @@ class ViewDriver {
     // The frame of the first view with that identifier; throws std::out_of_range when none has it.
     Rect frameOf(const std::string& identifier);
     bool exists(const std::string& identifier);
+    // How assistive technology reads the view with that identifier: the element it belongs to,
+    // else the first inside it. Throws std::out_of_range when there is none.
+    Accessibility accessibility(const std::string& identifier);
+    // The element's adjust actions, then an update; false when it is not adjustable.
+    bool increment(const std::string& identifier);
+    bool decrement(const std::string& identifier);
 
     void hover(const std::string& identifier) { moveTo(frameOf(identifier).center()); }
     void moveTo(Point point) { viewHost.pointerMoved(point); }
@@ -40,6 +47,9 @@ class ViewDriver {
     void advance(double seconds);
 
   private:
+    // The view with that identifier and the tree it is in, in the tree or the overlays.
+    std::pair<const Placed*, const Placed*> find(const std::string& identifier);
+
     std::shared_ptr<ManualTimerClock> manual;
     ViewHost viewHost;
 };

@@ -6,6 +6,7 @@
 
 #include "tests/design/GlyphPictures.hpp"
 #include "tests/support/GoldenImage.hpp"
+#include "ui/Accessibility.hpp"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,22 @@ ui::View brandSheet(const ui::Color& paper) {
 
 // The mark row is 304 wide inside 16 of padding on each side.
 constexpr ui::Size brandSheetSize{336, 260};
+
+// Screen readers read the logo as one element "Quorin" and skip a mark shown alone.
+TEST(WebBrandAccessibilityTest, TheLogoReadsQuorinAndAMarkAloneIsSkipped) {
+    const ui::Placed logo =
+        ui::layout(ui::View(WebQuorinLogo(26, {0, 0, 0, 1})).identifier("logo"), ui::ProposedSize::ideal());
+    const auto elements = ui::accessibleElements(logo);
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements.front().element.label, "Quorin");
+    EXPECT_EQ(ui::accessibilityOf(logo, *logo.find("logo"))->label, "Quorin");
+    for (const bool inverse : {false, true}) {
+        const ui::Placed mark =
+            ui::layout(ui::View(WebQuorinMark(24, inverse)).identifier("mark"), ui::ProposedSize::ideal());
+        EXPECT_TRUE(ui::accessibleElements(mark).empty()) << inverse;
+        EXPECT_FALSE(ui::accessibilityOf(mark, *mark.find("mark"))) << inverse;
+    }
+}
 
 TEST(WebBrandGoldenTest, SheetHoldsEveryMark) {
     const ui::Size size = ui::layout(brandRows(), ui::ProposedSize::ideal()).frame.size;

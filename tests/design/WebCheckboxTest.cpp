@@ -113,6 +113,36 @@ TEST_F(WebCheckboxRowTest, PressedIsDimmedAndDisabledIsHalfAndInert) {
     EXPECT_EQ(outerOpacity(), 0.5);
 }
 
+// Read as a toggle named by its label, in both states, enabled or not.
+TEST_F(WebCheckboxRowTest, ReadsAsAToggleWithItsState) {
+    const struct {
+        bool on;
+        bool disabled;
+        const char* value;
+    } cases[] = {{false, false, "Unchecked"},
+                 {true, false, "Checked"},
+                 {false, true, "Unchecked"},
+                 {true, true, "Checked"}};
+    for (const auto& c : cases) {
+        on = c.on;
+        disabled = c.disabled;
+        driver.host().context()->invalidate();
+        const ui::Accessibility read = driver.accessibility("label");
+        EXPECT_EQ(read.label, "Wrap lines");
+        EXPECT_EQ(read.value, c.value);
+        ui::AccessibilityTraits toggle;
+        toggle.toggle = true;
+        toggle.selected = c.on;
+        EXPECT_EQ(read.traits, toggle) << c.value;
+    }
+    // A click changes what is read.
+    on = false;
+    disabled = false;
+    driver.host().context()->invalidate();
+    driver.click("label");
+    EXPECT_EQ(driver.accessibility("label").value, "Checked");
+}
+
 TEST(NativeCheckboxRowTest, ThePlatformCheckboxTintedWithTheAccentTogglesFromAnywhere) {
     NativeChrome chrome;
     chrome.accent = {200, 30, 90, 1};
@@ -138,6 +168,8 @@ TEST(NativeCheckboxRowTest, ThePlatformCheckboxTintedWithTheAccentTogglesFromAny
             .pixel(1, static_cast<int>(label.center().y));
     };
     const ui::Pixel off = boxPixel();
+    EXPECT_EQ(driver.accessibility("label").value, "Unchecked");
+    EXPECT_TRUE(driver.accessibility("label").traits.toggle);
     EXPECT_EQ(off, (ui::Pixel{255, 255, 255, 255})) << "the platform's box, not the web surface";
     // No web hover: pointing at the row draws the same picture.
     driver.moveTo({200, label.center().y});

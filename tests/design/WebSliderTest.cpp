@@ -180,5 +180,39 @@ TEST_F(WebSliderTest, TheFillReachesTheThumbCentre) {
     EXPECT_EQ(frames[2].size, (ui::Size{16, 16}));
 }
 
+// Assistive technology reads the label and the percentage, and its adjustments commit even
+// when the value stays at a bound.
+TEST_F(WebSliderTest, AccessibilityAdjustmentsCommitAlsoAtTheBounds) {
+    const struct {
+        double start;
+        double step;
+        bool up;
+        double after;
+    } cases[] = {
+        {1.1, 0.05, true, 1.15},   {1.1, 0.05, false, 1.05},
+        {1.35, 0.05, true, 1.35},  // at the upper bound: unchanged, still committed
+        {0.85, 0.05, false, 0.85}, // at the lower bound
+        {1.0, 0, true, 1.0},       // no grid: only clamped
+        {2.0, 0.05, false, 1.35},  // outside the range: brought back inside
+    };
+    for (const auto& c : cases) {
+        value = c.start;
+        step = c.step;
+        commits.clear();
+        driver.host().context()->invalidate();
+        EXPECT_TRUE(c.up ? driver.increment("Text size") : driver.decrement("Text size"));
+        EXPECT_EQ(value, c.after) << c.start << (c.up ? " up" : " down");
+        EXPECT_EQ(commits, std::vector<double>{c.after}) << c.start << (c.up ? " up" : " down");
+    }
+    value = 0.85;
+    driver.host().context()->invalidate();
+    const ui::Accessibility read = driver.accessibility("Text size");
+    EXPECT_EQ(read.label, "Text size");
+    EXPECT_EQ(read.value, "85 percent");
+    EXPECT_TRUE(read.adjustable());
+    driver.increment("Text size");
+    EXPECT_EQ(driver.accessibility("Text size").value, "90 percent");
+}
+
 } // namespace
 } // namespace quorin

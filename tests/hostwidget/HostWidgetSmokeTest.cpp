@@ -1,5 +1,6 @@
 // The host widget in a real window on a display: it lays the tree out at its allocation,
 // draws it, places a live GtkText over the text entry and keeps the entry's binding in step.
+#include "ui/Accessibility.hpp"
 #include "ui/Button.hpp"
 #include "ui/HostWidget.hpp"
 #include "ui/Observable.hpp"
@@ -245,6 +246,70 @@ TEST(HostWidgetSmokeTest, AFocusableBoxHoldsTheFocusForTheEntryInsideIt) {
     ASSERT_TRUE(host->keyPressed(KeyPress{GDK_KEY_Tab, {}, {}, false}));
     EXPECT_EQ(host->focusedIdentity(), boxFocus);
     EXPECT_EQ(gtk_root_get_focus(root), leaf);
+    gtk_window_destroy(GTK_WINDOW(window));
+    spinUntil([] { return false; });
+}
+
+// GTK 4.8 gives drawn views no accessible objects of their own: the host widget reads as the
+// element in focus, else as its only one, and follows its changes.
+TEST(HostWidgetSmokeTest, TheWidgetReadsAsTheElementInFocus) {
+    ASSERT_TRUE(gtk_init_check());
+    Observable<bool> on(false);
+    const auto toggle = [](const char* name, bool checked) {
+        Accessibility element;
+        element.label = name;
+        element.value = checked ? "Checked" : "Unchecked";
+        element.traits.toggle = true;
+        element.traits.selected = checked;
+        return accessibilityElement(ColorView({0, 0, 0, 1}).frame(40, 20).focusable().identifier(name),
+                                    std::move(element));
+    };
+    GtkWidget* widget = makeHostWidget(
+        [&] {
+            Accessibility size;
+            size.label = "Text size";
+            size.value = "100 percent";
+            return VStack({toggle("Wrap lines", on.get()),
+                           accessibilityElement(
+                               ColorView({0, 0, 0, 1}).frame(40, 20).focusable().identifier("size"), size)});
+        },
+        std::make_shared<MainLoopClock>());
+    GtkWidget* window = gtk_window_new();
+    gtk_window_set_child(GTK_WINDOW(window), widget);
+    gtk_window_present(GTK_WINDOW(window));
+    ViewHost* host = hostOf(widget);
+    ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_mapped(widget) && !host->needsUpdate(); }));
+    GtkAccessible* accessible = GTK_ACCESSIBLE(widget);
+    // Two elements and no focus: nothing to read.
+    EXPECT_FALSE(gtk_test_accessible_has_property(accessible, GTK_ACCESSIBLE_PROPERTY_LABEL));
+
+    host->focus(host->tree().find("Wrap lines")->identity);
+    ASSERT_TRUE(spinFor(
+        5, [&] { return gtk_test_accessible_has_property(accessible, GTK_ACCESSIBLE_PROPERTY_LABEL); }));
+    const auto property = [&](GtkAccessibleProperty name, const char* expected) {
+        char* failure = gtk_test_accessible_check_property(accessible, name, expected);
+        const std::string message = failure ? failure : "";
+        g_free(failure);
+        return message;
+    };
+    const auto checked = [&](GtkAccessibleTristate expected) {
+        char* failure = gtk_test_accessible_check_state(accessible, GTK_ACCESSIBLE_STATE_CHECKED, expected);
+        const std::string message = failure ? failure : "";
+        g_free(failure);
+        return message;
+    };
+    EXPECT_EQ(property(GTK_ACCESSIBLE_PROPERTY_LABEL, "Wrap lines"), "");
+    EXPECT_EQ(property(GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, "Unchecked"), "");
+    EXPECT_EQ(checked(GTK_ACCESSIBLE_TRISTATE_FALSE), "");
+
+    on.set(true);
+    EXPECT_TRUE(spinFor(5, [&] { return property(GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, "Checked").empty(); }));
+    EXPECT_EQ(checked(GTK_ACCESSIBLE_TRISTATE_TRUE), "");
+
+    host->focus(host->tree().find("size")->identity);
+    EXPECT_TRUE(spinFor(5, [&] { return property(GTK_ACCESSIBLE_PROPERTY_LABEL, "Text size").empty(); }));
+    EXPECT_EQ(property(GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, "100 percent"), "");
+    EXPECT_FALSE(gtk_test_accessible_has_state(accessible, GTK_ACCESSIBLE_STATE_CHECKED));
     gtk_window_destroy(GTK_WINDOW(window));
     spinUntil([] { return false; });
 }
