@@ -13,6 +13,10 @@ namespace quorin::NativeLook {
 inline constexpr ColorPair primary{{0, 0, 0, 1}, {255, 255, 255, 1}};
 // Text of less weight beside primary text.
 inline constexpr ColorPair secondary{{0, 0, 0, 0.5}, {255, 255, 255, 0.55}};
+// The faintest fills behind text, such as a key cap's.
+inline constexpr ColorPair quaternary{{0, 0, 0, 0.1}, {255, 255, 255, 0.1}};
+// Hairlines between and around content.
+inline constexpr ColorPair separator{{0, 0, 0, 0.1}, {255, 255, 255, 0.1}};
 // The fill of a bordered push button at rest.
 inline constexpr ColorPair borderedFill{{0, 0, 0, 0.08}, {255, 255, 255, 0.1}};
 

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorin {
 
@@ -105,11 +106,19 @@ void TooltipCenter::present() {
     chipFrame = frame;
 }
 
+void TooltipCenter::surfaceGone(const TooltipSurface& surface) {
+    const auto anchor = owner.lock();
+    if (shownOn != &surface && !(anchor && anchor->surface == &surface)) return;
+    // The chip goes with its window: nothing is left to remove.
+    shownOn = nullptr;
+    hide();
+    if (anchor) anchor->surface = nullptr;
+}
+
 void TooltipCenter::hide() {
     timer.reset();
-    if (shownOn) {
-        shownOn->removeChip();
-        shownOn = nullptr;
+    if (shownOn) std::exchange(shownOn, nullptr)->removeChip();
+    if (shownText) {
         shownText.reset();
         chipFrame.reset();
         lastHidden = clock.now();

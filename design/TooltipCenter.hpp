@@ -73,6 +73,8 @@ class TooltipCenter {
     // Any pointer press, key press or scroll in the application, the window going inactive or
     // the application resigning active.
     void hide();
+    // The window of those anchors goes away: a chip it shows or is about to show goes with it.
+    void surfaceGone(const TooltipSurface& surface);
 
     const std::optional<std::string>& showing() const { return shownText; }
     const std::optional<ui::Rect>& shownFrame() const { return chipFrame; }

@@ -27,6 +27,13 @@ void HostContext::dropUnheldState() {
     stateReads.keepOnly([this](const std::string& identity) { return held.contains(identity); });
 }
 
+void HostContext::setViewHost(ViewHost* host) {
+    shownBy = host;
+    if (host) return;
+    // Taken out first: an attachment may reach the host as it goes.
+    const auto gone = std::exchange(attached, {});
+}
+
 void HostContext::invalidate() {
     stateReads.noteWhole();
     requestUpdate();

@@ -14,9 +14,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace quorin::ui {
+
+class ViewHost;
 
 class HostContext {
   public:
@@ -71,6 +75,18 @@ class HostContext {
 
     // Who read whose state in the host's layouts; the host keeps it.
     StateReads stateReads;
+
+    // The host showing the views; null once it went.
+    ViewHost* viewHost() const { return shownBy; }
+    // Clearing it drops the attachments, while the host can still be reached.
+    void setViewHost(ViewHost* host);
+    // An object of a higher layer that lives as long as the host, made on first use.
+    template <class T> T& attachment(const std::function<std::shared_ptr<T>()>& make) {
+        std::shared_ptr<void>& held = attached[std::type_index(typeid(T))];
+        if (!held) held = make();
+        return *static_cast<T*>(held.get());
+    }
+
     // Set by a host that puts toolkit widgets over leaves such as text entries.
     bool placesLeaves = false;
     // The area the views are laid out in, for transitions that come from its edges.
@@ -89,6 +105,8 @@ class HostContext {
     void requestUpdate();
 
     std::shared_ptr<TimerClock> timeSource;
+    ViewHost* shownBy = nullptr;
+    std::map<std::type_index, std::shared_ptr<void>> attached;
     std::map<std::string, std::map<std::string, std::any>> slots;
     // How many placed views keep each identity's state: seen in this update, and held after
     // the last one.

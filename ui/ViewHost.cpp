@@ -51,9 +51,11 @@ const Placed* deepest(const std::vector<const Placed*>& chain,
 ViewHost::ViewHost(std::function<View()> body, std::shared_ptr<TimerClock> clock)
     : body(std::move(body)), shared(std::make_shared<HostContext>(std::move(clock))) {
     shared->setInvalidationHandler([this] { markStale(); });
+    shared->setViewHost(this);
 }
 
 ViewHost::~ViewHost() {
+    shared->setViewHost(nullptr);
     shared->setInvalidationHandler({});
 }
 

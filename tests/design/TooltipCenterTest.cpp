@@ -191,5 +191,25 @@ TEST_F(TooltipCenterTest, AnAnchorNearTheBottomGetsItsChipAbove) {
     EXPECT_EQ(center.shownFrame(), makeRect(150, 244, 100, 20));
 }
 
+TEST_F(TooltipCenterTest, AWindowGoingAwayTakesItsChipWithoutBeingAskedAgain) {
+    const auto shown = anchor("Shown");
+    center.showNow(shown);
+    center.surfaceGone(surface);
+    EXPECT_FALSE(center.showing());
+    EXPECT_EQ(surface.log, std::vector<std::string>{"show Shown"});
+    // The next chip within the second comes at once, as after any chip.
+    const auto next = anchor("Next");
+    center.anchorEntered(next);
+    center.surfaceGone(surface);
+    EXPECT_FALSE(center.isScheduled());
+    clock.advance(1);
+    EXPECT_FALSE(center.showing());
+    // Another window's going leaves this chip alone.
+    FakeSurface other;
+    center.showNow(anchor("Stays"));
+    center.surfaceGone(other);
+    EXPECT_EQ(center.showing(), "Stays");
+}
+
 } // namespace
 } // namespace quorin
