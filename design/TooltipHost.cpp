@@ -84,9 +84,11 @@ ui::Size TooltipHostSurface::chipSize(const std::string& text) const {
 void TooltipHostSurface::presentChip(const std::string& text, const ui::Rect& frame) {
     // An overlay's root is laid out without the overlay's name: the chip goes under an id of
     // its own, so that its arrival and state are not mistaken for those of the tree's views.
-    const ui::View chip = ui::ZStack(
-        {ui::transition(ui::View(QuorinTooltipChip(text)).identifier(overlayKey), ui::Transition::opacity())
-             .id("quorin.tooltip")});
+    const ui::View chip = ui::ZStack({ui::transition(ui::View(QuorinTooltipChip(text)).identifier(overlayKey),
+                                                     ui::Transition::opacity())
+                                          .id("quorin.tooltip")})
+                              // Never in the pointer's way: what lies beneath takes it.
+                              .allowsHitTesting(false);
     ui::withAnimation(QuorinTooltipChip::fadeIn(), [&] {
         host.showOverlay(overlayKey, chip, frame.origin);
         // Through the context, so that the chip arrives with the fade.

@@ -33,6 +33,9 @@ class TooltipHostTest : public ::testing::Test {
             ui::HStack({quorinTooltip(button("bold"), "Bold (Ctrl+B)"),
                         quorinTooltip(button("italic"), "Italic"), quorinTooltip(button("blank"), " "),
                         quorinTooltip(button("none"), std::nullopt)}),
+            ui::ColorView({0, 255, 0, 1}).frame(window.width, 40).onHover([this](bool inside) {
+                belowHovered = inside;
+            }),
             ui::Spacer(),
         };
         if (lowShown) rows.push_back(quorinTooltip(button("low"), lowText));
@@ -57,6 +60,7 @@ class TooltipHostTest : public ::testing::Test {
     }
 
     bool lowShown = true;
+    bool belowHovered = false;
     std::string lowText = "Close Tab (Ctrl+W)";
     std::unique_ptr<ui::ViewDriver> driver = makeDriver();
     // On the driver's clock, which must outlive its use.
@@ -80,6 +84,16 @@ TEST_F(TooltipHostTest, HoverShowsTheChipBelowTheViewAfterTheDelay) {
     const ui::Accessibility read = driver->accessibility(TooltipHostSurface::overlayKey);
     EXPECT_EQ(read.label, "Bold, Ctrl+B");
     EXPECT_TRUE(read.traits.staticText);
+}
+
+TEST_F(TooltipHostTest, TheChipTakesNoPointer) {
+    showOn("bold");
+    // The chip lies over the band below the buttons; the band takes the pointer at once.
+    const ui::Point onChip = chipFrame().center();
+    driver->moveTo(onChip);
+    EXPECT_TRUE(belowHovered);
+    driver->advance(0);
+    EXPECT_FALSE(chipShown());
 }
 
 TEST_F(TooltipHostTest, AViewAtTheBottomEdgeGetsItsChipAbove) {
@@ -189,16 +203,17 @@ TEST_F(TooltipHostTest, RemovalAndBlankingHideButANewTextDoesNotRefresh) {
 TEST_F(TooltipHostTest, TheChipFadesIn) {
     driver->hover("bold");
     driver->advance(TooltipCenter::hoverDelay);
-    const auto alphaInside = [this] {
+    // Over the green band: the chip's light fill shows in the red channel as it comes in.
+    const auto redInside = [this] {
         const ui::Rect chip = chipFrame();
         const ui::Picture picture = ui::Picture::render(driver->host().draw(), window);
-        return picture.pixel(static_cast<int>(chip.minX() + 3), static_cast<int>(chip.center().y)).alpha;
+        return picture.pixel(static_cast<int>(chip.minX() + 3), static_cast<int>(chip.center().y)).red;
     };
-    const int start = alphaInside();
+    const int start = redInside();
     driver->advance(0.05);
-    const int midway = alphaInside();
+    const int midway = redInside();
     driver->advance(0.1);
-    const int settled = alphaInside();
+    const int settled = redInside();
     EXPECT_LT(start, midway);
     EXPECT_LT(midway, settled);
     EXPECT_GT(settled, 200);
