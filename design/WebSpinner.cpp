@@ -2,6 +2,7 @@
 
 #include "design/ColorVariable.hpp"
 #include "design/WebIconView.hpp"
+#include "ui/Accessibility.hpp"
 #include "ui/Interaction.hpp"
 #include "ui/Stateful.hpp"
 
@@ -24,7 +25,9 @@ ui::View WebSpinner(std::string identity, double size, bool tinted) {
                        .onAppear([turning] { turning.set(true); })
                        .onDisappear([turning] { turning.set(false); });
         }
-        return icon.frame(size, size).identifier("Loading");
+        ui::Accessibility element;
+        element.label = "Loading";
+        return ui::accessibilityElement(icon.frame(size, size), std::move(element)).identifier("Loading");
     });
 }
 

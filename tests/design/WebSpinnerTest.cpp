@@ -1,5 +1,5 @@
 // The spinner turns once a second on the clock while shown, stands still under Reduce Motion,
-// and draws in its own muted ink unless tinted.
+// reads as "Loading" either way, and draws in its own muted ink unless tinted.
 #include "design/WebSpinner.hpp"
 
 #include "design/ColorVariable.hpp"
@@ -21,6 +21,7 @@ std::optional<double> rotationOf(const ui::DisplayList& list) {
 TEST(WebSpinnerTest, TurnsOnceASecondWhileShown) {
     ui::ViewDriver driver([] { return WebSpinner("spin", 16, false); }, {16, 16});
     EXPECT_EQ(driver.frameOf("Loading").size, (ui::Size{16, 16}));
+    EXPECT_EQ(driver.accessibility("Loading").label, "Loading");
     const struct {
         double after;
         double angle;
@@ -43,6 +44,7 @@ TEST(WebSpinnerTest, StandsStillUnderReduceMotion) {
     driver.advance(0.3);
     EXPECT_FALSE(rotationOf(driver.host().draw()));
     EXPECT_EQ(driver.frameOf("Loading").size, (ui::Size{16, 16}));
+    EXPECT_EQ(driver.accessibility("Loading").label, "Loading");
     EXPECT_EQ(driver.clock().pendingTimers(), 0u);
 }
 
