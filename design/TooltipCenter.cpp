@@ -74,7 +74,8 @@ void TooltipCenter::anchorTextChanged(const std::shared_ptr<TooltipAnchor>& anch
     const bool changed = text != anchor->text;
     anchor->text = std::move(text);
     const bool blank = !anchor->text || anchor->text->empty();
-    if (changed && shownText && blank && owner.lock() == anchor) hide();
+    // A chip still waiting for its delay goes too: it would come up empty.
+    if (changed && blank && (shownText || timer.isActive()) && owner.lock() == anchor) hide();
 }
 
 void TooltipCenter::show(const std::shared_ptr<TooltipAnchor>& anchor) {

@@ -151,6 +151,19 @@ TEST_F(TooltipCenterTest, EveryHideTriggerEndsAPendingOrShownChip) {
     EXPECT_FALSE(center.showing());
 }
 
+TEST_F(TooltipCenterTest, BlankingAPendingTextShowsNoEmptyChip) {
+    const std::optional<std::string> blanks[] = {"", std::nullopt};
+    for (const auto& blank : blanks) {
+        const auto a = anchor("Soon");
+        center.anchorEntered(a);
+        center.anchorTextChanged(a, blank);
+        EXPECT_FALSE(center.isScheduled());
+        clock.advance(1);
+        EXPECT_FALSE(center.showing());
+    }
+    EXPECT_TRUE(surface.log.empty());
+}
+
 TEST_F(TooltipCenterTest, ANewTextDoesNotRefreshTheChipOnScreen) {
     const auto a = anchor("Old");
     center.showNow(a);
