@@ -23,16 +23,24 @@ constexpr ui::Size window{400, 300};
 
 class TooltipHostTest : public ::testing::Test {
   protected:
-    // Two buttons at the top and one at the bottom edge, each with a tooltip; `shown` takes
-    // the bottom one away.
+    // Buttons at the top (one tinted by its own hover state), a band below them and one
+    // button at the bottom edge, with tooltips; `lowShown` takes the bottom one away.
     ui::View body() {
         const auto button = [](const char* name) {
-            return ui::ColorView({0, 0, 255, 1}).frame(80, 30).identifier(name);
+            return ui::ColorView({0, 0, 255, 1}).frame(60, 30).identifier(name);
         };
+        // Its hover changes only its own state, so only it is built again.
+        const ui::View tinted = ui::Stateful("tinted", [](const ui::StateScope& scope) {
+            const ui::State<bool> over = scope.state("over", false);
+            return ui::ColorView(over.get() ? ui::Color{255, 0, 0, 1} : ui::Color{0, 0, 255, 1})
+                .frame(60, 30)
+                .onHover([over](bool inside) { over.set(inside); })
+                .identifier("tinted");
+        });
         std::vector<ui::View> rows{
             ui::HStack({quorinTooltip(button("bold"), "Bold (Ctrl+B)"),
                         quorinTooltip(button("italic"), "Italic"), quorinTooltip(button("blank"), " "),
-                        quorinTooltip(button("none"), std::nullopt)}),
+                        quorinTooltip(button("none"), std::nullopt), quorinTooltip(tinted, "Tinted")}),
             ui::ColorView({0, 255, 0, 1}).frame(window.width, 40).onHover([this](bool inside) {
                 belowHovered = inside;
             }),
@@ -94,6 +102,16 @@ TEST_F(TooltipHostTest, TheChipTakesNoPointer) {
     EXPECT_TRUE(belowHovered);
     driver->advance(0);
     EXPECT_FALSE(chipShown());
+}
+
+TEST_F(TooltipHostTest, AViewThatRebuildsOnHoverKeepsItsTooltip) {
+    showOn("tinted");
+    EXPECT_EQ(center.showing(), "Tinted");
+    EXPECT_EQ(chipFrame().minY(), driver->frameOf("tinted").maxY() + 6);
+    driver->moveTo({300, 150});
+    driver->advance(2);
+    EXPECT_FALSE(chipShown());
+    showOn("tinted");
 }
 
 TEST_F(TooltipHostTest, AViewAtTheBottomEdgeGetsItsChipAbove) {
