@@ -1,10 +1,12 @@
 #include "design/WebIconButton.hpp"
 
 #include "design/ColorVariable.hpp"
+#include "design/TooltipHost.hpp"
 #include "design/UiColors.hpp"
 #include "design/WebBox.hpp"
 #include "design/WebIconView.hpp"
 #include "design/styles/WebStyles.hpp"
+#include "ui/Accessibility.hpp"
 #include "ui/EnvironmentReader.hpp"
 #include "ui/Shape.hpp"
 #include "ui/Stateful.hpp"
@@ -59,10 +61,14 @@ ui::View WebIconButton::body() const {
             webBox(ui::View(WebIconView(button.icon, 16, 2, false)).frame(style.width, style.height), pair);
         const std::string identity =
             button.identity.empty() ? "icon-button:" + button.label : button.identity;
-        return ui::Button(
-                   identity, face, button.action ? button.action : [] {},
-                   WebIconButtonStyle{style.radius, style.color, button.pressed})
-            .identifier(button.label);
+        ui::Accessibility element;
+        element.label = button.label;
+        element.traits.button = true;
+        const ui::View live = ui::Button(
+            identity, face, button.action ? button.action : [] {},
+            WebIconButtonStyle{style.radius, style.color, button.pressed});
+        return quorinTooltip(ui::accessibilityElement(live, std::move(element)).identifier(button.label),
+                             button.label);
     });
 }
 

@@ -3,6 +3,7 @@
 // scrolling, the window going inactive, leaving and removal take it away.
 #include "design/TooltipHost.hpp"
 #include "design/TooltipChip.hpp"
+#include "design/WebIconButton.hpp"
 #include "tests/design/DrawnCommands.hpp"
 #include "ui/Picture.hpp"
 #include "ui/Stateful.hpp"
@@ -249,6 +250,34 @@ TEST_F(TooltipHostTest, AHostGoingAwayTakesItsPendingTooltip) {
     ASSERT_TRUE(center.isScheduled());
     driver.reset();
     EXPECT_FALSE(center.isScheduled());
+}
+
+// The icon buttons of the screens show their label as their tooltip and read as a button of it.
+TEST(TooltipIconButtonTest, AnIconButtonShowsItsLabelAndAClickTakesItAway) {
+    int clicks = 0;
+    ui::ViewDriver driver(
+        [&] {
+            return ui::VStack(
+                       {ui::View(WebIconButton{WebIcon::x, "Close (Ctrl+W)", false, [&] { ++clicks; }}),
+                        ui::Spacer()})
+                .frame(window.width, window.height);
+        },
+        window);
+    driver.host().setEnvironment(facetest::faceEnvironment());
+    TooltipCenter center(driver.clock());
+    TooltipCenterScope scope(center);
+    driver.hover("Close (Ctrl+W)");
+    driver.advance(TooltipCenter::hoverDelay);
+    ASSERT_TRUE(driver.exists(TooltipHostSurface::overlayKey));
+    EXPECT_EQ(driver.accessibility(TooltipHostSurface::overlayKey).label, "Close, Ctrl+W");
+    EXPECT_EQ(driver.frameOf(TooltipHostSurface::overlayKey).minY(),
+              driver.frameOf("Close (Ctrl+W)").maxY() + 6);
+    const ui::Accessibility read = driver.accessibility("Close (Ctrl+W)");
+    EXPECT_EQ(read.label, "Close (Ctrl+W)");
+    EXPECT_TRUE(read.traits.button);
+    driver.click("Close (Ctrl+W)");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(driver.exists(TooltipHostSurface::overlayKey));
 }
 
 } // namespace
