@@ -10,15 +10,44 @@ namespace quorin {
 
 Defaults::Defaults(std::filesystem::path file) : path(std::move(file)) {}
 
+namespace {
+
+// Renames a file that holds no settings to the first free "<name>.damaged", "<name>.damaged-2",
+// ..., so that the next write cannot replace what it held.
+void keepAside(const std::filesystem::path& path) {
+    try {
+        for (int n = 1; n < 1000; ++n) {
+            auto aside = path;
+            aside += n == 1 ? ".damaged" : ".damaged-" + std::to_string(n);
+            if (files::renameUnlessTaken(path, aside)) return;
+            if (!std::filesystem::exists(path)) return;
+        }
+    } catch (const std::exception&) {
+        // The file stays where it is; the settings still read as none.
+    }
+}
+
+} // namespace
+
 json::Json& Defaults::values() {
     if (!loaded) {
         loaded = json::Json::object();
+        Bytes bytes;
         try {
-            auto read = json::parse(files::readAll(path));
-            if (read.is_object()) loaded = std::move(read);
+            bytes = files::readAll(path);
         } catch (const std::exception&) {
-            // Unreadable settings count as none.
+            // A missing or unreadable file counts as no settings.
+            return *loaded;
         }
+        try {
+            auto read = json::parse(bytes);
+            if (read.is_object()) {
+                loaded = std::move(read);
+                return *loaded;
+            }
+        } catch (const std::exception&) {
+        }
+        keepAside(path);
     }
     return *loaded;
 }

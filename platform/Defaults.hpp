@@ -14,7 +14,8 @@ namespace quorin {
 class Defaults {
   public:
     // The file is read at the first question. A missing file, or one that is not a JSON
-    // object, reads as an empty suite.
+    // object, reads as an empty suite; the latter is first renamed to "<name>.damaged" (or
+    // "<name>.damaged-2", ...), so that no write replaces it.
     explicit Defaults(std::filesystem::path file);
     Defaults(const Defaults&) = delete;
     Defaults& operator=(const Defaults&) = delete;

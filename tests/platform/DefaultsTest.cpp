@@ -30,15 +30,23 @@ TEST(Defaults, ValuesOutliveTheObjectInTheirFile) {
     EXPECT_EQ(Defaults(file).value("quorin.zoom"), std::nullopt);
 }
 
-TEST(Defaults, AFileThatIsNotAJsonObjectReadsAsEmpty) {
+TEST(Defaults, AFileThatIsNotAJsonObjectReadsAsEmptyAndIsKeptAside) {
     TempFolder folder;
-    for (const char* text : {"not json", "[1, 2]", "\"text\"", ""}) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"not json", "suite.json.damaged"},
+        {"[1, 2]", "suite.json.damaged-2"},
+        {"\"text\"", "suite.json.damaged-3"},
+        {"", "suite.json.damaged-4"},
+    };
+    for (const auto& [text, aside] : cases) {
         const auto file = folder.path / "suite.json";
         files::writeAtomic(file, asBytes(text));
         Defaults defaults(file);
         EXPECT_TRUE(defaults.keys().empty()) << text;
         EXPECT_TRUE(defaults.set("key", 1)) << text;
         EXPECT_EQ(Defaults(file).value("key"), json::Json(1)) << text;
+        const auto kept = files::readAll(folder.path / aside);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), text);
     }
 }
 
