@@ -62,6 +62,11 @@ template <std::equality_comparable T> class Observable {
         current = std::move(next);
         signal->notify();
     }
+    // For a value changed in a part its equality ignores: watchers hear of every write.
+    void setAlways(T next) {
+        current = std::move(next);
+        signal->notify();
+    }
     const std::shared_ptr<ChangeSignal>& changes() const { return signal; }
 
   private:
