@@ -3,7 +3,9 @@
 // value the body read last time changes; changes made in one turn of the main loop lead to one
 // re-run on a later turn, never inside the change. nextChange waits for the next change of what
 // its read function reads, or for cancellation, and is resumed exactly once either way.
+#include "platform/Awaitables.hpp"
 #include "platform/CancelToken.hpp"
+#include "platform/Observable.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Task.hpp"
 
@@ -11,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorin {
 
@@ -45,5 +48,18 @@ class Observer {
 // Returns after the first change of any value that `read` reads, when the token is cancelled
 // (already or while waiting), or when everything it read is gone. Never throws Cancelled.
 Task<void> nextChange(RunLoop& loop, std::function<void()> read, CancelToken token = {});
+
+// The same for one property of the platform's kind, such as an engine store's value: it returns
+// after the property's next write, or on cancellation.
+template <class T> Task<void> nextChange(RunLoop& loop, const Observable<T>& value, CancelToken token = {}) {
+    std::optional<Subscription> written;
+    auto start = [&written, &value](ReplyOnce<void> reply) {
+        written.emplace(value.subscribe([reply](const T&) { reply(); }));
+    };
+    try {
+        co_await awaitReply<void>(loop, start, token);
+    } catch (const Cancelled&) {
+    }
+}
 
 } // namespace quorin

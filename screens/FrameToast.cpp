@@ -1,0 +1,45 @@
+#include "screens/FrameToast.hpp"
+
+#include "engine/EngineFailure.hpp"
+
+#include "platform/Uuid.hpp"
+
+namespace quorin {
+
+FrameToast FrameToast::make(std::string message, Tone tone) {
+    FrameToast toast;
+    toast.id = Uuid::random().text();
+    toast.message = std::move(message);
+    toast.tone = tone;
+    return toast;
+}
+
+FrameToast FrameToast::fromEvent(const contract::ToastEvent& event) {
+    Tone tone = Tone::info;
+    if (event.tone == contract::ToastEvent::Tone::success) tone = Tone::success;
+    if (event.tone == contract::ToastEvent::Tone::error) tone = Tone::error;
+    auto toast = make(event.message, tone);
+    if (event.action) {
+        toast.action = EngineAction{event.action->id};
+        toast.actionTitle = event.action->label;
+    } else if (event.undo) {
+        toast.action = *event.undo;
+        toast.actionTitle = "Undo";
+    }
+    return toast;
+}
+
+std::string failureSentence(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EngineFailure& failure) {
+        const auto code = failure.code();
+        if (code == "unknown_command" || code == "unknown_view")
+            return "That isn't available in this version yet.";
+        return failure.message();
+    } catch (...) {
+        return "Something went wrong. Try again.";
+    }
+}
+
+} // namespace quorin

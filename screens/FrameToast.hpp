@@ -1,0 +1,43 @@
+#pragma once
+// A short message over a main window's content, with at most one action button, and the fixed
+// sentences a window shows when work it ran fails.
+#include "engine/contract/ContractTypes.hpp"
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace quorin {
+
+struct FrameToast {
+    enum class Tone { info, success, error };
+    // An action the engine offered, by its id.
+    struct EngineAction {
+        std::string id;
+    };
+    struct RetrySync {};
+    using Run = std::function<void()>;
+    using Action = std::variant<EngineAction, contract::ToastUndo, Run, RetrySync>;
+
+    std::string id;
+    std::string message;
+    Tone tone = Tone::info;
+    std::optional<std::string> actionTitle;
+    std::optional<Action> action;
+
+    // A new id of its own.
+    static FrameToast make(std::string message, Tone tone);
+    // An engine action wins over an undo, which is titled "Undo".
+    static FrameToast fromEvent(const contract::ToastEvent& event);
+
+    bool operator==(const FrameToast& other) const { return id == other.id; }
+};
+
+// The sentence for work that failed: "That isn't available in this version yet." for the codes
+// "unknown_command" and "unknown_view", the failure's own message for other engine failures,
+// "Something went wrong. Try again." for anything else.
+std::string failureSentence(std::exception_ptr error);
+
+} // namespace quorin
