@@ -1,7 +1,5 @@
 #include "screens/FrameToast.hpp"
 
-#include "engine/EngineFailure.hpp"
-
 #include "platform/Uuid.hpp"
 
 namespace quorin {
@@ -27,19 +25,6 @@ FrameToast FrameToast::fromEvent(const contract::ToastEvent& event) {
         toast.actionTitle = "Undo";
     }
     return toast;
-}
-
-std::string failureSentence(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const EngineFailure& failure) {
-        const auto code = failure.code();
-        if (code == "unknown_command" || code == "unknown_view")
-            return "That isn't available in this version yet.";
-        return failure.message();
-    } catch (...) {
-        return "Something went wrong. Try again.";
-    }
 }
 
 } // namespace quorin

@@ -1,9 +1,7 @@
 #pragma once
-// A short message over a main window's content, with at most one action button, and the fixed
-// sentences a window shows when work it ran fails.
+// A short message over a main window's content, with at most one action button.
 #include "engine/contract/ContractTypes.hpp"
 
-#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,10 +32,5 @@ struct FrameToast {
 
     bool operator==(const FrameToast& other) const { return id == other.id; }
 };
-
-// The sentence for work that failed: "That isn't available in this version yet." for the codes
-// "unknown_command" and "unknown_view", the failure's own message for other engine failures,
-// "Something went wrong. Try again." for anything else.
-std::string failureSentence(std::exception_ptr error);
 
 } // namespace quorin

@@ -1,4 +1,5 @@
 #include "screens/FrameModel.hpp"
+#include "screens/ScreenErrors.hpp"
 
 #include "platform/ContinuousSleep.hpp"
 
@@ -131,7 +132,8 @@ Task<void> FrameModel::performTask(std::shared_ptr<FrameModel> self, std::functi
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) self->showToast(FrameToast::make(failureSentence(failure), FrameToast::Tone::error));
+    if (failure)
+        self->showToast(FrameToast::make(ScreenErrors::frameMessage(failure), FrameToast::Tone::error));
 }
 
 } // namespace quorin

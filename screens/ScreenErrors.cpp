@@ -24,4 +24,17 @@ std::string message(const std::exception_ptr& error) {
     return general;
 }
 
+std::string frameMessage(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const EngineFailure& failure) {
+        const auto code = failure.code();
+        if (code == "unknown_command" || code == "unknown_view")
+            return "That isn't available in this version yet.";
+        return failure.message();
+    } catch (...) {
+    }
+    return "Something went wrong. Try again.";
+}
+
 } // namespace quorin::ScreenErrors

@@ -1,5 +1,6 @@
 #pragma once
-// The one sentence a screen shows for whatever an engine request ended in.
+// The one sentence a screen, or a main window's toast, shows for whatever an engine request
+// ended in. The two sets differ on purpose: windows keep the failures' own sentences.
 #include <exception>
 #include <string>
 
@@ -7,5 +8,10 @@ namespace quorin::ScreenErrors {
 
 // The engine's own message for an error it sent; a fixed sentence for everything else.
 std::string message(const std::exception_ptr& error);
+
+// A window's sentence: "That isn't available in this version yet." for the codes
+// "unknown_command" and "unknown_view", the failure's own message for other engine failures,
+// "Something went wrong. Try again." for anything else.
+std::string frameMessage(const std::exception_ptr& error);
 
 } // namespace quorin::ScreenErrors

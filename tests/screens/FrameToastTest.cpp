@@ -123,6 +123,16 @@ TEST_F(FrameTest, FailedWorkShowsItsSentence) {
          "Quorin is taking too long to answer. Try again."},
         {"cancelled", [] { throw EngineFailure::cancelled(); }, "Cancelled."},
         {"not ready", [] { throw EngineFailure::notReady(); }, "Quorin is still starting."},
+        {"page gone", [] { throw EngineFailure::pageGone(); }, "Quorin is reloading."},
+        {"protocol mismatch", [] { throw EngineFailure::protocolMismatch(1, 2); },
+         "This build of Quorin doesn't match its notes engine. Rebuild the app."},
+        {"decoding", [] { throw EngineFailure::decoding("ids"); }, "Something went wrong. Try again."},
+        {"transport", [] { throw EngineFailure::transport("closed"); }, "Something went wrong. Try again."},
+        {"unknown command",
+         [] {
+             throw EngineFailure::engine(contract::EngineError{"unknown_command", "No command", {}});
+         },
+         "That isn't available in this version yet."},
         {"unknown view",
          [] {
              throw EngineFailure::engine(contract::EngineError{"unknown_view", "No such view", {}});
