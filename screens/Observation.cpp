@@ -2,8 +2,6 @@
 
 #include "platform/Awaitables.hpp"
 
-#include <stdexcept>
-
 namespace quorin {
 
 Observer::Observer(RunLoop& loop, std::function<void()> body)
@@ -55,13 +53,16 @@ Task<void> nextChange(RunLoop& loop, std::function<void()> read, CancelToken tok
             read();
             signals = tracker.takeReads();
         }
+        // Nothing observable was read, so no change could ever end the wait.
+        if (signals.empty()) {
+            reply();
+            return;
+        }
         reads->watch(std::move(signals), [reply] { reply(); });
     };
     try {
         co_await awaitReply<void>(loop, start, token);
     } catch (const Cancelled&) {
-    } catch (const std::logic_error&) {
-        // Every value it read is gone, and with them the only way to hear of a change.
     }
     reads->clear();
 }

@@ -46,7 +46,8 @@ class Observer {
 };
 
 // Returns after the first change of any value that `read` reads, when the token is cancelled
-// (already or while waiting), or when everything it read is gone. Never throws Cancelled.
+// (already or while waiting), or at once when it reads nothing observable. Never throws
+// Cancelled.
 Task<void> nextChange(RunLoop& loop, std::function<void()> read, CancelToken token = {});
 
 // The same for one property of the platform's kind, such as an engine store's value: it returns

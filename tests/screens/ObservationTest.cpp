@@ -142,12 +142,10 @@ TEST_F(ObservationTest, NextChangeReturnsOnCancellation) {
     }
 }
 
-TEST_F(ObservationTest, NextChangeReturnsWhenWhatItReadIsGone) {
+TEST_F(ObservationTest, NextChangeReturnsAtOnceWhenItReadsNothing) {
     Waiter waiter(loop);
-    auto value = std::make_unique<ui::Observable<int>>(0);
-    waiter.wait([&] { value->get(); });
-    loop.runUntilIdle();
-    value.reset();
+    int plain = 0;
+    waiter.wait([&] { plain = first.peek(); });
     loop.runUntilIdle();
     EXPECT_EQ(waiter.resumed, 1);
 }
