@@ -1,5 +1,5 @@
-// Wrapping 1,000 card titles in the card title style both ways: the paragraph breaker (no memo
-// beyond the call) and the pretty-text wrapping (its process memo warm after the first pass).
+// Wrapping 1,000 card titles in the card title style both ways: the paragraph breaker and the
+// pretty-text wrapping, each with its process memo of widths warm after the first pass.
 #include "design/WebLineBreaker.hpp"
 #include "design/WebPrettyWrap.hpp"
 #include "tests/support/BundledFonts.hpp"

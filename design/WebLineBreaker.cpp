@@ -3,8 +3,10 @@
 #include "design/WebTextView.hpp"
 #include "ui/TextLayout.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <unordered_map>
 
 namespace quorin::WebLineBreaker {
@@ -112,12 +114,16 @@ class Breaker {
         while (last > start && characters[last - 1].text == " ")
             --last;
         WebLine out;
-        for (std::size_t i = start; i < last; ++i) {
+        // A run's characters are views into its text, one after the other.
+        for (std::size_t i = start; i < last;) {
+            std::size_t j = i + 1;
+            while (j < last && characters[j].run == characters[i].run)
+                ++j;
             const WebRun& source = runs[characters[i].run];
-            if (i > start && characters[i - 1].run == characters[i].run)
-                out.back().text += characters[i].text;
-            else
-                out.emplace_back(std::string(characters[i].text), source.weight, source.color);
+            const char* begin = characters[i].text.data();
+            const char* end = characters[j - 1].text.data() + characters[j - 1].text.size();
+            out.emplace_back(std::string(begin, end), source.weight, source.color);
+            i = j;
         }
         return out;
     }
@@ -163,13 +169,77 @@ std::vector<WebLine> lines(const std::vector<WebRun>& runs, double width, WebTex
     return breaker.optimal(1);
 }
 
-double width(const std::vector<WebRun>& runs, const WebTextStyle& style, const ui::FontSource& source) {
+namespace {
+
+// Line widths kept across calls: laying a paragraph out again, or at another width, measures
+// mostly lines it measured before. Emptied whole past its limit.
+class WidthMemo {
+  public:
+    static constexpr std::size_t limit = 20000;
+
+    static WidthMemo& shared() {
+        static WidthMemo memo;
+        return memo;
+    }
+    WidthMemo() { widths.reserve(limit); }
+    std::optional<double> find(const std::string& key) {
+        std::lock_guard guard(lock);
+        const auto found = widths.find(key);
+        return found == widths.end() ? std::nullopt : std::optional(found->second);
+    }
+    void store(std::string key, double width) {
+        std::lock_guard guard(lock);
+        if (widths.size() >= limit) widths.clear();
+        widths.emplace(std::move(key), width);
+    }
+
+  private:
+    std::mutex lock;
+    std::unordered_map<std::string, double> widths;
+};
+
+// Everything a line's width depends on, as bytes: the source, the style's face numbers, and each
+// run's weight and text.
+std::string memoKey(const std::vector<WebRun>& runs, const WebTextStyle& style,
+                    const ui::FontSource& source) {
+    std::string key;
+    const auto append = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    append(&source);
+    append(style.family);
+    append(style.size);
+    append(style.weight);
+    append(style.letterSpacing);
+    for (const WebRun& run : runs) {
+        append(run.weight.value_or(style.weight));
+        append(run.text.size());
+        key += run.text;
+    }
+    return key;
+}
+
+double measured(const std::vector<WebRun>& runs, const WebTextStyle& style, const ui::FontSource& source) {
     double total = 0;
     for (const WebRun& run : runs) {
         const ui::Font face =
             WebFont::font(style.family, style.size, run.weight.value_or(style.weight), false);
         total += ui::measureWidth(source, face, style.letterSpacing, run.text);
     }
+    return total;
+}
+
+} // namespace
+
+double width(const std::vector<WebRun>& runs, const WebTextStyle& style, const ui::FontSource& source) {
+    // A number that compares with nothing would find any entry.
+    if (!std::isfinite(style.size) || !std::isfinite(style.weight) || !std::isfinite(style.letterSpacing))
+        return measured(runs, style, source);
+    std::string key = memoKey(runs, style, source);
+    WidthMemo& memo = WidthMemo::shared();
+    if (const auto known = memo.find(key)) return *known;
+    const double total = measured(runs, style, source);
+    memo.store(std::move(key), total);
     return total;
 }
 

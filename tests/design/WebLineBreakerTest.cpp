@@ -5,6 +5,8 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quorin {
 namespace {
 
@@ -160,6 +162,29 @@ TEST(WebLineBreakerFonts, BoldRunsMeasureWiderAndLinesFitTheWidth) {
         }
         EXPECT_EQ(joined, "Temples to see in Kyoto before the leaves fall ");
     }
+}
+
+// Widths are kept across calls; each differing part of the run or the style is measured anew.
+TEST(WebLineBreakerFonts, AKeptWidthAnswersOnlyTheSameRunsInTheSameStyle) {
+    const auto& source = *testing::bundledFontSource();
+    WebTextStyle style = WebTextStyle::role(WebTypeRole::body);
+    const double plain = WebLineBreaker::width({WebRun("Kyoto in November")}, style, source);
+    EXPECT_EQ(WebLineBreaker::width({WebRun("Kyoto in November")}, style, source), plain);
+    EXPECT_GT(WebLineBreaker::width({WebRun("Kyoto in November", 700)}, style, source), plain);
+    EXPECT_EQ(WebLineBreaker::width({WebRun("Kyoto in "), WebRun("November", 700)}, style, source),
+              WebLineBreaker::width({WebRun("Kyoto in ")}, style, source) +
+                  WebLineBreaker::width({WebRun("November", 700)}, style, source));
+    EXPECT_LT(WebLineBreaker::width({WebRun("Kyoto in Novembe")}, style, source), plain);
+    WebTextStyle spaced = style;
+    spaced.letterSpacing = style.letterSpacing + 1;
+    EXPECT_GT(WebLineBreaker::width({WebRun("Kyoto in November")}, spaced, source), plain + 10);
+    WebTextStyle larger = style;
+    larger.size = style.size * 2;
+    EXPECT_GT(WebLineBreaker::width({WebRun("Kyoto in November")}, larger, source), plain * 1.9);
+    WebTextStyle unknown = style;
+    unknown.letterSpacing = std::nan("");
+    EXPECT_EQ(WebLineBreaker::width({WebRun("Kyoto in November")}, unknown, source),
+              WebLineBreaker::width({WebRun("Kyoto in November")}, unknown, source));
 }
 
 } // namespace
