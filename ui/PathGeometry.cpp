@@ -136,6 +136,69 @@ void appendArc(PathElements& path, Point center, Size radii, double startAngle, 
     }
 }
 
+PathElements cornersRectPath(const Rect& rect, CornerRadii radii) {
+    PathElements path;
+    const double limit = std::min(rect.width(), rect.height()) / 2;
+    const auto held = [limit](double radius) { return std::clamp(radius, 0.0, std::max(limit, 0.0)); };
+    for (const double radius : {radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft})
+        if (!std::isfinite(radius)) return path;
+    if (rect.isEmpty()) return path;
+    const double topLeft = held(radii.topLeft), topRight = held(radii.topRight);
+    const double bottomRight = held(radii.bottomRight), bottomLeft = held(radii.bottomLeft);
+    const double left = rect.minX(), top = rect.minY(), right = rect.maxX(), bottom = rect.maxY();
+    move(path, at(left + topLeft, top));
+    line(path, at(right - topRight, top));
+    corner(path, at(right - topRight, top), at(right, top), at(right, top + topRight),
+           RoundedCornerStyle::circular);
+    line(path, at(right, bottom - bottomRight));
+    corner(path, at(right, bottom - bottomRight), at(right, bottom), at(right - bottomRight, bottom),
+           RoundedCornerStyle::circular);
+    line(path, at(left + bottomLeft, bottom));
+    corner(path, at(left + bottomLeft, bottom), at(left, bottom), at(left, bottom - bottomLeft),
+           RoundedCornerStyle::circular);
+    line(path, at(left, top + topLeft));
+    corner(path, at(left, top + topLeft), at(left, top), at(left + topLeft, top),
+           RoundedCornerStyle::circular);
+    close(path, path.front().to);
+    return path;
+}
+
+void appendTangentArc(PathElements& path, Point corner, Point to, double radius) {
+    if (!openSubpath(path)) {
+        move(path, at(corner.x, corner.y));
+        return;
+    }
+    const PathPoint from = path.back().to;
+    const double inX = from.x - corner.x, inY = from.y - corner.y;
+    const double outX = to.x - corner.x, outY = to.y - corner.y;
+    const double inLength = std::hypot(inX, inY), outLength = std::hypot(outX, outY);
+    const double cross = inX * outY - inY * outX;
+    if (!(radius > 0) || !(inLength > 0) || !(outLength > 0) ||
+        std::abs(cross) < 1e-12 * inLength * outLength) {
+        line(path, at(corner.x, corner.y));
+        return;
+    }
+    // The half angle between the two lines at the corner.
+    const double cosine = std::clamp((inX * outX + inY * outY) / (inLength * outLength), -1.0, 1.0);
+    const double half = std::acos(cosine) / 2;
+    const double reach = radius / std::tan(half);
+    const Point start{corner.x + inX / inLength * reach, corner.y + inY / inLength * reach};
+    const Point end{corner.x + outX / outLength * reach, corner.y + outY / outLength * reach};
+    // The centre lies on the bisector, radius / sin(half) from the corner.
+    const double bisectX = inX / inLength + outX / outLength, bisectY = inY / inLength + outY / outLength;
+    const double bisectLength = std::hypot(bisectX, bisectY);
+    const double distance = radius / std::sin(half);
+    const Point center{corner.x + bisectX / bisectLength * distance,
+                       corner.y + bisectY / bisectLength * distance};
+    const double startAngle = std::atan2(start.y - center.y, start.x - center.x);
+    double sweep = std::atan2(end.y - center.y, end.x - center.x) - startAngle;
+    while (sweep > std::numbers::pi)
+        sweep -= 2 * std::numbers::pi;
+    while (sweep < -std::numbers::pi)
+        sweep += 2 * std::numbers::pi;
+    appendArc(path, center, {radius, radius}, startAngle, sweep);
+}
+
 Rect controlBounds(const PathElements& path) {
     if (path.empty()) return {};
     double minX = std::numeric_limits<double>::infinity();

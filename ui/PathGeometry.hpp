@@ -33,6 +33,27 @@ PathElements rectPath(const Rect& rect);
 PathElements roundedRectPath(const Rect& rect, Size cornerSize, RoundedCornerStyle style);
 PathElements ellipsePath(const Rect& rect);
 
+// Four circular corners of their own, clockwise from the top left one.
+struct CornerRadii {
+    double topLeft = 0;
+    double topRight = 0;
+    double bottomRight = 0;
+    double bottomLeft = 0;
+
+    bool operator==(const CornerRadii&) const = default;
+};
+
+// Clockwise from the top left corner; a radius below 0 is 0, and each is held to half the
+// shorter side, so neighbouring corners never overlap. Empty for an empty or non-finite
+// rectangle or radius.
+PathElements cornersRectPath(const Rect& rect, CornerRadii radii);
+
+// The arc-to of a canvas: from the open subpath's current point a line towards `corner`, then a
+// circle of the radius tangent to both lines, ending on the line from `corner` to `to`. With no
+// open subpath it starts one at `corner`; when the three points lie on one line, or the radius is
+// not above 0, it draws a line to `corner`.
+void appendTangentArc(PathElements& path, Point corner, Point to, double radius);
+
 // Appends an elliptical arc as cubics of at most a quarter turn each. Angles in radians from
 // the positive x axis; positive sweeps turn clockwise on screen (y grows downwards); the sweep
 // stops after one full turn. Starts a subpath at the arc's start when the path has none open,
