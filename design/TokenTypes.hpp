@@ -43,6 +43,9 @@ struct RGBA {
                 other.a * rest + a * t};
     }
     constexpr RGBA opacity(double factor) const { return {r, g, b, a * factor}; }
+    // The same weights in OKLab, premultiplied by alpha: a transparent colour carries no weight.
+    // Channels come back clamped to 0-255, alpha unclamped; (0, 0, 0, 0) when no alpha is left.
+    RGBA oklabMix(const RGBA& other, double t) const;
 
     bool operator==(const RGBA&) const = default;
 };

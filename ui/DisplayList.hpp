@@ -119,10 +119,11 @@ struct BlurCommand {
     std::shared_ptr<const DisplayList> content;
 };
 
-// The content inside the outline only (non-zero).
+// The content inside the outline only, by the fill rule.
 struct ShapeClipCommand {
     Outline outline;
     std::shared_ptr<const DisplayList> content;
+    FillRule rule = FillRule::nonZero;
 };
 
 // The content inside the rectangle, its alpha multiplied by the paint's.

@@ -236,6 +236,7 @@ RenderNodePtr lower(const ShapeClipCommand& command) {
     RenderNodePtr content = toRenderNode(*command.content);
     const Rect bounds = boundsOf(command.outline);
     if (!content || bounds.isEmpty()) return nullptr;
+    // One rounded rectangle holds the same area by either rule.
     if (const auto* rounded = std::get_if<RoundedRectOutline>(&command.outline)) {
         if (!hasCorners(*rounded)) {
             const graphene_rect_t rect = toGraphene(rounded->rect);
@@ -246,10 +247,23 @@ RenderNodePtr lower(const ShapeClipCommand& command) {
     }
     const PathElements& path = std::get<PathElements>(command.outline);
     GskRenderNode* child = content.get();
-    return cairoNode(intersection(bounds, boundsOf(child)), [&path, child](cairo_t* cr) {
-        appendPath(cr, path);
-        cairo_clip(cr);
+    const bool evenOdd = command.rule == FillRule::evenOdd;
+    return cairoNode(intersection(bounds, boundsOf(child)), [&path, child, evenOdd](cairo_t* cr) {
+        if (!evenOdd) {
+            appendPath(cr, path);
+            cairo_clip(cr);
+            gsk_render_node_draw(child, cr);
+            return;
+        }
+        // A hole: drawn whole first, then painted through the clip, since the toolkit's blur
+        // draws nothing under a clip with a hole in it.
+        cairo_push_group(cr);
         gsk_render_node_draw(child, cr);
+        cairo_pop_group_to_source(cr);
+        appendPath(cr, path);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_paint(cr);
     });
 }
 
