@@ -30,6 +30,8 @@ struct Environment {
     bool webSnapshot = false;
     // The design system's native chrome record; empty: the web look.
     EnvironmentValue nativeChrome;
+    // The design system's provider of built-in cover art; empty: its default.
+    EnvironmentValue coverArt;
     // Multiplies the alpha of blurred shadows under a native chrome.
     double nativeShadowScale = 1;
     // Absent: as many lines as the text needs.
