@@ -3,6 +3,7 @@
 #include "design/AiMarkOutline.hpp"
 #include "design/GlyphCanvas.hpp"
 #include "ui/CairoPath.hpp"
+#include "ui/PathGeometry.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -39,21 +40,45 @@ void fillWithGradient(cairo_t* cr, ui::Point origin, double side) {
     cairo_restore(cr);
 }
 
-} // namespace
-
-ui::PathElements AiMarkShape::path(const ui::Rect& rect) const {
-    const double s = std::min(rect.width(), rect.height()) / aiMarkSide;
-    return transformed(aiMarkOutline(), s, s, rect.origin);
-}
-
-ui::View AiMarkGlyph::body() const {
-    return glyphCanvas([mono = mono](cairo_t* cr, const ui::Rect& frame, const ui::Environment& environment) {
+// The glyph and the web mark are one drawing.
+ui::View markView(double size, bool mono) {
+    return glyphCanvas([mono](cairo_t* cr, const ui::Rect& frame, const ui::Environment& environment) {
                if (mono)
                    fillOutline(cr, AiMarkShape{}.path(frame), environment.foreground);
                else
                    fillWithGradient(cr, frame.origin, std::min(frame.width(), frame.height()));
            })
         .frame(size, size);
+}
+
+} // namespace
+
+ui::View AiMarkGlyph::body() const {
+    return markView(size, mono);
+}
+
+ui::PathElements WebAiMark::AiPetals::path(const ui::Rect& rect) const {
+    const double s = std::min(rect.width(), rect.height()) / aiMarkSide;
+    return ui::offsetPath(transformed(aiMarkOutline(), s, s, {}), rect.minX(), rect.minY());
+}
+
+ui::View WebAiMark::body() const {
+    return markView(size, mono);
+}
+
+ui::PathElements AiMarkShape::path(const ui::Rect& rect) const {
+    const double s = std::min(rect.width(), rect.height()) / aiMarkSide;
+    return transformed(aiMarkOutline(), s, s, rect.origin);
+}
+
+ui::Picture AiMarkImage::picture(double size, std::optional<double> canvas, double scale) {
+    const double side = canvas.value_or(size);
+    const double inset = (side - size) * 0.5;
+    ui::DisplayList list;
+    list.add(ui::CairoCommand{ui::makeRect(0, 0, side, side), [inset, size](cairo_t* cr) {
+                                  draw(cr, ui::makeRect(inset, inset, size, size));
+                              }});
+    return ui::Picture::render(list, {side, side}, scale);
 }
 
 void AiMarkImage::draw(cairo_t* cr, const ui::Rect& rect) {
