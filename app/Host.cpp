@@ -6,6 +6,7 @@
 #include "app/PrintPage.hpp"
 #include "app/StandardActions.hpp"
 #include "app/WebViewNavigation.hpp"
+#include "design/CoverFiles.hpp"
 #include "design/WebLineLayout.hpp"
 #include "platform/AvahiServiceBrowser.hpp"
 #include "platform/DesktopGlobalKeys.hpp"
@@ -238,6 +239,7 @@ void Host::wireChrome() {
     memoryRelief.views = [this] { return windows->views(); };
     memoryRelief.clearWebCache = [this] { engine.clearMemoryCache(); };
     memoryRelief.designCaches.push_back([] { WebLineLayout::shared().relieve(); });
+    memoryRelief.designCaches.push_back([] { CoverFiles::relieveShared(); });
     delegate->startServices.push_back([this] {
         if (!memoryMonitor)
             memoryMonitor =

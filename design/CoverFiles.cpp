@@ -8,6 +8,7 @@
 #include "platform/WorkQueue.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace quorin {
 
@@ -15,6 +16,12 @@ CoverFiles::CoverFiles(RunLoop& loop, Fetcher fetcher, Decoder decoder, Backgrou
                        CoverArtCache* artCache)
     : state(std::make_shared<State>(loop, std::move(fetcher), std::move(decoder), std::move(background),
                                     artCache)) {}
+
+namespace {
+
+std::atomic<bool> sharedMade = false;
+
+} // namespace
 
 CoverFiles& CoverFiles::shared() {
     static GLibRunLoop loop;
@@ -25,7 +32,15 @@ CoverFiles& CoverFiles::shared() {
     static CoverFiles store(
         loop, coverFetcher(client, loop, {}), decodeCoverImage,
         [](std::function<void()> work) { decoding.post(std::move(work)); }, &CoverArtCache::shared());
+    sharedMade = true;
     return store;
+}
+
+void CoverFiles::relieveShared() {
+    if (sharedMade)
+        shared().relieve();
+    else
+        CoverArtCache::shared().relieve();
 }
 
 std::optional<ui::Image> CoverFiles::image(const std::string& key) {

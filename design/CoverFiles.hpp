@@ -72,6 +72,8 @@ class CoverFiles {
     // Drops every picture and colour (and the art cache's contents); keys with a picture are
     // asked again on their next lookup.
     void relieve();
+    // Relieves the shared store if it was made, and the shared art cache always.
+    static void relieveShared();
 
   private:
     struct State : std::enable_shared_from_this<State> {
