@@ -1,5 +1,6 @@
 #include "platform/OpenBeneath.hpp"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -77,12 +78,23 @@ Fd openBeneath(int folder, std::string_view relative, int flags) {
         return Fd();
     }
     if (!kernelLacksOpenat2.load(std::memory_order_relaxed)) {
-        std::string path = relative.empty() ? std::string(".") : std::string(relative);
+        // The kernel takes a terminated string; a short path needs no allocation.
+        std::array<char, 256> shortPath;
+        std::string longPath;
+        const char* path = ".";
+        if (relative.size() < shortPath.size() && !relative.empty()) {
+            relative.copy(shortPath.data(), relative.size());
+            shortPath[relative.size()] = '\0';
+            path = shortPath.data();
+        } else if (!relative.empty()) {
+            longPath = relative;
+            path = longPath.c_str();
+        }
         open_how how{};
         how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
         for (int raced = 0;;) {
-            long fd = ::syscall(SYS_openat2, folder, path.c_str(), &how, sizeof how);
+            long fd = ::syscall(SYS_openat2, folder, path, &how, sizeof how);
             if (fd >= 0) return Fd(static_cast<int>(fd));
             if (errno == EINTR) continue;
             // EAGAIN: a rename raced the lookup; the kernel asks to try again.

@@ -241,7 +241,7 @@ SchemeResponse AppScheme::route(AppRequest request) const {
     const auto url = parseRequestUrl(request.url);
     if (!url || url->scheme != "app" || url->host != "quorin" || url->port)
         return textResponse(404, bridgeTexts::notFound);
-    const auto path = url->path.empty() ? std::string("/") : url->path;
+    const std::string_view path = url->path.empty() ? std::string_view("/") : std::string_view(url->path);
     const auto segments = pathSegments(path);
     if (!segments) return textResponse(400, bridgeTexts::badPath);
     const std::string_view first =
@@ -268,13 +268,15 @@ SchemeResponse AppScheme::route(AppRequest request) const {
                 request.method == "HEAD" ? Bytes{} : toBytes(offlinePage)};
     }
     if (!segments->empty()) {
-        if (auto found = bundleResponse(settings.bundle, bundleRoot.get(), *segments, request))
+        if (auto found =
+                bundleResponse(settings.bundle, bundleRoot.get(), *segments, request, keptFiles.get()))
             return std::move(*found);
     }
     if (first == "_next" || first == "api") return textResponse(404, bridgeTexts::notFound);
     if (!segments->empty() && looksLikeFile(segments->back()))
         return textResponse(404, bridgeTexts::notFound);
-    if (auto page = bundleResponse(settings.bundle, bundleRoot.get(), {"index.html"}, request))
+    if (auto page =
+            bundleResponse(settings.bundle, bundleRoot.get(), {"index.html"}, request, keptFiles.get()))
         return std::move(*page);
     return textResponse(503, bridgeTexts::interfaceMissing);
 }

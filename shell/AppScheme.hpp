@@ -77,6 +77,8 @@ class AppScheme : public std::enable_shared_from_this<AppScheme> {
     // The bundle's folder, opened once so that a request walks only its own path below it;
     // none when the folder was missing at start, and then each request opens it.
     files::Fd bundleRoot;
+    // The bundle's files opened beneath that folder, kept for the next requests.
+    std::unique_ptr<KeptBundleFiles> keptFiles = std::make_unique<KeptBundleFiles>();
     RunLoop& loop;
     WorkQueue& work;
     ModeOf modeOf;

@@ -16,8 +16,9 @@ bool hasForbiddenScalar(std::string_view text) {
 
 std::optional<std::vector<std::string>> pathSegments(std::string_view encodedPath) {
     if (!encodedPath.starts_with('/')) return std::nullopt;
-    std::vector<std::string_view> pieces;
     std::string_view rest = encodedPath.substr(1);
+    std::vector<std::string_view> pieces;
+    pieces.reserve(1 + static_cast<std::size_t>(std::ranges::count(rest, '/')));
     for (;;) {
         const auto slash = rest.find('/');
         pieces.push_back(rest.substr(0, slash));
@@ -28,6 +29,7 @@ std::optional<std::vector<std::string>> pathSegments(std::string_view encodedPat
     if (pieces.size() == 1 && pieces.front().empty()) return std::vector<std::string>{};
 
     std::vector<std::string> segments;
+    segments.reserve(pieces.size());
     for (auto piece : pieces) {
         auto segment = percentDecode(piece);
         if (!segment || segment->empty() || *segment == "." || *segment == ".." ||

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <utility>
 
@@ -77,8 +78,8 @@ std::optional<std::string> resolveBelow(const std::filesystem::path& root,
 // announced can be read: the file changed under us.
 std::optional<SchemeResponse> rangeResponse(int fd, std::uint64_t length, const AppRequest& request,
                                             AnswerHeaders headers) {
-    headers["Accept-Ranges"] = "bytes";
-    headers["X-Content-Type-Options"] = "nosniff";
+    headers.insert_or_assign("Accept-Ranges", "bytes");
+    headers.insert_or_assign("X-Content-Type-Options", "nosniff");
     const bool head = request.method == "HEAD";
     const auto range = parseByteRange(requestHeader(request, "Range"), length, UnusableRange::wholeFile);
     if (range.kind == ByteRange::Kind::unsatisfiable) {
@@ -115,31 +116,44 @@ std::string_view bundleMimeType(std::string_view extension) {
 
 std::optional<SchemeResponse> bundleResponse(const WebBundle& bundle, int openRoot,
                                              const std::vector<std::string>& segments,
-                                             const AppRequest& request) {
+                                             const AppRequest& request, KeptBundleFiles* kept) {
     files::Fd ownRoot;
     if (openRoot < 0) {
+        kept = nullptr;
         ownRoot = files::Fd(::open(bundle.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!ownRoot) return std::nullopt;
         openRoot = ownRoot.get();
     }
     std::string relative;
-    for (const auto& segment : segments)
-        relative += (relative.empty() ? "" : "/") + segment;
-    // Most paths hold no link and open as they are. One that does is resolved and must stay
-    // inside the bundle; its resolved path holds no link that could be swapped in later.
-    // O_NONBLOCK: opening a fifo waits for a writer, which would hold the worker for good;
-    // reads of a regular file are not changed by it.
-    constexpr int flags = O_RDONLY | O_NONBLOCK;
-    auto file = files::openBeneath(openRoot, relative, flags);
-    if (!file && (errno == ELOOP || errno == EXDEV)) {
-        auto resolved = resolveBelow(bundle.root, segments);
-        if (!resolved || resolved->empty()) return std::nullopt;
-        relative = std::move(*resolved);
-        file = files::openBeneath(openRoot, relative, flags);
+    for (const auto& segment : segments) {
+        if (!relative.empty()) relative += '/';
+        relative += segment;
     }
-    // Only regular files are served: a fifo, socket or device is not part of the bundle.
+    std::shared_ptr<const files::Fd> file;
     struct stat status {};
-    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    if (auto found = kept ? kept->find(openRoot, relative) : std::nullopt) {
+        file = std::move(found->fd);
+        status = found->status;
+    } else {
+        // Most paths hold no link and open as they are. One that does is resolved and must
+        // stay inside the bundle; its resolved path holds no link that could be swapped in
+        // later, and it is not kept under the path it was asked by.
+        // O_NONBLOCK: opening a fifo waits for a writer, which would hold the worker for good;
+        // reads of a regular file are not changed by it.
+        constexpr int flags = O_RDONLY | O_NONBLOCK;
+        auto opened = files::openBeneath(openRoot, relative, flags);
+        if (!opened && (errno == ELOOP || errno == EXDEV)) {
+            auto resolved = resolveBelow(bundle.root, segments);
+            if (!resolved || resolved->empty()) return std::nullopt;
+            relative = std::move(*resolved);
+            kept = nullptr;
+            opened = files::openBeneath(openRoot, relative, flags);
+        }
+        // Only regular files are served: a fifo, socket or device is not part of the bundle.
+        if (!opened || ::fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+        file = std::make_shared<const files::Fd>(std::move(opened));
+        if (kept) kept->keep(relative, file, status);
+    }
 
     const auto type = bundleMimeType(asciiLower(std::string(extensionOf(relative))));
     AnswerHeaders headers{{"Content-Type", std::string(type)}};
@@ -153,7 +167,8 @@ std::optional<SchemeResponse> bundleResponse(const WebBundle& bundle, int openRo
     } else {
         headers["Cache-Control"] = "no-cache";
     }
-    return rangeResponse(file.get(), static_cast<std::uint64_t>(status.st_size), request, std::move(headers));
+    return rangeResponse(file->get(), static_cast<std::uint64_t>(status.st_size), request,
+                         std::move(headers));
 }
 
 } // namespace quorin

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace quorin;
 using quorin::testing::TempFolder;
@@ -335,6 +338,61 @@ TEST_F(AppSchemeRoute, FilesAndAFolderThatAppearAfterTheStartAreServed) {
     const auto response = early->route(request);
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(text(response), "made later");
+}
+
+// Files served once are kept open for the next requests; what a request gets is still the
+// file its path names at that moment.
+TEST_F(AppSchemeRoute, AServedFileChangedOnDiskIsServedAsItIsNow) {
+    const auto web = folder.path / "web";
+    const auto kept = web / "_next" / "static" / "kept.js";
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"replaced by a new file", [&] { files::writeAtomic(kept, asBytes("second")); }, 200, "second"},
+        {"written in place", [&] { std::ofstream(kept) << "second, and longer"; }, 200, "second, and longer"},
+        {"removed", [&] { std::filesystem::remove(kept); }, 404, "Not found"},
+        {"a link out of the bundle",
+         [&] {
+             std::filesystem::remove(kept);
+             std::filesystem::create_symlink(folder.path / "outside.txt", kept);
+         },
+         404, "Not found"},
+        {"a link within the bundle",
+         [&] {
+             std::filesystem::remove(kept);
+             std::filesystem::create_symlink(web / "app.js", kept);
+         },
+         200, "console.log(1)"},
+        {"a fifo",
+         [&] {
+             std::filesystem::remove(kept);
+             ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0);
+         },
+         404, "Not found"},
+        {"its folder a link out of the bundle",
+         [&] {
+             const auto outside = folder.path / "elsewhere";
+             std::filesystem::create_directories(outside);
+             files::writeAtomic(outside / "kept.js", asBytes("outside"));
+             std::filesystem::remove_all(kept.parent_path());
+             std::filesystem::create_symlink(outside, kept.parent_path());
+         },
+         404, "Not found"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(web / "_next" / "static");
+        std::filesystem::remove_all(folder.path / "elsewhere");
+        write("_next/static/kept.js", "first");
+        ASSERT_EQ(text(get("app://quorin/_next/static/kept.js")), "first") << c.change;
+        c.apply();
+        const auto response = get("app://quorin/_next/static/kept.js");
+        EXPECT_EQ(response.status, c.status) << c.change;
+        EXPECT_EQ(text(response), c.body) << c.change;
+    }
 }
 
 TEST_F(AppSchemeRoute, TheRootIsTakenWithItsLinksResolved) {
