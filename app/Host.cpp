@@ -206,10 +206,11 @@ void Host::wire(const HostOptions& options) {
 void Host::wireDesktopServices() {
     globalKeys = makeGlobalKeys();
     hotKey = std::make_unique<HotKey>(loop, *globalKeys);
-    spelling = std::make_unique<EnchantSpelling>();
+    // The dictionaries load meanwhile; pages check spelling as the person types, in the
+    // person's languages, once they are in.
+    spelling = std::make_unique<BackgroundSpelling>([] { return std::make_unique<EnchantSpelling>(); }, loop,
+                                                    [this] { engine.checkSpelling(spelling->languages()); });
     spellChecker = std::make_unique<SpellChecker>(*spelling);
-    // Pages check spelling as the person types, in the person's languages.
-    engine.checkSpelling(spelling->languages());
     desktopServices = {
         .hotKey = hotKey.get(),
         .notifications = config.isRunningTests() ? nullptr : notifications.get(),

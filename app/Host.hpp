@@ -11,6 +11,7 @@
 #include "app/GtkPreviewWindow.hpp"
 #include "app/MenuPopover.hpp"
 #include "app/WebKitDownloads.hpp"
+#include "platform/BackgroundSpelling.hpp"
 #include "platform/BrowserWebAuthSession.hpp"
 #include "platform/Clock.hpp"
 #include "platform/DisplayClipboard.hpp"
@@ -210,7 +211,7 @@ class Host {
     // the desktop calls use.
     std::unique_ptr<GlobalKeys> globalKeys;
     std::unique_ptr<HotKey> hotKey;
-    std::unique_ptr<EnchantSpelling> spelling;
+    std::unique_ptr<BackgroundSpelling> spelling;
     std::unique_ptr<SpellChecker> spellChecker;
     DesktopServices desktopServices;
     std::unique_ptr<DesktopAsks> desktopAsks;
