@@ -81,7 +81,8 @@ TEST_F(PageLook, PagesCheckSpellingInThePersonsLanguages) {
     auto* context = host->engine.context();
     const auto& languages = host->spelling->languages();
     if (languages.empty()) GTEST_SKIP() << "no dictionary is installed";
-    EXPECT_TRUE(webkit_web_context_get_spell_checking_enabled(context));
+    // The dictionaries load off the main thread; pages get their languages once they are in.
+    ASSERT_TRUE(spinUntil([&] { return webkit_web_context_get_spell_checking_enabled(context); }));
     std::vector<std::string> checked;
     for (const auto* const* language = webkit_web_context_get_spell_checking_languages(context);
          language && *language; ++language)
