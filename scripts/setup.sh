@@ -17,6 +17,7 @@ packages=(
   libsqlite3-dev
   libwebp-dev
   libxtst-dev
+  libpolkit-gobject-1-dev
 )
 
 missing=()

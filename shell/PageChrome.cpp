@@ -93,6 +93,7 @@ std::optional<std::string> PageChrome::placeTitle(const std::optional<std::strin
 
 void PageChrome::switchPlaceInPage(const std::optional<std::string>& path,
                                    const std::optional<std::string>& place) {
+    if (coversPages()) return;
     auto& windows = parts.windows;
     const auto usable = path && path->starts_with('/') && !path->starts_with("//") ? path : std::nullopt;
     const auto saved = parts.savedPlaces();

@@ -60,7 +60,12 @@ class PageChrome {
     void updateDockBadge();
     std::vector<std::string> placeIds() const;
     std::optional<std::string> placeTitle(const std::optional<std::string>& place) const;
-    // Opens a place at a page path in the front main window.
+    // Whether the app lock's covers hide the pages of the main and floating windows: menus then
+    // send them nothing. Unset: never.
+    std::function<bool()> pagesCovered;
+    bool coversPages() const { return pagesCovered && pagesCovered(); }
+
+    // Opens a place at a page path in the front main window; nothing while the pages are covered.
     void switchPlaceInPage(const std::optional<std::string>& path, const std::optional<std::string>& place);
 
   private:

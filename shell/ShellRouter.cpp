@@ -14,6 +14,7 @@
 #include "shell/ShellServerMethods.hpp"
 #include "shell/ai/AssistantMethods.hpp"
 #include "shell/attachments/LibraryAttachments.hpp"
+#include "shell/lock/LockMethods.hpp"
 #include "shell/places/Places.hpp"
 
 #include <array>
@@ -56,6 +57,11 @@ template <auto handler> Task<json::Json> withAssistant(ShellCall call) {
     auto assistant = call.services.assistant;
     if (!assistant) throw shellMethodNotInThisBuild(call.method);
     return handler(std::move(call), std::move(assistant));
+}
+
+template <auto handler> Task<json::Json> withLock(ShellCall call) {
+    auto& appLock = needed(call.services.appLock, call);
+    return handler(std::move(call), appLock);
 }
 
 Task<json::Json> addServer(ShellCall call) {
@@ -153,8 +159,8 @@ constexpr std::array<ShellMethod, 68> methods = {{
     {"aiCancel", withAssistant<aiCancel>},
     {"aiTestKey", withAssistant<aiTestKey>},
     // app lock
-    {"lockGet"},
-    {"lockSet"},
+    {"lockGet", withLock<lockGet>},
+    {"lockSet", withLock<lockSet>},
     // reminders
     {"notifySchedule", withReminders<notifySchedule>},
     {"notifyCancel", withReminders<notifyCancel>},

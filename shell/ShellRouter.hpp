@@ -35,6 +35,9 @@ class SavedPlaces;
 namespace ai {
 class Assistant;
 } // namespace ai
+namespace lock {
+class AppLock;
+} // namespace lock
 namespace shellMethods {
 struct AccountServices;
 struct ServerAdding;
@@ -66,6 +69,8 @@ struct ShellServices {
     std::shared_ptr<ai::Assistant> assistant = {};
     // The save panel of exports.
     std::shared_ptr<FileSaver> fileSaver = {};
+    // The app lock's settings.
+    std::shared_ptr<lock::AppLock> appLock = {};
 };
 
 // What a call carries from its start to its end, whatever changes meanwhile.

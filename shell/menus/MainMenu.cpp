@@ -20,6 +20,13 @@ std::optional<FindAction> findActionOf(const std::string& command) {
     return found == actions.end() ? std::nullopt : std::optional(found->second);
 }
 
+// What acts on a page while the lock covers it: page commands (closing stays), printing and
+// sharing. Quitting, hiding and minimising are not page commands.
+bool actsOnPage(const MenuItemSpec& spec) {
+    if (spec.action.kind == MenuAction::Kind::page) return spec.action.payload != "file.close-tab";
+    return spec.action.kind == MenuAction::Kind::app && spec.action.payload == "file.print";
+}
+
 } // namespace
 
 void MainMenu::sendCommand(QuorinWebView& view, const std::string& command) {
@@ -30,6 +37,7 @@ void MainMenu::perform(const std::string& id) {
     const auto& table = menuItemTable();
     const auto found = table.find(visibleItemId(id));
     if (found == table.end()) return;
+    if (parts.chrome.coversPages() && actsOnPage(found->second)) return;
     const auto& action = found->second.action;
     switch (action.kind) {
     case MenuAction::Kind::page:
@@ -93,6 +101,9 @@ std::vector<ShareMenuItem> MainMenu::shareMenu() const {
     if (const auto view = parts.chrome.currentPageView(); view && shareItemsHook)
         items = shareItemsHook(view);
     if (items.empty()) items.push_back({"Nothing to share", nullptr});
+    if (parts.chrome.coversPages())
+        for (auto& item : items)
+            item.choose = nullptr;
     return items;
 }
 
@@ -115,6 +126,10 @@ MenuItemLook MainMenu::validate(const std::string& itemId) const {
     const auto found = table.find(id);
     if (found == table.end()) return look;
     const auto& spec = found->second;
+    if (parts.chrome.coversPages() && actsOnPage(spec)) {
+        look.enabled = false;
+        return look;
+    }
     switch (spec.action.kind) {
     case MenuAction::Kind::system:
         return look;

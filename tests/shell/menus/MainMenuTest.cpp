@@ -202,3 +202,46 @@ TEST_F(MainMenuTest, TheShareSubmenuListsThePagesItemsOrNothingToShare) {
 }
 
 } // namespace
+
+// While the lock covers the pages, the menus act on none of them: page commands, printing and
+// sharing are disabled and dropped; closing, quitting, hiding and minimising stay.
+TEST_F(MainMenuTest, CoveredPagesGetNoCommandsPrintsOrShares) {
+    const auto controller = loadedMain();
+    bool covered = true;
+    chrome.pagesCovered = [&] { return covered; };
+    menu.shareItemsHook = [](const std::shared_ptr<QuorinWebView>&) {
+        return std::vector<ShareMenuItem>{{"Copy", [] {}}};
+    };
+    struct Case {
+        std::string id;
+        bool enabledWhileCovered;
+    };
+    const std::vector<Case> cases{
+        {"format.bold", false},    {"file.new-note", false}, {"edit.find", false},
+        {"note.copy-link", false}, {"file.export", false},   {"file.print", false},
+        {"go.search", false},      {"file.close-tab", true}, {"file.close-window", true},
+        {"app.quit", true},        {"app.hide", true},       {"window.minimize", true},
+    };
+    for (const auto& [id, enabled] : cases)
+        EXPECT_EQ(menu.validate(id).enabled, enabled) << id;
+    for (const auto* id : {"format.bold", "file.new-note", "edit.find", "note.copy-link", "file.print"})
+        menu.perform(id);
+    EXPECT_TRUE(menuCommands(*controller->view()).empty());
+    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(printed.empty());
+    ASSERT_EQ(menu.shareMenu().size(), 1u);
+    EXPECT_FALSE(menu.shareMenu()[0].choose);
+    menu.perform("app.quit");
+    menu.perform("window.minimize");
+    menu.perform("file.close-tab");
+    EXPECT_EQ(systemActions, (std::vector<std::string>{"terminate:", "performMiniaturize:"}));
+    EXPECT_EQ(menuCommands(*controller->view()), std::vector<std::string>{"file.close-tab"});
+
+    covered = false;
+    menu.perform("format.bold");
+    menu.perform("file.print");
+    EXPECT_EQ(menuCommands(*controller->view()), (std::vector<std::string>{"file.close-tab", "format.bold"}));
+    EXPECT_EQ(printed.size(), 1u);
+    EXPECT_TRUE(menu.shareMenu()[0].choose);
+    EXPECT_TRUE(menu.validate("format.bold").enabled);
+}

@@ -121,3 +121,18 @@ TEST_F(PageChromeTest, TheKeyViewMayBeOfAnyRole) {
 }
 
 } // namespace
+
+// A recent note picked from the status item or the launcher while the lock covers the pages
+// opens nothing in them.
+TEST_F(PageChromeTest, NoPlaceOrPathOpensWhileThePagesAreCovered) {
+    saved.library = true;
+    saved.accounts = {account("u1", "Ada", "")};
+    const auto main = loadedMain();
+    const auto loads = viewOf(*main).loads().size();
+    chrome.pagesCovered = [] { return true; };
+    chrome.switchPlaceInPage("/d/NOTE", "acct:u1");
+    chrome.switchPlaceInPage("/d/NOTE", "library");
+    EXPECT_TRUE(viewOf(*main).functionCalls().empty());
+    EXPECT_EQ(viewOf(*main).loads().size(), loads);
+    EXPECT_TRUE(commands(viewOf(*main)).empty());
+}
