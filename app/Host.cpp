@@ -108,6 +108,7 @@ void Host::wire(const HostOptions& options) {
     folderPicker = options.folderPicker ? options.folderPicker : systemFolderPicker;
     if (!options.fileSaver) systemFileSaver = std::make_shared<GtkFileSaver>(loop);
     fileSaver = options.fileSaver ? options.fileSaver : systemFileSaver;
+    wireAppLock(options);
     wirePlaceServices(options);
     wireAccounts(options);
     wirePlaces();
@@ -138,6 +139,7 @@ void Host::wire(const HostOptions& options) {
             .attachments = attachments,
             .assistant = assistant,
             .fileSaver = fileSaver,
+            .appLock = appLock,
         },
         hostBootFacts(config, options.deviceName.value_or(deviceDisplayName())),
         bridgeScripts(config),
@@ -200,6 +202,7 @@ void Host::wire(const HostOptions& options) {
     wireChrome();
     wireSearch();
     wireShare(options);
+    wireLockCovers();
     connectParts();
 }
 
@@ -439,7 +442,7 @@ places::PlacesNeighbours Host::placesNeighbours() {
                 reach->onChange = [hook = std::move(hook)](const std::string& place) { hook(place); };
                 reach->start();
             },
-        .startAppLock = nullptr,
+        .startAppLock = [this] { appLock->start(); },
         .forgetSearchPlace = [this](const std::string& place) { return forgetSearchPlace(place); },
     };
 }
@@ -567,6 +570,8 @@ bool Host::stop() {
 Host::~Host() {
     stop();
     memoryMonitor.reset();
+    appLock->useCovers(nullptr);
+    lockCovers.reset();
     becameActive.reset();
     resignedActive.reset();
     downloads.reset();

@@ -7,6 +7,7 @@
 #include "app/GtkDragOut.hpp"
 #include "app/GtkFileSaver.hpp"
 #include "app/GtkFolderPicker.hpp"
+#include "app/GtkLockCovers.hpp"
 #include "app/GtkMenuActions.hpp"
 #include "app/GtkPreviewWindow.hpp"
 #include "app/MenuPopover.hpp"
@@ -26,8 +27,10 @@
 #include "platform/LogindActivityGuard.hpp"
 #include "platform/NautilusPreviewer.hpp"
 #include "platform/Notifications.hpp"
+#include "platform/OwnerCheck.hpp"
 #include "platform/SerialQueue.hpp"
 #include "platform/ServiceBrowser.hpp"
+#include "platform/SessionEvents.hpp"
 #include "platform/Sleeper.hpp"
 #include "platform/SoupHttpClient.hpp"
 #include "platform/SqliteSearchIndex.hpp"
@@ -74,6 +77,7 @@
 #include "shell/fetch/PageFetches.hpp"
 #include "shell/keys/E2eeKeys.hpp"
 #include "shell/library/LibraryService.hpp"
+#include "shell/lock/AppLock.hpp"
 #include "shell/menus/AppActions.hpp"
 #include "shell/menus/DockActions.hpp"
 #include "shell/menus/MainMenu.hpp"
@@ -132,6 +136,10 @@ struct HostOptions {
     // None: our own share popover and WebKit's print dialog.
     std::shared_ptr<desktop::ShareChooser> shareChooser = {};
     std::shared_ptr<desktop::Printer> printer = {};
+    // None: logind and the screensaver on the desktop's buses.
+    std::shared_ptr<SessionEvents> sessionEvents = {};
+    // None: polkit confirms the owner.
+    std::shared_ptr<OwnerCheck> ownerCheck = {};
 };
 
 class Host {
@@ -299,6 +307,11 @@ class Host {
     std::function<void()> quit;
     // The call recording of the pages.
     std::unique_ptr<CallRecorder> callRecorder;
+    // The app lock: sleep, screen lock and user switches, the owner's confirmation, and the covers.
+    std::shared_ptr<SessionEvents> sessionEvents;
+    std::shared_ptr<OwnerCheck> ownerCheck;
+    std::shared_ptr<lock::AppLock> appLock;
+    std::unique_ptr<GtkLockCovers> lockCovers;
 
   private:
     void wireDesktopServices();
@@ -328,6 +341,8 @@ class Host {
     void wireRecognition();
     void wireCalls(const HostOptions& options);
     void wireDragOut();
+    void wireAppLock(const HostOptions& options);
+    void wireLockCovers();
     StatusMenuSources statusSources();
 
     GtkApplication* application = nullptr;

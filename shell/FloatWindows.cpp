@@ -88,6 +88,13 @@ std::shared_ptr<FloatWindowController> FloatWindows::open(const std::string& not
     return controller;
 }
 
+std::vector<std::shared_ptr<FloatWindowController>> FloatWindows::openWindows() const {
+    std::vector<std::shared_ptr<FloatWindowController>> all;
+    for (const auto& [note, controller] : opened)
+        all.push_back(controller);
+    return all;
+}
+
 void FloatWindows::bringForward(FloatWindowController& controller) {
     if (!parts.showsWindows) return;
     controller.shownWindow->show();

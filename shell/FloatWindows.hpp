@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorin {
 
@@ -104,6 +105,8 @@ class FloatWindows {
 
     std::shared_ptr<FloatWindowController> find(const std::string& noteId) const;
     std::size_t count() const { return opened.size(); }
+    // Every open floating window's controller.
+    std::vector<std::shared_ptr<FloatWindowController>> openWindows() const;
 
     // Adds "floatNote" and "floatOnTop" to the desktop method table.
     void registerMethods(DesktopMethods& methods);

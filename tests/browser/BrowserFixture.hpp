@@ -8,7 +8,9 @@
 #include "platform/testing/MemoryKeychain.hpp"
 #include "platform/testing/ScriptedAudioCapture.hpp"
 #include "platform/testing/ScriptedNotifications.hpp"
+#include "platform/testing/ScriptedOwnerCheck.hpp"
 #include "platform/testing/ScriptedServiceBrowser.hpp"
+#include "platform/testing/ScriptedSessionEvents.hpp"
 #include "shell/MainWindowController.hpp"
 #include "tests/support/ScriptedDownloadDesktop.hpp"
 #include "tests/support/ScriptedFileSaver.hpp"
@@ -87,6 +89,8 @@ class BrowserTest : public ::testing::Test {
             .audioCapture = audioCapture,
             .shareChooser = shareChooser,
             .printer = printer,
+            .sessionEvents = sessionEvents,
+            .ownerCheck = ownerCheck,
         });
         host->library->iterations = 1000;
     }
@@ -226,6 +230,10 @@ class BrowserTest : public ::testing::Test {
     std::shared_ptr<ScriptedNotifications> notifications =
         std::make_shared<ScriptedNotifications>(notificationLoop, clock);
     std::shared_ptr<ScriptedServiceBrowser> serviceBrowser = std::make_shared<ScriptedServiceBrowser>();
+    // The desktop's buses stay out of the tests: the session says what the test tells it, and
+    // the owner's confirmation waits for the test's answer.
+    std::shared_ptr<SessionEvents> sessionEvents = std::make_shared<ScriptedSessionEvents>();
+    std::shared_ptr<ScriptedOwnerCheck> ownerCheck = std::make_shared<ScriptedOwnerCheck>(notificationLoop);
     std::shared_ptr<ScriptedDownloadDesktop> downloadDesktop = std::make_shared<ScriptedDownloadDesktop>();
     // Call recordings hear what the test pushes, never a microphone.
     std::shared_ptr<ScriptedAudioCapture> audioCapture = std::make_shared<ScriptedAudioCapture>();

@@ -1,6 +1,6 @@
 // Every shell method of the places, sign-in, servers, keys, reminders, fetches, cloud, library,
-// assistant, provider-key and file families answers in the program as wired: with a result, with its
-// own error, or by waiting on a browser, never with "isn't in this build".
+// assistant, provider-key, app-lock and file families answers in the program as wired: with a result, with
+// its own error, or by waiting on a browser, never with "isn't in this build".
 #include "shell/BridgeTexts.hpp"
 #include "shell/ShellRouter.hpp"
 #include "tests/browser/BrowserFixture.hpp"
@@ -12,11 +12,6 @@ using json::Json;
 
 namespace {
 
-// The family another part of the program answers: the app lock.
-bool answeredElsewhere(std::string_view method) {
-    return method.starts_with("lock");
-}
-
 class ShellMethodCensus : public quorin::testing::BrowserTest {};
 
 TEST_F(ShellMethodCensus, EveryMethodOfThesePartsIsInTheBuild) {
@@ -25,7 +20,7 @@ TEST_F(ShellMethodCensus, EveryMethodOfThesePartsIsInTheBuild) {
     ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
     std::vector<std::string> methods;
     for (const auto method : shellMethodNames())
-        if (!answeredElsewhere(method)) methods.emplace_back(method);
+        methods.emplace_back(method);
     std::sort(methods.begin(), methods.end());
 
     // A call still waiting after a while (a sign-in waits on the browser) is in the build too.
