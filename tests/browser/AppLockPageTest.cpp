@@ -1,10 +1,11 @@
 // The app lock in the program as wired: the page turns it on with "lockSet" and the owner's
-// confirmation, logind's PrepareForSleep on a private system bus covers every main window, the
-// covers keep clicks and keys from the page while Ctrl+Q still quits, a window opened while
-// locked is covered before it shows, and the owner's confirmation takes the covers down and
-// gives the keyboard back; "lockGet" reports the state throughout.
+// confirmation, logind's PrepareForSleep on a private system bus covers every main and floating
+// window, the covers keep clicks and keys from the page while Ctrl+Q still quits, a window
+// opened while locked is covered before it shows, and the owner's confirmation takes the covers
+// down and gives the keyboard back; "lockGet" reports the state throughout.
 #include "platform/DBusSessionEvents.hpp"
 #include "platform/GtkAppWindow.hpp"
+#include "shell/FloatWindows.hpp"
 #include "shell/MainWindowController.hpp"
 #include "tests/browser/BrowserFixture.hpp"
 #include "tests/browser/WindowInput.hpp"
@@ -51,6 +52,10 @@ class AppLockPage : public quorin::testing::BrowserTest {
     bool covered(const MainWindowController& controller) {
         return host->lockCovers->coverOf(gtkWindowOf(controller)) != nullptr;
     }
+    bool covered(const FloatWindowController& controller) {
+        return host->lockCovers->coverOf(dynamic_cast<GtkAppWindow&>(*controller.window()).gtkWindow()) !=
+               nullptr;
+    }
     // The page counts what reaches it.
     void listen() {
         value(R"(window.__heard = { clicks: 0, keys: 0 };
@@ -94,10 +99,15 @@ TEST_F(AppLockPage, SleepCoversEveryWindowUntilTheOwnerConfirms) {
                     {"answer", {{"lock", true}, {"lockAfter", 300}, {"method", "touchID"}}}}));
     EXPECT_FALSE(covered(*first));
 
+    value("await quorinHost.desktop('floatNote', { id: 'note1', title: 'Groceries' }); return true;");
+    const auto floating = host->floats->find("note1");
+    // Under the test harness it stays hidden, but it is covered all the same.
+    ASSERT_TRUE(floating);
+
     value("document.getElementById('note-name').focus(); return true;");
     listen();
     logind.prepareForSleep(true);
-    ASSERT_TRUE(spinUntil([&] { return covered(*first) && covered(*second); }));
+    ASSERT_TRUE(spinUntil([&] { return covered(*first) && covered(*second) && covered(*floating); }));
     EXPECT_EQ(ownerCheck->waitingCount(), 0u) << "sleep covers without asking";
     spinFor(std::chrono::milliseconds(200));
 
@@ -130,7 +140,8 @@ TEST_F(AppLockPage, SleepCoversEveryWindowUntilTheOwnerConfirms) {
     input.press(XK_space);
     ASSERT_TRUE(spinUntil([&] { return ownerCheck->waitingCount() == 1; }));
     ownerCheck->answer(true);
-    ASSERT_TRUE(spinUntil([&] { return !covered(*first) && !covered(*second) && !covered(*third); }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return !covered(*first) && !covered(*second) && !covered(*third) && !covered(*floating); }));
 
     // The window that had the keyboard has it again, and the page's field still has its focus.
     third->window()->close();
