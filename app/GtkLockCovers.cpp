@@ -16,19 +16,9 @@
 namespace quorin {
 namespace {
 
-struct Covered {
-    GtkAppWindow* window;
-    GtkWidget* page;
-};
-
 GtkWidget* pageWidget(const std::shared_ptr<QuorinWebView>& view) {
     auto* web = view ? dynamic_cast<WebKitWebView*>(&view->view()) : nullptr;
     return web ? web->widget() : nullptr;
-}
-
-void addCovered(std::vector<Covered>& into, const std::shared_ptr<Window>& window,
-                const std::shared_ptr<QuorinWebView>& view) {
-    if (auto* gtk = dynamic_cast<GtkAppWindow*>(window.get())) into.push_back({gtk, pageWidget(view)});
 }
 
 // The menus' shortcuts that stay: quit, close, minimise and hide.
@@ -95,17 +85,27 @@ void GtkLockCovers::onRealized(GtkWidget*, gpointer self) {
     if (covers->parts.wanted && covers->parts.wanted()) covers->putUp();
 }
 
-void GtkLockCovers::putUp() {
-    std::vector<Covered> windows;
+std::vector<std::pair<GtkAppWindow*, GtkWidget*>> GtkLockCovers::collect() const {
+    std::vector<std::pair<GtkAppWindow*, GtkWidget*>> windows;
+    const auto add = [&](const std::shared_ptr<Window>& window, const std::shared_ptr<QuorinWebView>& view) {
+        auto* gtk = dynamic_cast<GtkAppWindow*>(window.get());
+        // A closed window has given up its overlay.
+        GtkWidget* overlay = gtk ? gtk_window_get_child(gtk->gtkWindow()) : nullptr;
+        if (overlay && GTK_IS_OVERLAY(overlay)) windows.emplace_back(gtk, pageWidget(view));
+    };
     for (const auto& controller : parts.windows.mains())
-        addCovered(windows, controller->window(), controller->view());
+        add(controller->window(), controller->view());
     for (const auto& controller : parts.floats.openWindows())
-        addCovered(windows, controller->window(), controller->view());
+        add(controller->window(), controller->view());
+    return windows;
+}
+
+void GtkLockCovers::putUp() {
+    const auto windows = collect();
     std::set<GtkWindow*> seen;
     for (const auto& [window, page] : windows) {
         GtkWindow* gtk = window->gtkWindow();
         GtkWidget* overlay = gtk_window_get_child(gtk);
-        if (!overlay || !GTK_IS_OVERLAY(overlay)) continue;
         seen.insert(gtk);
         GtkWidget* controls = window->controlsWidget();
         if (gtk_widget_get_parent(controls) != overlay) controls = nullptr;
@@ -115,9 +115,13 @@ void GtkLockCovers::putUp() {
         if (gtk_widget_get_next_sibling(shown) != controls)
             gtk_widget_insert_before(shown, overlay, controls);
     }
-    // A window that closed while covered is let go untouched.
+    forgetClosed(seen);
+}
+
+// A window that closed while covered is let go untouched: its widgets went with it.
+void GtkLockCovers::forgetClosed(const std::set<GtkWindow*>& open) {
     for (auto it = covers.begin(); it != covers.end();) {
-        if (seen.contains(it->first)) {
+        if (open.contains(it->first)) {
             ++it;
             continue;
         }
@@ -197,6 +201,10 @@ void GtkLockCovers::uncover(GtkWindow* window, Cover& made) {
 }
 
 void GtkLockCovers::takeDown() {
+    std::set<GtkWindow*> open;
+    for (const auto& [window, page] : collect())
+        open.insert(window->gtkWindow());
+    forgetClosed(open);
     auto taken = std::move(covers);
     covers.clear();
     for (auto& [window, made] : taken) {

@@ -13,11 +13,14 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace quorin {
 
 class FloatWindows;
+class GtkAppWindow;
 class WindowManager;
 
 class GtkLockCovers final : public lock::LockCovers {
@@ -58,6 +61,9 @@ class GtkLockCovers final : public lock::LockCovers {
 
     static void onWindowAdded(GtkApplication*, GtkWindow* window, gpointer self);
     static void onRealized(GtkWidget* window, gpointer self);
+    // The open main and floating windows with their pages.
+    std::vector<std::pair<GtkAppWindow*, GtkWidget*>> collect() const;
+    void forgetClosed(const std::set<GtkWindow*>& open);
     void cover(GtkWindow* window, GtkWidget* page);
     void uncover(GtkWindow* window, Cover& cover);
 

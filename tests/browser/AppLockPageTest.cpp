@@ -126,9 +126,14 @@ TEST_F(AppLockPage, SleepCoversEveryWindowUntilTheOwnerConfirms) {
     input.press(XK_q, {XK_Control_L});
     ASSERT_TRUE(spinUntil([&] { return quits == 1; }));
 
-    // A window opened now is covered before it first draws.
+    // A window opened now is covered before it first draws; one closed while covered is let go.
     const auto third = host->windows->openMain("/");
     EXPECT_TRUE(covered(*third));
+    const auto fourth = host->windows->openMain("/");
+    EXPECT_TRUE(covered(*fourth));
+    fourth->window()->close();
+    third->window()->show();
+    ASSERT_TRUE(spinUntil([&] { return third->window()->isKey(); }));
 
     // Return on the cover asks; a refusal keeps every cover, a confirmation takes them down.
     input.press(XK_Return);
