@@ -6,6 +6,7 @@
 #include "app/PrintPage.hpp"
 #include "app/StandardActions.hpp"
 #include "app/WebViewNavigation.hpp"
+#include "design/CardPictures.hpp"
 #include "design/CoverFiles.hpp"
 #include "design/WebLineLayout.hpp"
 #include "platform/AvahiServiceBrowser.hpp"
@@ -244,6 +245,7 @@ void Host::wireChrome() {
     memoryRelief.clearWebCache = [this] { engine.clearMemoryCache(); };
     memoryRelief.designCaches.push_back([] { WebLineLayout::shared().relieve(); });
     memoryRelief.designCaches.push_back([] { CoverFiles::relieveShared(); });
+    memoryRelief.designCaches.push_back([] { CardPictures::shared().relieve(); });
     delegate->startServices.push_back([this] {
         if (!memoryMonitor)
             memoryMonitor =

@@ -24,6 +24,8 @@ struct Environment {
     bool reduceMotion = false;
     // The user's text size as a factor of the standard one.
     double textScale = 1;
+    // Device pixels per point.
+    double displayScale = 1;
     // False while the window is not the active one: its controls draw as inactive.
     bool controlActive = true;
     // Offscreen stills: views draw what a live platform widget would show.

@@ -71,6 +71,11 @@ Image Image::fromRgba(int width, int height, std::span<const std::uint8_t> rgba)
     return Image(std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy));
 }
 
+Image Image::fromPicture(const Picture& picture) {
+    cairo_surface_t* surface = cairo_surface_reference(picture.surface());
+    return Image(std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy));
+}
+
 int Image::width() const {
     return cairo_image_surface_get_width(pixels.get());
 }

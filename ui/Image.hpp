@@ -11,12 +11,16 @@
 
 namespace quorin::ui {
 
+class Picture;
+
 class Image {
   public:
     // Rows top to bottom of four bytes a pixel (red, green, blue, straight alpha), nothing between
     // them. Throws std::invalid_argument when the sizes and the bytes disagree or a side is not
     // positive, std::length_error past 16384 pixels a side.
     static Image fromRgba(int width, int height, std::span<const std::uint8_t> rgba);
+    // Shares the rendered picture's pixels.
+    static Image fromPicture(const Picture& picture);
 
     int width() const;
     int height() const;

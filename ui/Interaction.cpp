@@ -132,6 +132,10 @@ View View::focusable(std::function<void(bool)> onFocusChange) const {
     });
 }
 
+View View::onFrameChange(std::function<void(Rect)> action) const {
+    return withHandlers(*this, [&](Handlers& h) { h.frameChange = std::move(action); });
+}
+
 View View::onWidthChange(std::function<void(double)> action) const {
     return withHandlers(*this, [&](Handlers& h) { h.widthChange = std::move(action); });
 }

@@ -60,6 +60,8 @@ struct Handlers {
     std::function<void(bool)> focusChange;
     // The width the view was laid out at, reported after the layout pass and only when changed.
     std::function<void(double)> widthChange;
+    // The frame in the host's coordinates, reported likewise.
+    std::function<void(Rect)> frameChange;
     bool focusable = false;
     // The area that takes hits, as placed in the view's frame; absent: what the subtree draws.
     std::optional<Shape> contentShape;

@@ -128,6 +128,8 @@ class View {
     View focusable(std::function<void(bool)> onFocusChange = {}) const;
     // Reported by the host after the layout pass that changed the width, never during it.
     View onWidthChange(std::function<void(double)> action) const;
+    // The frame in the host's coordinates, reported likewise after every pass that moved it.
+    View onFrameChange(std::function<void(Rect)> action) const;
     View contentShape(const Shape& shape) const;
     View allowsHitTesting(bool enabled) const;
     View disabled(bool value) const;

@@ -287,6 +287,14 @@ void ViewHost::afterLayout(const std::vector<const Placed*>& before, const std::
             const auto appear = handlers->appear;
             appear();
         }
+        if (handlers->frameChange) {
+            const Rect frame = placed->frame;
+            const auto reported = reportedFrames.find(identity);
+            if (reported == reportedFrames.end() || !(reported->second == frame)) {
+                reportedFrames[identity] = frame;
+                shared->clock().schedule(0, [report = handlers->frameChange, frame] { report(frame); });
+            }
+        }
         if (handlers->widthChange) {
             const double width = placed->frame.width();
             const auto reported = reportedWidths.find(identity);
@@ -300,6 +308,7 @@ void ViewHost::afterLayout(const std::vector<const Placed*>& before, const std::
         return !now.contains(identity) && (wholeTree || shownBefore.contains(identity));
     };
     std::erase_if(reportedWidths, [&](const auto& entry) { return gone(entry.first); });
+    std::erase_if(reportedFrames, [&](const auto& entry) { return gone(entry.first); });
     if (focused && gone(*focused)) focused.reset();
     if (pressTarget && gone(*pressTarget)) pressTarget.reset();
     if (dragTarget && gone(*dragTarget)) dragTarget.reset();

@@ -151,6 +151,7 @@ class ViewHost {
     Point dragStart;
     std::optional<std::string> focused;
     std::map<std::string, double> reportedWidths;
+    std::map<std::string, Rect> reportedFrames;
     bool buttonDown = false;
     std::uint64_t nextObserver = 1;
     std::map<std::uint64_t, EventObserver> eventObservers;
