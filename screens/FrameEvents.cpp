@@ -1,6 +1,5 @@
 #include "screens/ExternalLinks.hpp"
 #include "screens/FrameModel.hpp"
-#include "screens/SettingsSection.hpp"
 
 #include "platform/Log.hpp"
 
@@ -15,10 +14,6 @@ const Log& log() {
 
 template <class... Fns> struct Cases : Fns... { using Fns::operator()...; };
 template <class... Fns> Cases(Fns...) -> Cases<Fns...>;
-
-bool isSettingsPath(const std::string& path) {
-    return path == "/settings" || path.starts_with("/settings/") || path.starts_with("/settings?");
-}
 
 } // namespace
 
@@ -88,16 +83,7 @@ void FrameModel::navigate(const contract::NavigateRequestEvent& request) {
     }
     const auto path = request.noteId ? "/d/" + encodePathSegment(*request.noteId) : request.route;
     const auto route = FrameRoute::parse(path);
-    if (route.isSearch() && searchInPalette) {
-        searchInPalette(route.text());
-        return;
-    }
-    if (route.kind() == FrameRoute::Kind::web && isSettingsPath(route.text())) {
-        if (const auto owner = host.lock()) {
-            owner->frameOpenSettings(settingsSectionFromPath(route.text()));
-            return;
-        }
-    }
+    if (sentElsewhere(route)) return;
     const bool replace = route.isNote() && tabs->active().route().isNote() && !request.newTab;
     tabs->show(route, replace ? TabsModel::Opening::replace : TabsModel::Opening::newTab, true);
     syncShownNote();

@@ -42,6 +42,7 @@ void FrameModel::stop() {
     folders->cancel();
     sync->cancel();
     places->cancel();
+    if (dnaViewsStore) dnaViewsStore->cancel();
     engines.remove(client);
     client->stop();
 }

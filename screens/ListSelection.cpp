@@ -1,5 +1,9 @@
 #include "screens/ListSelection.hpp"
 
+#include "screens/FolderTree.hpp"
+
+#include <algorithm>
+
 #include "platform/LocaleText.hpp"
 
 namespace quorin {
@@ -23,6 +27,48 @@ std::string ListSelection::noun(std::int64_t notes, std::int64_t folders) {
     const auto folderPhrase = countPhrase(folders, "folder", "folders");
     if (notes == 0) return folderPhrase;
     return folderPhrase + " and " + notesPhrase(notes);
+}
+
+ListSelection::FolderMovePlan ListSelection::planFolderMoves(const std::vector<FolderRules::Link>& links,
+                                                             const std::vector<std::string>& ids,
+                                                             const std::optional<std::string>& into) {
+    std::vector<contract::FolderNode> nodes;
+    for (const auto& link : links) {
+        contract::FolderNode node{};
+        node.id = link.id;
+        node.parentId = link.parentId;
+        nodes.push_back(std::move(node));
+    }
+    const FolderTree tree(nodes);
+    FolderMovePlan plan;
+    for (const auto& id : ids) {
+        if (!tree.contains(id)) continue;
+        const bool carried = std::any_of(ids.begin(), ids.end(), [&](const std::string& other) {
+            return other != id && tree.contains(other) && tree.isWithin(id, other);
+        });
+        if (carried) continue;
+        if (tree.parentOf(id) == into) {
+            plan.unchanged.push_back(id);
+            continue;
+        }
+        const auto refusal = tree.canMove(id, into);
+        if (!refusal) {
+            plan.move.push_back(id);
+            continue;
+        }
+        switch (*refusal) {
+        case FolderTree::Refusal::selfTarget:
+            plan.refused.emplace_back(id, FolderRules::Problem::selfTarget);
+            break;
+        case FolderTree::Refusal::descendant:
+            plan.refused.emplace_back(id, FolderRules::Problem::descendant);
+            break;
+        case FolderTree::Refusal::tooDeep:
+            plan.refused.emplace_back(id, FolderRules::Problem::depth);
+            break;
+        }
+    }
+    return plan;
 }
 
 } // namespace quorin

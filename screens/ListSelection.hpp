@@ -1,8 +1,13 @@
 #pragma once
 // Counts of notes and folders as screens write them: "1 note", "1,200 notes", "2 folders and
 // 3 notes", with the locale's digit grouping.
+#include "screens/FolderRules.hpp"
+
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quorin {
 
@@ -16,6 +21,19 @@ std::string countedNotes(std::int64_t count, const std::string& one, const std::
 struct ListSelection {
     // The folders' phrase, " and ", then the notes' phrase; either alone when the other is none.
     static std::string noun(std::int64_t notes, std::int64_t folders);
+
+    struct FolderMovePlan {
+        std::vector<std::string> move;
+        // Already in the target.
+        std::vector<std::string> unchanged;
+        std::vector<std::pair<std::string, FolderRules::Problem>> refused;
+        bool operator==(const FolderMovePlan&) const = default;
+    };
+    // Which of the folders may go into the target (none: the top level), in the order given.
+    // Unknown folders, and folders inside another folder being moved, are in no list.
+    static FolderMovePlan planFolderMoves(const std::vector<FolderRules::Link>& links,
+                                          const std::vector<std::string>& ids,
+                                          const std::optional<std::string>& into);
 };
 
 } // namespace quorin

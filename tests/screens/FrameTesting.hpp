@@ -12,12 +12,27 @@ namespace quorin::testing {
 
 struct RecordingHost : FrameHost {
     void frameOpenSettings(std::optional<std::string> section) override { settings.push_back(section); }
+    // The screens' requests; the frame model itself makes none of them.
+    void frameSwitchPlace(const std::string&, const std::optional<std::string>&) override {}
+    void frameSignInAnotherAccount() override {}
+    void frameSignOut(const std::string&) override {}
+    void frameDownloadFile(const std::string&) override {}
+    void frameMoveOrCopy() override {}
+    void frameShowHelp() override {}
     void frameOpenURL(const std::string& url) override { urls.push_back(url); }
+    void frameOpenInNewWindow(const FrameRoute&) override {}
     void frameTabsChanged() override { ++tabsChanged; }
 
     std::vector<std::optional<std::string>> settings;
     std::vector<std::string> urls;
     int tabsChanged = 0;
+};
+
+// An owner that floats notes.
+struct FloatingHost : RecordingHost {
+    bool frameCanFloatNotes() const override { return true; }
+    void frameFloatNote(const std::string& id) override { floated.push_back(id); }
+    std::vector<std::string> floated;
 };
 
 class FrameTest : public DemoTest {
@@ -55,6 +70,24 @@ class FrameTest : public DemoTest {
         const auto& log = engine->editorLog();
         return std::count(log.begin(), log.end(), name);
     }
+    // The engine goes; requests from now on fail before any engine answers them.
+    void loseTheEngine() {
+        engine.reset();
+        settle();
+    }
+    // The arguments of every request of the name sent so far, oldest first.
+    std::vector<JSONValue> sentArgs(const std::string& name) const {
+        std::vector<JSONValue> args;
+        for (const auto& request : transport->sent())
+            if (request["name"] && request["name"]->string() == name)
+                args.push_back(request["args"] ? *request["args"] : JSONValue());
+        return args;
+    }
+    // The JSON text of the last request of the name, "none" when there was none.
+    std::string lastSent(const std::string& name) const {
+        const auto args = sentArgs(name);
+        return args.empty() ? "none" : contract::encode(args.back());
+    }
     std::string note(std::size_t index) const { return engine->data().notes.at(index).id; }
     void open(const std::string& noteId) {
         frame->tabs->show(FrameRoute::note(noteId), TabsModel::Opening::newTab, false);
@@ -62,6 +95,8 @@ class FrameTest : public DemoTest {
         settle();
     }
 
+    // Kept apart from the engine, so that what was sent can be read after the engine goes.
+    std::shared_ptr<ScriptedTransport> transport = engine->transport();
     LiveEngines engines;
     WebLineLayout layout{loop};
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
