@@ -130,15 +130,16 @@ Slots resolve(const std::optional<Saved>& saved) {
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto id = all[i];
         if (std::find(kept.begin(), kept.end(), id) != kept.end()) continue;
-        auto at = kept.end();
-        for (std::size_t after = i + 1; after < all.size() && at == kept.end(); ++after)
-            at = std::find(kept.begin(), kept.end(), all[after]);
-        if (at == kept.end())
-            for (std::size_t before = i; before-- > 0 && at == kept.end();) {
-                const auto found = std::find(kept.begin(), kept.end(), all[before]);
-                if (found != kept.end()) at = found + 1;
-            }
-        kept.insert(at, id);
+        std::optional<std::size_t> at;
+        for (std::size_t after = i + 1; after < all.size() && !at; ++after) {
+            const auto found = std::find(kept.begin(), kept.end(), all[after]);
+            if (found != kept.end()) at = static_cast<std::size_t>(found - kept.begin());
+        }
+        for (std::size_t before = i; before-- > 0 && !at;) {
+            const auto found = std::find(kept.begin(), kept.end(), all[before]);
+            if (found != kept.end()) at = static_cast<std::size_t>(found - kept.begin()) + 1;
+        }
+        kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at.value_or(kept.size())), id);
     }
     Slots slots;
     for (const auto id : kept) {
