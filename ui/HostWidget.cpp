@@ -412,6 +412,17 @@ void attachControllers(GtkWidget* widget) {
                      widget);
     gtk_widget_add_controller(widget, GTK_EVENT_CONTROLLER(press));
 
+    // Only the release counts; a used one is claimed so that text widgets below paste nothing.
+    GtkGesture* middle = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(middle), GDK_BUTTON_MIDDLE);
+    g_signal_connect(middle, "released",
+                     G_CALLBACK(+[](GtkGestureClick* gesture, int, double x, double y, gpointer data) {
+                         if (stateOf(GTK_WIDGET(data)).host.middleReleased(pointOf(x, y)))
+                             gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+                     }),
+                     widget);
+    gtk_widget_add_controller(widget, GTK_EVENT_CONTROLLER(middle));
+
     GtkEventController* scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
     g_signal_connect(scroll, "scroll",
                      G_CALLBACK(+[](GtkEventControllerScroll* controller, double dx, double dy,

@@ -117,6 +117,10 @@ View View::onScroll(std::function<bool(double, double)> action) const {
     return withHandlers(*this, [&](Handlers& h) { h.scroll = std::move(action); });
 }
 
+View View::onMiddleClick(std::function<void()> action) const {
+    return withHandlers(*this, [&](Handlers& h) { h.middleClick = std::move(action); });
+}
+
 View View::onAppear(std::function<void()> action) const {
     return withHandlers(*this, [&](Handlers& h) { h.appear = std::move(action); });
 }

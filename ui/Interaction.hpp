@@ -55,6 +55,8 @@ struct Handlers {
     std::function<void(const DragValue&)> dragEnded;
     // Returns whether the scroll was used.
     std::function<bool(double dx, double dy)> scroll;
+    // The middle button released over the view; the release then goes no further.
+    std::function<void()> middleClick;
     std::function<void()> appear;
     std::function<void()> disappear;
     std::function<void(bool)> focusChange;

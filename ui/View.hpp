@@ -122,6 +122,7 @@ class View {
     View onDrag(std::function<void(const DragValue&)> changed,
                 std::function<void(const DragValue&)> ended = {}) const;
     View onScroll(std::function<bool(double, double)> action) const;
+    View onMiddleClick(std::function<void()> action) const;
     View onAppear(std::function<void()> action) const;
     View onDisappear(std::function<void()> action) const;
     // The view can hold the keyboard focus; a click on it or Tab gives it.

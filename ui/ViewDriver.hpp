@@ -40,6 +40,8 @@ class ViewDriver {
         viewHost.buttonsReleased();
     }
     bool scroll(Point point, double dx, double dy);
+    // Presses and releases the middle button there; returns whether the release was used.
+    bool middleClickAt(Point point) { return viewHost.middleReleased(point); }
     // Moves there, presses and releases at the centre.
     void click(const std::string& identifier);
     bool key(unsigned key, KeyModifiers modifiers = {}, bool repeat = false);

@@ -492,6 +492,17 @@ bool ViewHost::scrolled(Point point, double dx, double dy) {
     return false;
 }
 
+bool ViewHost::middleReleased(Point point) {
+    const auto chain = hitChain(point);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (const Handlers* handlers = handlersOf(**it); handlers && handlers->middleClick && enabled(**it)) {
+            const auto run = handlers->middleClick;
+            run();
+            return true;
+        }
+    return false;
+}
+
 bool ViewHost::keyPressed(const KeyPress& key) {
     update();
     if (key.key == GDK_KEY_Tab || key.key == GDK_KEY_ISO_Left_Tab) {

@@ -52,6 +52,9 @@ class ViewHost {
     void pointerReleased(Point point);
     // Returns whether a view used it.
     bool scrolled(Point point, double dx, double dy);
+    // The innermost view under the point that takes middle clicks runs its action; returns
+    // whether one did, so that the release can be kept from the views below.
+    bool middleReleased(Point point);
     // Tab and Shift+Tab move the focus; other keys go to the focused view, then outwards.
     bool keyPressed(const KeyPress& key);
     // The window gaining or losing the keyboard.
