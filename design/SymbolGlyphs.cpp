@@ -298,7 +298,7 @@ constexpr std::array<SymbolIcon, 225> menuSymbols{{
 }};
 
 // Further names the screens use that neither table above knows, sorted.
-constexpr std::array<SymbolIcon, 57> further{{
+constexpr std::array<SymbolIcon, 61> further{{
     {"alarm", WebIcon::clock},
     {"arrow.down.circle", WebIcon::download},
     {"arrow.right.circle", WebIcon::arrowRight},
@@ -327,9 +327,11 @@ constexpr std::array<SymbolIcon, 57> further{{
     {"exclamationmark.shield", WebIcon::shieldAlert},
     {"exclamationmark.triangle", WebIcon::triangleAlert},
     {"flag.fill", WebIcon::flag},
+    {"hand.raised", WebIcon::shield},
     {"info.circle.fill", WebIcon::info},
     {"ipad", WebIcon::tablet},
     {"iphone.circle", WebIcon::smartphone},
+    {"keyboard.chevron.compact.down", WebIcon::chevronDown},
     {"laptopcomputer.and.iphone", WebIcon::monitorSmartphone},
     {"line.3.horizontal.decrease", WebIcon::funnel},
     {"list.bullet.rectangle", WebIcon::layoutList},
@@ -347,6 +349,7 @@ constexpr std::array<SymbolIcon, 57> further{{
     {"play.fill", WebIcon::play},
     {"plus.circle.fill", WebIcon::circlePlus},
     {"plus.rectangle.on.rectangle", WebIcon::copyPlus},
+    {"rectangle.grid.1x2", WebIcon::rows3},
     {"rectangle.on.rectangle", WebIcon::copy},
     {"rectangle.stack.badge.plus", WebIcon::copyPlus},
     {"sparkle", WebIcon::sparkles},
@@ -355,12 +358,14 @@ constexpr std::array<SymbolIcon, 57> further{{
     {"square.on.square.dashed", WebIcon::squareDashed},
     {"stop.fill", WebIcon::square},
     {"text.bubble", WebIcon::messageSquareText},
+    {"tray.full", WebIcon::inbox},
     {"xmark.circle.fill", WebIcon::circleX},
 }};
 
 using SymbolTable = std::unordered_map<std::string_view, WebIcon>;
 
-SymbolTable makeTable() {
+// The design's names win, then the menus' symbols read backwards.
+SymbolTable makeMacTable() {
     SymbolTable table;
     for (const SymbolIcon& entry : aliases)
         table.emplace(entry.symbol, entry.icon);
@@ -370,18 +375,37 @@ SymbolTable makeTable() {
     // emplace keeps the first entry of a name.
     for (const SymbolIcon& entry : byIconName)
         table.emplace(entry.symbol, entry.icon);
+    return table;
+}
+
+SymbolTable makeFallbackTable() {
+    SymbolTable table;
     for (const SymbolIcon& entry : further)
         table.emplace(entry.symbol, entry.icon);
     return table;
 }
 
-} // namespace
-
-std::optional<WebIcon> systemSymbolIcon(std::string_view symbolName) {
-    static const SymbolTable table = makeTable();
+std::optional<WebIcon> find(const SymbolTable& table, std::string_view symbolName) {
     const auto found = table.find(symbolName);
     if (found == table.end()) return std::nullopt;
     return found->second;
+}
+
+} // namespace
+
+std::optional<WebIcon> macSymbolIcon(std::string_view symbolName) {
+    static const SymbolTable table = makeMacTable();
+    return find(table, symbolName);
+}
+
+std::optional<WebIcon> symbolFallbackIcon(std::string_view symbolName) {
+    static const SymbolTable table = makeFallbackTable();
+    return find(table, symbolName);
+}
+
+std::optional<WebIcon> systemSymbolIcon(std::string_view symbolName) {
+    if (const auto icon = macSymbolIcon(symbolName)) return icon;
+    return symbolFallbackIcon(symbolName);
 }
 
 } // namespace quorin

@@ -13,4 +13,9 @@ namespace quorin {
 // share a symbol, the icon whose name sorts first), then further names the screens use.
 std::optional<WebIcon> systemSymbolIcon(std::string_view symbolName);
 
+// The first two of those tables alone: whether the design has its own icon for the name.
+std::optional<WebIcon> macSymbolIcon(std::string_view symbolName);
+// The last alone: names the system draws that the design has no icon of its own for.
+std::optional<WebIcon> symbolFallbackIcon(std::string_view symbolName);
+
 } // namespace quorin

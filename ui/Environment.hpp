@@ -3,6 +3,7 @@
 // them directly; the host fills them from the desktop's settings.
 #include "ui/Color.hpp"
 #include "ui/ColorScheme.hpp"
+#include "ui/EnvironmentEntries.hpp"
 #include "ui/EnvironmentValue.hpp"
 #include "ui/Font.hpp"
 
@@ -57,6 +58,8 @@ struct Environment {
     std::string statePath;
     // The host showing the tree, for state, motion and timers; absent in offscreen stills.
     std::shared_ptr<HostContext> host;
+    // Entries higher layers declare, read with their defaults.
+    EnvironmentEntries entries;
 
     bool operator==(const Environment&) const = default;
 };
