@@ -1,5 +1,7 @@
 #include "design/CardHitRegions.hpp"
 
+#include "ui/ViewDriver.hpp"
+
 #include <gtest/gtest.h>
 
 namespace quorin {
@@ -7,7 +9,7 @@ namespace {
 
 TEST(CardHitRegionsTest, ARegionTakesClicksWithinTwoPointsLeftAndTopInclusive) {
     auto regions = std::make_shared<CardHitRegions>();
-    regions->set(1, {{100, 10}, {36, 36}});
+    regions->set("a", {{100, 10}, {36, 36}});
     struct Case {
         ui::Point point;
         bool takes;
@@ -36,16 +38,40 @@ TEST(CardHitRegionsTest, WithoutRegionsEveryClickFallsThrough) {
 
 TEST(CardHitRegionsTest, AMovedControlTakesClicksAtItsNewPlaceAndAGoneOneNone) {
     auto regions = std::make_shared<CardHitRegions>();
-    regions->set(7, {{0, 0}, {20, 20}});
-    regions->set(8, {{200, 0}, {20, 20}});
-    regions->set(7, {{50, 0}, {20, 20}});
+    regions->set("a", {{0, 0}, {20, 20}});
+    regions->set("b", {{200, 0}, {20, 20}});
+    regions->set("a", {{50, 0}, {20, 20}});
     EXPECT_FALSE(regions->contains({10, 10}));
     EXPECT_TRUE(regions->contains({60, 10}));
     EXPECT_TRUE(regions->contains({210, 10}));
-    regions->remove(8);
+    regions->remove("b");
     EXPECT_FALSE(regions->contains({210, 10}));
-    regions->remove(99);
+    regions->remove("none");
     EXPECT_TRUE(regions->contains({60, 10}));
+}
+
+TEST(CardHitRegionsTest, ALayoutRegistersTheMarkedControlsWhereTheyAreAndDropsGoneOnes) {
+    auto shown = std::make_shared<bool>(true);
+    auto regions = std::make_shared<CardHitRegions>();
+    ui::ViewDriver driver(
+        [shown] {
+            std::vector<ui::View> row{ui::Spacer()};
+            if (*shown) row.push_back(cardHitRegion(ui::ColorView({0, 0, 0, 1}).frame(36, 36), "search"));
+            row.push_back(ui::ColorView({0, 0, 0, 1}).frame(20, 20));
+            return ui::HStack(std::move(row), ui::VerticalAlignment::top, 0);
+        },
+        {400, 100});
+    regions->collect(driver.host().tree());
+    EXPECT_EQ(regions->rect("search"), (ui::Rect{{344, 0}, {36, 36}}));
+    EXPECT_TRUE(regions->contains({350, 10}));
+    EXPECT_FALSE(regions->contains({390, 10})) << "an unmarked view takes no clicks";
+    EXPECT_FALSE(regions->contains({100, 50})) << "nor does the empty layer";
+
+    *shown = false;
+    driver.host().context()->invalidate();
+    regions->collect(driver.host().tree());
+    EXPECT_EQ(regions->rect("search"), std::nullopt);
+    EXPECT_FALSE(regions->contains({350, 10}));
 }
 
 } // namespace

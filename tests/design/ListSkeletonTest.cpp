@@ -105,3 +105,28 @@ TEST(ListSkeletonTest, GoldenPlaceholdersInBothSchemes) {
 
 } // namespace
 } // namespace quorin
+
+namespace quorin {
+namespace {
+
+// The alpha at the middle of a 100 x 40 row with the tint, after the pointer moved there.
+int tintAlpha(const std::string& fill, bool enabled, bool hovered) {
+    ui::ViewDriver driver(
+        [fill, enabled] {
+            return listHoverTint(ui::ColorView({0, 0, 0, 0}).frame(100, 40), "row", 8, fill, enabled);
+        },
+        {100, 40});
+    if (hovered) driver.moveTo({50, 20});
+    driver.advance(0);
+    return ui::Picture::render(driver.host().draw(), {100, 40}, 1).pixel(50, 20).alpha;
+}
+
+TEST(ListHoverTintTest, TheTintShowsOnlyUnderThePointerWhenEnabled) {
+    EXPECT_GT(tintAlpha("glass-hover", true, true), 0);
+    EXPECT_EQ(tintAlpha("glass-hover", true, false), 0);
+    EXPECT_EQ(tintAlpha("glass-hover", false, true), 0);
+    EXPECT_EQ(tintAlpha("no-such-variable", true, true), 0);
+}
+
+} // namespace
+} // namespace quorin
