@@ -60,6 +60,8 @@ struct NoteDestination {
     std::string spaceName;
     std::optional<std::string> folderId;
     std::optional<std::string> folderName;
+
+    bool operator==(const NoteDestination&) const = default;
 };
 
 struct MenuNoteImage {
@@ -67,14 +69,18 @@ struct MenuNoteImage {
     std::string mime;
     std::string name;
     std::string data; // the bytes
-    bool captured = false;
+    std::chrono::system_clock::time_point captured = {};
     std::optional<std::string> file;
+
+    bool operator==(const MenuNoteImage&) const = default;
 };
 
 struct MenuNotePayload {
     NoteDestination destination;
     std::string text;
     std::vector<MenuNoteImage> images;
+
+    bool operator==(const MenuNotePayload&) const = default;
 };
 
 // The page's list of spaces; throws std::invalid_argument when it does not decode.

@@ -51,7 +51,7 @@ TEST(NoteSpacesTest, DecodesTheSpacesAndRefusesMalformedOnes) {
 
 TEST(MenuNoteObjectTest, SendsOnlyWhatThePageNeeds) {
     MenuNotePayload payload{{"s1", "Home", std::nullopt, "Folder"}, "Hello", {}};
-    payload.images.push_back({"i1", "image/png", "shot.png", std::string("\x89PNG", 4), true, "/tmp/x"});
+    payload.images.push_back({"i1", "image/png", "shot.png", std::string("\x89PNG", 4), {}, "/tmp/x"});
     EXPECT_EQ(menuNoteObject(payload),
               (Json{{"space", "s1"},
                     {"folderId", nullptr},
