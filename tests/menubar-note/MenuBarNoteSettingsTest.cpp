@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace quorin::testing {
 namespace {
 
@@ -54,6 +56,10 @@ TEST_F(NoteSettingsTest, EveryStoredValueComesBackAfterARestart) {
     first.recentDestinations.set({{"place-a", {folder, drafts}}});
     first.screenshotFormat.set(ScreenshotFormat::jpeg);
     first.screenshotDownscale.set(false);
+    // Unsent words are kept in the clear, so only this user may read the file.
+    struct stat info {};
+    ASSERT_EQ(::stat(store->file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     auto& again = reopen();
     EXPECT_FALSE(again.screenshotSound.current());
