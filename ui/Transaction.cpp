@@ -18,6 +18,11 @@ void withAnimation(std::optional<Animation> animation, const std::function<void(
     action();
 }
 
+void withoutAnimation(const std::function<void()>& action) {
+    // A change of no length is shown at once, and as a transaction it wins over an earlier one.
+    withAnimation(Animation::linear(0), action);
+}
+
 const std::optional<Animation>& currentTransaction() {
     return running;
 }

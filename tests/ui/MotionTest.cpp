@@ -182,6 +182,33 @@ TEST(TransactionTest, ChangesInsideWithAnimationCarryItOtherChangesJump) {
     EXPECT_FALSE(currentTransaction());
 }
 
+TEST(TransactionTest, WithoutAnimationStopsARepeatingMotionAtOnce) {
+    ViewDriver driver(
+        [] {
+            return Stateful("owner", [](const StateScope& scope) {
+                const State<double> target = scope.state("target", 0.0);
+                const double x = scope.animated("x", target.get());
+                return ColorView({0, 0, 0, 1})
+                    .frame(10, 10)
+                    .identifier("box")
+                    .offset(x, 0)
+                    .onTapGesture([target] { target.set(target.get() == 0 ? 100 : 0); });
+            });
+        },
+        {200, 10});
+    withAnimation(Animation::linear(1).repeatForever(true), [&] { driver.click("box"); });
+    driver.advance(1.5);
+    EXPECT_NEAR(driver.frameOf("box").minX(), 50, 1.7) << "on its way back";
+    withoutAnimation([&] { driver.click("box"); });
+    EXPECT_EQ(driver.frameOf("box").minX(), 0);
+    driver.advance(0.5);
+    EXPECT_EQ(driver.frameOf("box").minX(), 0);
+    driver.host().draw();
+    EXPECT_EQ(driver.clock().pendingTimers(), 0u) << "nothing moves any more";
+
+    EXPECT_FALSE(currentTransaction());
+}
+
 TEST(TransitionTest, InsertionInsideAnAnimationFadesInAndRemovalFadesOut) {
     Observable<bool> shown(false);
     ViewDriver driver(

@@ -1,0 +1,156 @@
+// Golden sheets of the native-look controls as a user meets them: every button kind by size
+// and state, chips, badges, switches and sync states, each driven on a manual clock.
+//
+// Goldens live in tests/design/fixtures/native-*.png. To regenerate them after an intended
+// change, run:  QUORIN_UPDATE_GOLDENS=1 build/tests/design_tests --gtest_filter='NativeControlsGolden*'
+// and look at the new pictures before committing them.
+#include "design/Buttons.hpp"
+#include "design/Chips.hpp"
+#include "design/Switch.hpp"
+#include "design/SyncStatus.hpp"
+#include "tests/design/ControlSheet.hpp"
+#include "ui/Button.hpp"
+#include "ui/Text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace quorin {
+namespace {
+
+using facetest::Cell;
+using facetest::matchesInBothSchemes;
+
+enum class Press { rest, hover, pressed, disabled };
+
+Cell button(QuorinButtonKind kind, QuorinButtonSize size, Press state) {
+    const ui::Size room{180, 44};
+    Cell cell{[=] {
+                  const QuorinButtonStyle style{kind, size, false};
+                  return ui::Button(
+                             "b", ui::Text("Save changes"), [] {}, style)
+                      .disabled(state == Press::disabled)
+                      .frame(room.width, room.height);
+              },
+              room};
+    const ui::Point middle{room.width / 2, room.height / 2};
+    if (state == Press::hover || state == Press::disabled)
+        cell.drive = [middle](ui::ViewDriver& driver) { driver.moveTo(middle); };
+    if (state == Press::pressed)
+        cell.drive = [middle](ui::ViewDriver& driver) {
+            driver.moveTo(middle);
+            driver.pressAt(middle);
+        };
+    return cell;
+}
+
+TEST(NativeControlsGoldenTest, ButtonsByKindSizeAndState) {
+    const struct {
+        QuorinButtonKind kind;
+        const char* name;
+    } kinds[] = {{QuorinButtonKind::primary, "primary"},
+                 {QuorinButtonKind::secondary, "secondary"},
+                 {QuorinButtonKind::ghost, "ghost"},
+                 {QuorinButtonKind::destructive, "destructive"}};
+    for (const auto& kind : kinds) {
+        std::vector<Cell> cells;
+        for (const QuorinButtonSize size :
+             {QuorinButtonSize::small, QuorinButtonSize::medium, QuorinButtonSize::large})
+            for (const Press state : {Press::rest, Press::hover, Press::pressed, Press::disabled})
+                cells.push_back(button(kind.kind, size, state));
+        matchesInBothSchemes(cells, std::string("native-buttons-") + kind.name);
+    }
+}
+
+TEST(NativeControlsGoldenTest, FullWidthButton) {
+    matchesInBothSchemes(
+        {{[] {
+              return ui::Button(
+                         "b", ui::Text("Continue"), [] {},
+                         QuorinButton::quorin(QuorinButtonKind::primary, QuorinButtonSize::large, true))
+                  .frame(240, 44);
+          },
+          {240, 44}}},
+        "native-buttons-full-width");
+}
+
+Cell chip(Chip made, std::function<void(ui::ViewDriver&)> drive = {}) {
+    Cell cell{[made] { return made.body().frame(200, 32); }, {200, 32}};
+    if (drive) cell.drive = std::move(drive);
+    return cell;
+}
+
+TEST(NativeControlsGoldenTest, ChipsAndBadges) {
+    const auto none = [] {};
+    const auto hover = [](ui::ViewDriver& driver) { driver.moveTo({100, 16}); };
+    std::vector<Cell> cells{
+        chip(Chip("Recent", std::nullopt, std::nullopt, false, {})),
+        chip(Chip("Pinned", std::string("pin"), std::nullopt, false, none)),
+        chip(Chip("Notes", std::nullopt, 128, false, none)),
+        chip(Chip("Notes", std::string("doc.text"), 42, true, none)),
+        chip(Chip("Hovered", std::string("bookmark"), 3, false, none), hover),
+        chip(Chip("A title too long to fit its chip", std::nullopt, std::nullopt, false, {})),
+    };
+    for (const Badge::Tone tone : {Badge::Tone::ember, Badge::Tone::neutral})
+        cells.push_back({[tone] {
+                             return ui::HStack({Badge{0, tone}, Badge{7, tone}, Badge{99, tone},
+                                                Badge{100, tone}, Badge{1000, tone},
+                                                SignalDot{{63, 174, 110, 1}}},
+                                               ui::VerticalAlignment::center, 8)
+                                 .frame(200, 24);
+                         },
+                         {200, 24}});
+    matchesInBothSchemes(cells, "native-chips");
+}
+
+Cell switchCell(bool on, bool disabled, std::function<void(ui::ViewDriver&)> drive = {}) {
+    Cell cell{[on, disabled] { return QuorinSwitch("Sync", on, disabled, [](bool) {}).body().frame(60, 30); },
+              {60, 30}};
+    if (drive) cell.drive = std::move(drive);
+    return cell;
+}
+
+TEST(NativeControlsGoldenTest, Switches) {
+    const auto hover = [](ui::ViewDriver& driver) { driver.moveTo({30, 15}); };
+    // Halfway through the knob's move, with Reduce Motion's ease-out.
+    auto value = std::make_shared<bool>(false);
+    const Cell moving{[value] {
+                          return QuorinSwitch("Sync", *value, false, [value](bool next) { *value = next; })
+                              .body()
+                              .identifier("switch")
+                              .frame(60, 30);
+                      },
+                      {60, 30},
+                      [](ui::ViewDriver& driver) {
+                          driver.click("switch");
+                          driver.host().context()->invalidate();
+                          driver.advance(0);
+                          driver.advance(0.03);
+                      },
+                      true};
+    matchesInBothSchemes({switchCell(false, false), switchCell(true, false), switchCell(false, false, hover),
+                          switchCell(true, false, hover), switchCell(false, true), switchCell(true, true),
+                          moving},
+                         "native-switch");
+}
+
+Cell sync(SyncIndicator state, bool showsLabel, double at = 0) {
+    return {[state, showsLabel] {
+                return SyncStatusView(state, showsLabel).body().frame(200, 24, ui::Alignment::leading());
+            },
+            {200, 24},
+            [at](ui::ViewDriver& driver) { driver.advance(at); }};
+}
+
+TEST(NativeControlsGoldenTest, SyncStates) {
+    matchesInBothSchemes({sync(SyncIndicator::saved(), true), sync(SyncIndicator::saving(), true),
+                          sync(SyncIndicator::syncing("12 of 40"), true),
+                          // Most of the way into the pulse's fade.
+                          sync(SyncIndicator::syncing(std::nullopt), true, 0.8),
+                          sync(SyncIndicator::offline(3), true), sync(SyncIndicator::conflict(), true),
+                          sync(SyncIndicator::error(std::nullopt), true),
+                          sync(SyncIndicator::saved(), false)},
+                         "native-sync-status");
+}
+
+} // namespace
+} // namespace quorin
