@@ -23,6 +23,9 @@ struct Environment {
     ColorSchemeContrast colorSchemeContrast = ColorSchemeContrast::standard;
     // Animations tied to value changes are skipped when set.
     bool reduceMotion = false;
+    // Translucent materials draw as opaque surfaces when set. The desktop has no such setting:
+    // it stays off unless the program sets it.
+    bool reduceTransparency = false;
     // The user's text size as a factor of the standard one.
     double textScale = 1;
     // Device pixels per point.

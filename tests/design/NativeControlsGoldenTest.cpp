@@ -4,8 +4,10 @@
 // Goldens live in tests/design/fixtures/native-*.png. To regenerate them after an intended
 // change, run:  QUORIN_UPDATE_GOLDENS=1 build/tests/design_tests --gtest_filter='NativeControlsGolden*'
 // and look at the new pictures before committing them.
+#include "design/Avatar.hpp"
 #include "design/Buttons.hpp"
 #include "design/Chips.hpp"
+#include "design/IconButtons.hpp"
 #include "design/Switch.hpp"
 #include "design/SyncStatus.hpp"
 #include "tests/design/ControlSheet.hpp"
@@ -150,6 +152,75 @@ TEST(NativeControlsGoldenTest, SyncStates) {
                           sync(SyncIndicator::error(std::nullopt), true),
                           sync(SyncIndicator::saved(), false)},
                          "native-sync-status");
+}
+
+Cell row(std::function<ui::View()> body, double height, std::function<void(ui::ViewDriver&)> drive = {}) {
+    Cell cell{[body, height] { return body().frame(220, height, ui::Alignment::leading()); }, {220, height}};
+    if (drive) cell.drive = std::move(drive);
+    return cell;
+}
+
+ui::Image portrait() {
+    // Wider than tall, in two colours, so that the crop to the square shows.
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool left = x < 20;
+            pixels.insert(pixels.end(),
+                          {std::uint8_t(left ? 220 : 40), 120, std::uint8_t(left ? 60 : 200), 255});
+        }
+    return ui::Image::fromRgba(40, 20, pixels);
+}
+
+TEST(NativeControlsGoldenTest, AvatarsCheckboxesIconButtonsAndGlass) {
+    const auto press = [](ui::Point point) {
+        return [point](ui::ViewDriver& driver) {
+            driver.moveTo(point);
+            driver.pressAt(point);
+        };
+    };
+    const auto hover = [](ui::Point point) {
+        return [point](ui::ViewDriver& driver) { driver.moveTo(point); };
+    };
+    std::vector<Cell> cells{
+        row(
+            [] {
+                return ui::HStack({Avatar{"ada lovelace", std::nullopt, 40},
+                                   Avatar{"plato", std::nullopt, 24},
+                                   Avatar{"grace brewster hopper", std::nullopt, 32},
+                                   Avatar{"Grace Hopper", portrait(), 40}},
+                                  ui::VerticalAlignment::center, 10);
+            },
+            44),
+        row([] { return Checkbox(ui::Binding<bool>::constant(false), "Off").body(); }, 24),
+        row([] { return Checkbox(ui::Binding<bool>::constant(true), "On").body(); }, 24),
+        row([] { return Checkbox(ui::Binding<bool>::constant(false), "Hovered").body(); }, 24,
+            hover({10, 12})),
+        row([] { return IconButton("bell", "Notifications", std::nullopt, [] {}).body(); }, 36),
+        row([] { return IconButton("bell", "Notifications", 3, [] {}).body(); }, 36),
+        row([] { return IconButton("bell", "Notifications", 250, [] {}).body(); }, 36),
+        row([] { return IconButton("magnifyingglass", "Search", std::nullopt, [] {}).body(); }, 36,
+            hover({15, 18})),
+        row([] { return IconButton("magnifyingglass", "Search", std::nullopt, [] {}).body(); }, 36,
+            press({15, 18})),
+    };
+    for (const bool reduce : {false, true})
+        cells.push_back(row(
+            [reduce] {
+                const ui::View pill = glassPill({IconButton("bell", "Notifications", 2, [] {}),
+                                                 IconButton("gearshape", "Settings", {}, [] {})});
+                // Stripes behind the glass show how much of them it lets through.
+                return ui::ZStack({ui::HStack({ui::ColorView(ui::Color{244, 96, 54, 1}).frame(30, 44),
+                                               ui::ColorView(ui::Color{63, 174, 110, 1}).frame(30, 44)},
+                                              ui::VerticalAlignment::center, 20),
+                                   pill.environment([reduce](ui::Environment& values) {
+                                       values.reduceTransparency = reduce;
+                                   })},
+                                  ui::Alignment::leading())
+                    .padding({0, 8, 0, 0});
+            },
+            48));
+    matchesInBothSchemes(cells, "native-marks");
 }
 
 } // namespace
