@@ -1,6 +1,9 @@
 #include "screens/FrameRoute.hpp"
 
+#include "screens/PathEncoding.hpp"
+
 #include "engine/contract/Enums.hpp"
+#include "engine/contract/ValueSemantics.hpp"
 
 #include <array>
 #include <regex>
@@ -11,65 +14,6 @@ namespace quorin {
 
 namespace {
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-bool isSubDelimiter(unsigned char c) {
-    return std::string_view("!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-bool pathAllows(unsigned char c) {
-    return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@';
-}
-
-// A query item's value: what a query allows, less the characters that would end the item.
-bool queryValueAllows(unsigned char c) {
-    return (pathAllows(c) || c == '/' || c == '?') && c != '&' && c != '=' && c != '+';
-}
-
-template <class Allows> std::string percentEncode(std::string_view text, Allows allows) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char raw : text) {
-        const auto c = static_cast<unsigned char>(raw);
-        if (allows(c)) {
-            out.push_back(raw);
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 0xF]);
-        }
-    }
-    return out;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// None when a "%" is not followed by two hexadecimal digits.
-std::optional<std::string> percentDecode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return out;
-}
-
 struct QueryItem {
     std::string name;
     std::optional<std::string> value;
@@ -77,7 +21,11 @@ struct QueryItem {
 
 // The parts of a URL reference the way the web interface reads an application path.
 struct Components {
+    // Decoded, as web routes keep it.
     std::string path;
+    // As written, for the pieces: each is decoded once, so an escaped "/" or "%" in an id
+    // stays in its piece instead of being decoded twice.
+    std::string writtenPath;
     std::vector<QueryItem> items;
 
     const QueryItem* first(std::string_view name) const {
@@ -87,19 +35,16 @@ struct Components {
     }
 };
 
-bool urlAllows(unsigned char c) {
-    return pathAllows(c) || c == '/' || c == '?' || c == '#' || c == '%';
-}
-
 std::optional<Components> parseComponents(std::string_view text) {
     for (const char c : text)
-        if (!urlAllows(static_cast<unsigned char>(c))) return std::nullopt;
+        if (!urlReferenceAllows(static_cast<unsigned char>(c))) return std::nullopt;
     const auto hash = text.find('#');
     const auto reference = text.substr(0, hash);
     const auto question = reference.find('?');
-    auto path = percentDecode(reference.substr(0, question));
+    const auto written = reference.substr(0, question);
+    auto path = percentDecode(written);
     if (!path) return std::nullopt;
-    Components parts{std::move(*path), {}};
+    Components parts{std::move(*path), std::string(written), {}};
     if (question == std::string_view::npos) return parts;
     auto query = reference.substr(question + 1);
     while (true) {
@@ -124,24 +69,43 @@ std::string withQuery(std::string path, const std::vector<std::pair<std::string,
     char separator = '?';
     for (const auto& [name, value] : items) {
         path.push_back(separator);
-        path += percentEncode(name, queryValueAllows) + "=" + percentEncode(value, queryValueAllows);
+        path += encodeQueryValue(name) + "=" + encodeQueryValue(value);
         separator = '&';
     }
     return path;
 }
 
+// Tabs and the space separators; line breaks stay.
+constexpr std::array<std::string_view, 18> blanks{" ",
+                                                  "\t",
+                                                  "\xC2\xA0",
+                                                  "\xE1\x9A\x80",
+                                                  "\xE2\x80\x80",
+                                                  "\xE2\x80\x81",
+                                                  "\xE2\x80\x82",
+                                                  "\xE2\x80\x83",
+                                                  "\xE2\x80\x84",
+                                                  "\xE2\x80\x85",
+                                                  "\xE2\x80\x86",
+                                                  "\xE2\x80\x87",
+                                                  "\xE2\x80\x88",
+                                                  "\xE2\x80\x89",
+                                                  "\xE2\x80\x8A",
+                                                  "\xE2\x80\xAF",
+                                                  "\xE2\x81\x9F",
+                                                  "\xE3\x80\x80"};
+
 std::string_view trimSpaces(std::string_view text) {
-    static constexpr std::array<std::string_view, 3> spaces{" ", "\t", "\xC2\xA0"};
     bool trimmed = true;
     while (trimmed) {
         trimmed = false;
-        for (const auto space : spaces) {
-            if (text.starts_with(space)) {
-                text.remove_prefix(space.size());
+        for (const auto blank : blanks) {
+            if (text.starts_with(blank)) {
+                text.remove_prefix(blank.size());
                 trimmed = true;
             }
-            if (text.ends_with(space)) {
-                text.remove_suffix(space.size());
+            if (text.ends_with(blank)) {
+                text.remove_suffix(blank.size());
                 trimmed = true;
             }
         }
@@ -156,7 +120,7 @@ std::vector<std::string> pieces(std::string_view path) {
         const auto slash = path.find('/', start);
         const auto piece =
             path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (!piece.empty()) out.push_back(percentDecode(piece).value_or(std::string(piece)));
+        if (!piece.empty()) out.push_back(decodedOrKept(piece));
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
@@ -173,10 +137,6 @@ bool isOrUnder(std::string_view path, std::string_view top) {
 }
 
 } // namespace
-
-std::string encodePathSegment(std::string_view text) {
-    return percentEncode(text, pathAllows);
-}
 
 FrameRoute FrameRoute::notes(ListView view) {
     FrameRoute route(Kind::notes);
@@ -201,7 +161,7 @@ FrameRoute FrameRoute::parse(std::string_view text) {
     std::string rooted = trimmed.starts_with('/') ? std::string(trimmed) : "/" + std::string(trimmed);
     const auto components = parseComponents(rooted);
     const std::string path = components ? components->path : std::string(trimmed);
-    const auto parts = pieces(path);
+    const auto parts = pieces(components ? components->writtenPath : std::string(trimmed));
     if (parts.empty()) return home();
     const auto item = [&](std::string_view name) -> const QueryItem* {
         return components ? components->first(name) : nullptr;
@@ -242,8 +202,7 @@ FrameRoute FrameRoute::parse(std::string_view text) {
     if (first == "d") return second ? note(*second) : home();
     if (first == "settings") {
         const auto* screen = item("screen");
-        if (screen && screen->value)
-            return web(path + "?screen=" + percentEncode(*screen->value, queryValueAllows));
+        if (screen && screen->value) return web(path + "?screen=" + encodeQueryValue(*screen->value));
         return web(path);
     }
     if (first == "graph") {
@@ -291,7 +250,7 @@ std::string FrameRoute::path() const {
     case Kind::tasks:
         return "/tasks/" + std::string(contract::rawValue(task));
     case Kind::calendar:
-        return hasDay ? "/calendar?date=" + payload : "/calendar";
+        return hasDay ? "/calendar?date=" + encodeQueryValue(payload) : "/calendar";
     case Kind::search:
         return payload.empty() ? "/search" : withQuery("/search", {{"q", payload}});
     case Kind::note:
@@ -451,6 +410,58 @@ std::string FrameRoute::symbol() const {
 std::optional<std::string> FrameRoute::noteId() const {
     if (what != Kind::note) return std::nullopt;
     return payload;
+}
+
+bool FrameRoute::operator==(const FrameRoute& other) const {
+    if (what != other.what) return false;
+    switch (what) {
+    case Kind::notes:
+        return list == other.list;
+    case Kind::tasks:
+        return task == other.task;
+    case Kind::calendar:
+        return hasDay == other.hasDay && contract::equal(payload, other.payload);
+    case Kind::folder:
+    case Kind::tag:
+    case Kind::search:
+    case Kind::note:
+    case Kind::web:
+        return contract::equal(payload, other.payload);
+    case Kind::home:
+    case Kind::catchUp:
+    case Kind::shared:
+    case Kind::changes:
+        break;
+    }
+    return true;
+}
+
+void FrameRoute::hashInto(contract::Hasher& hasher) const {
+    hasher.combine(static_cast<std::uint64_t>(what));
+    switch (what) {
+    case Kind::notes:
+        contract::hashInto(hasher, list);
+        break;
+    case Kind::tasks:
+        contract::hashInto(hasher, task);
+        break;
+    case Kind::calendar:
+        hasher.combineByte(hasDay ? 1 : 0);
+        if (hasDay) contract::hashInto(hasher, payload);
+        break;
+    case Kind::folder:
+    case Kind::tag:
+    case Kind::search:
+    case Kind::note:
+    case Kind::web:
+        contract::hashInto(hasher, payload);
+        break;
+    case Kind::home:
+    case Kind::catchUp:
+    case Kind::shared:
+    case Kind::changes:
+        break;
+    }
 }
 
 bool FrameRoute::isFolderBrowsing() const {

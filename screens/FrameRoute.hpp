@@ -1,7 +1,13 @@
 #pragma once
 // What a tab or a window frame shows, with the text forms of the web interface's application
 // paths. Every conversion is total: any text parses to some route.
+#include "screens/PathEncoding.hpp"
+
 #include "engine/contract/ContractTypes.hpp"
+#include "engine/contract/Hasher.hpp"
+
+#include <cstddef>
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -62,7 +68,11 @@ class FrameRoute {
     bool isSearch() const { return what == Kind::search; }
     bool isFolderBrowsing() const;
 
-    bool operator==(const FrameRoute&) const = default;
+    // Same case and payload; texts compare as the contract's texts do (canonically equivalent
+    // forms are equal), and hash alike.
+    bool operator==(const FrameRoute& other) const;
+    // The case's declaration index, then the payload.
+    void hashInto(contract::Hasher& hasher) const;
 
   private:
     explicit FrameRoute(Kind kind, std::string payload = {}) : what(kind), payload(std::move(payload)) {}
@@ -74,7 +84,12 @@ class FrameRoute {
     std::string payload;
 };
 
-// Percent-encodes a path segment: "/" and everything a URL path does not allow are escaped.
-std::string encodePathSegment(std::string_view text);
-
 } // namespace quorin
+
+template <> struct std::hash<quorin::FrameRoute> {
+    std::size_t operator()(const quorin::FrameRoute& route) const noexcept {
+        quorin::contract::Hasher hasher;
+        route.hashInto(hasher);
+        return static_cast<std::size_t>(hasher.finalize());
+    }
+};

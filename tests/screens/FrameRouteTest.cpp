@@ -1,6 +1,13 @@
 #include "screens/FrameRoute.hpp"
 
+#include "RouteTesting.hpp"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace quorin {
 namespace {
@@ -57,6 +64,10 @@ TEST(FrameRouteTest, ParsesApplicationPaths) {
         {"/d/n%201", FrameRoute::note("n 1")},
         {"/d/n1/more", FrameRoute::note("n1")},
         {"  /d/n1\t", FrameRoute::note("n1")},
+        {"\xE3\x80\x80/starred\xE2\x80\xAF", FrameRoute::notes(View::starred)},
+        {"/d/%E2%9C%93", FrameRoute::note("\xE2\x9C\x93")},
+        {"/d/a%2Fb", FrameRoute::note("a/b")},
+        {"/d/bad%zz", FrameRoute::note("bad%zz")},
     };
     for (const auto& each : cases)
         EXPECT_EQ(FrameRoute::parse(each.text), each.route) << each.text;
@@ -89,6 +100,9 @@ TEST(FrameRouteTest, GivesPathsKeysTitlesAndSymbols) {
         {FrameRoute::calendar(), "/calendar", "view:calendar", "Calendar", "calendar"},
         {FrameRoute::calendar("2025-03-09"), "/calendar?date=2025-03-09", "view:calendar", "Calendar",
          "calendar"},
+        {FrameRoute::calendar("x&date=2025-01-01#y"), "/calendar?date=x%26date%3D2025-01-01%23y",
+         "view:calendar", "Calendar", "calendar"},
+        {FrameRoute::note("n?x#y"), "/d/n%3Fx%23y", "n?x#y", "Untitled", "doc"},
         {FrameRoute::search("a b"), "/search?q=a%20b", "view:search", "Search: a b", "magnifyingglass"},
         {FrameRoute::search("x&y=z"), "/search?q=x%26y%3Dz", "view:search", "Search: x&y=z",
          "magnifyingglass"},
@@ -133,6 +147,106 @@ TEST(FrameRouteTest, TellsFolderBrowsingAndNotes) {
     EXPECT_EQ(FrameRoute::note("n").noteId(), "n");
     EXPECT_EQ(FrameRoute::folder("n").noteId(), std::nullopt);
     EXPECT_NE(FrameRoute::calendar(), FrameRoute::calendar(""));
+}
+
+TEST(FrameRouteTest, KeepsALineBreakThatEndsThePath) {
+    EXPECT_EQ(FrameRoute::parse("/d/n1\n"), FrameRoute::note("n1\n"));
+}
+
+// Ids from every corner that a path can break on: the separators of paths, queries and
+// fragments, escapes, blanks and letters beyond ASCII.
+std::string generatedId(std::mt19937& random, bool slashes) {
+    static const std::vector<std::string> alphabet = {"a",
+                                                      "Z",
+                                                      "0",
+                                                      "-",
+                                                      "_",
+                                                      ".",
+                                                      "~",
+                                                      "?",
+                                                      "#",
+                                                      "%",
+                                                      "%2F",
+                                                      "&",
+                                                      "=",
+                                                      "+",
+                                                      " ",
+                                                      ":",
+                                                      "@",
+                                                      ";",
+                                                      "\xC3\xA9",
+                                                      "\xE2\x9C\x93",
+                                                      "\xF0\x9F\x93\x9D",
+                                                      "\xE6\x97\xA5",
+                                                      "'",
+                                                      "(",
+                                                      "!",
+                                                      "*",
+                                                      ",",
+                                                      "$",
+                                                      "/"};
+    const std::size_t letters = slashes ? alphabet.size() : alphabet.size() - 1;
+    std::string id;
+    const int length = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i)
+        id += alphabet[random() % letters];
+    return id;
+}
+
+// Each piece is decoded once, so even ids with "/" (or an escaped one) come back whole.
+TEST(FrameRouteTest, RoutesWithGeneratedIdsComeBackFromTheirPaths) {
+    std::mt19937 random(25);
+    for (int round = 0; round < 2000; ++round) {
+        const auto id = generatedId(random, round % 2 == 0);
+        const std::vector<FrameRoute> routes = {
+            FrameRoute::folder(id), FrameRoute::tag(id), FrameRoute::note(id), FrameRoute::search(id),
+            FrameRoute::calendar(std::to_string(1000 + round) + "-0" + std::to_string(1 + round % 9) + "-1" +
+                                 std::to_string(round % 10))};
+        for (const auto& route : routes) {
+            const auto path = route.path();
+            EXPECT_EQ(FrameRoute::parse(path), route) << path;
+            EXPECT_EQ(path.find_first_of(" #"), std::string::npos) << path;
+        }
+    }
+}
+
+TEST(FrameRouteTest, AnIdWithASlashStaysOnePieceOfItsPath) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        const auto id = generatedId(random, true) + "/";
+        const auto path = FrameRoute::note(id).path();
+        EXPECT_EQ(path.find('/', 3), std::string::npos) << path;
+        EXPECT_EQ(path.find_first_of("?#"), std::string::npos) << path;
+        EXPECT_EQ(decodedOrKept(path.substr(3)), id) << path;
+    }
+}
+
+TEST(FrameRouteTest, EqualRoutesHashAlike) {
+    const std::hash<FrameRoute> hash;
+    const std::vector<std::pair<FrameRoute, FrameRoute>> equal = {
+        {FrameRoute::parse("/drafts"), FrameRoute::parse("/unsorted")},
+        {FrameRoute::parse("/calendar?date=2025-03-09"), FrameRoute::parse("/calendar/2025-03-09")},
+        {FrameRoute::parse("/search?q=a%20b"), FrameRoute::search("a b")},
+        {FrameRoute::parse("/d/n%201"), FrameRoute::note("n 1")},
+        // A precomposed and a decomposed letter are one text.
+        {FrameRoute::folder("caf\xC3\xA9"), FrameRoute::folder("cafe\xCC\x81")},
+    };
+    for (const auto& [a, b] : equal) {
+        EXPECT_EQ(a, b) << a.path();
+        EXPECT_EQ(hash(a), hash(b)) << a.path();
+    }
+    const std::vector<std::pair<FrameRoute, FrameRoute>> different = {
+        {FrameRoute::calendar(), FrameRoute::calendar("")},
+        {FrameRoute::folder("x"), FrameRoute::tag("x")},
+        {FrameRoute::note("x"), FrameRoute::web("x")},
+        {FrameRoute::tasks(Task::inbox), FrameRoute::tasks(Task::completed)},
+        {FrameRoute::notes(View::all), FrameRoute::notes(View::tag)},
+        {FrameRoute::home(), FrameRoute::catchUp()},
+    };
+    for (const auto& [a, b] : different) {
+        EXPECT_NE(a, b) << a.path();
+        EXPECT_NE(hash(a), hash(b)) << a.path();
+    }
 }
 
 } // namespace
