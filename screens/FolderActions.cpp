@@ -1,4 +1,5 @@
 #include "screens/NoteActions.hpp"
+#include "screens/PendingSpecs.hpp"
 
 #include "platform/TrimmedText.hpp"
 
@@ -64,7 +65,8 @@ Task<void> NoteActions::moveFolders(std::vector<FolderMove> moves, std::optional
 
 Task<void> NoteActions::lockFolder(std::string id, std::string name, bool locked) {
     const auto self = shared_from_this();
-    auto sending = client->command(Commands::FolderLock({std::move(id), locked, std::nullopt}));
+    pending::FolderLockArgs args{std::move(id), locked};
+    auto sending = client->command(PendingN7Commands::FolderLock(std::move(args)));
     if (co_await send(std::move(sending)))
         postSuccess(locked ? name + " is always fully encrypted"
                            : name + " is no longer always fully encrypted");
