@@ -8,9 +8,14 @@
 
 namespace quorin {
 
+std::string countText(std::int64_t count, CountDigits digits) {
+    if (digits == CountDigits::plain) return std::to_string(count);
+    return locale::groupedInteger(count, locale::current());
+}
+
 std::string countPhrase(std::int64_t count, const std::string& singular, const std::string& plural) {
     if (count == 1) return "1 " + singular;
-    return locale::groupedInteger(count, locale::current()) + " " + plural;
+    return countText(count) + " " + plural;
 }
 
 std::string notesPhrase(std::int64_t count) {

@@ -11,6 +11,11 @@
 
 namespace quorin {
 
+// A count as screens write it: with the locale's digit grouping ("1,200"), or plain digits
+// where a sentence asks for them.
+enum class CountDigits { grouped, plain };
+std::string countText(std::int64_t count, CountDigits digits = CountDigits::grouped);
+
 // "1 " and the singular for one, else the grouped count, a blank and the plural.
 std::string countPhrase(std::int64_t count, const std::string& singular, const std::string& plural);
 std::string notesPhrase(std::int64_t count);
