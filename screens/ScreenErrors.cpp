@@ -1,6 +1,7 @@
 #include "screens/ScreenErrors.hpp"
 
 #include "engine/EngineFailure.hpp"
+#include "platform/TrimmedText.hpp"
 
 namespace quorin::ScreenErrors {
 
@@ -10,8 +11,11 @@ std::string message(const std::exception_ptr& error) {
         if (error) std::rethrow_exception(error);
     } catch (const EngineFailure& failure) {
         switch (failure.kind()) {
-        case EngineFailure::Case::engine:
-            return failure.engineError()->message;
+        case EngineFailure::Case::engine: {
+            // Shown as the engine wrote it, unless there is nothing to read.
+            const auto& sent = failure.engineError()->message;
+            return trimmedSpace(sent).empty() ? general : sent;
+        }
         case EngineFailure::Case::timeout:
             return "That took too long. Try again.";
         case EngineFailure::Case::notReady:

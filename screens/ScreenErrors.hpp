@@ -6,7 +6,8 @@
 
 namespace quorin::ScreenErrors {
 
-// The engine's own message for an error it sent; a fixed sentence for everything else.
+// The engine's own message for an error it sent (the general sentence when it is blank); a
+// fixed sentence for everything else.
 std::string message(const std::exception_ptr& error);
 
 // A window's sentence: "That isn't available in this version yet." for the codes

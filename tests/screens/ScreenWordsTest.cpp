@@ -23,7 +23,11 @@ TEST(ScreenErrors, EachFailureReadsAsItsOneSentence) {
     } rows[] = {
         {std::make_exception_ptr(EngineFailure::engine({"locked", "  This folder is locked.", std::nullopt})),
          "  This folder is locked."},
-        {std::make_exception_ptr(EngineFailure::engine({"x", "", std::nullopt})), ""},
+        // A blank toast would report nothing: an empty or blank message reads as the general one.
+        {std::make_exception_ptr(EngineFailure::engine({"x", "", std::nullopt})), general},
+        {std::make_exception_ptr(EngineFailure::engine({"x", " \n\t\xE3\x80\x80", std::nullopt})), general},
+        {std::make_exception_ptr(EngineFailure::engine({"x", "<b>Name</b> & co", std::nullopt})),
+         "<b>Name</b> & co"},
         {std::make_exception_ptr(EngineFailure::timeout("note.star")), "That took too long. Try again."},
         {std::make_exception_ptr(EngineFailure::notReady()),
          "Quorin is still starting. Try again in a moment."},
