@@ -155,6 +155,10 @@ Task<ClipboardContents> DisplayClipboard::read(std::size_t mostBytes) {
 }
 
 void DisplayClipboard::write(const ClipboardContents& contents) {
+    replace(contents);
+}
+
+void DisplayClipboard::replace(const ClipboardContents& contents) {
     GdkClipboard* clipboard = displayClipboard();
     if (!clipboard) return;
     std::vector<GdkContentProvider*> providers;

@@ -14,6 +14,8 @@ class DisplayClipboard final : public Clipboard {
 
     Task<ClipboardContents> read(std::size_t mostBytes) override;
     void write(const ClipboardContents& contents) override;
+    // The same write, for callers that never read.
+    static void replace(const ClipboardContents& contents);
 
   private:
     RunLoop& loop;

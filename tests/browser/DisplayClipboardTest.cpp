@@ -1,6 +1,7 @@
 // The display's clipboard on the test's X server: what is written is read back, a TIFF picture
 // reads as PNG, and kinds over the limit are left out.
 #include "platform/DisplayClipboard.hpp"
+#include "screens/ScreenFeedback.hpp"
 
 #include "platform/GLibRunLoop.hpp"
 #include "tests/platform/TaskTesting.hpp"
@@ -72,6 +73,17 @@ TEST_F(DisplayClipboardTest, WhatIsWrittenIsReadBackAsItWas) {
     EXPECT_EQ(read(), (ClipboardContents{"plain ünïcode", "<b>bold</b>", png}));
     clipboard.write({"", std::nullopt, std::nullopt});
     EXPECT_EQ(read(), (ClipboardContents{"", std::nullopt, std::nullopt}));
+}
+
+// A screen without a host drops its toasts and pulses, yet its copy replaces everything the
+// clipboard held with plain text.
+TEST_F(DisplayClipboardTest, AScreenWithoutAHostStillCopiesPlainText) {
+    clipboard.write({"before", "<i>before</i>", picture(2, 2, false)});
+    const ScreenFeedback feedback;
+    feedback.toast(ScreenToast{"Copied", ScreenToast::Tone::info, std::nullopt, {}});
+    feedback.haptic(ScreenHaptic::success);
+    feedback.copy("Plan \xE2\x9C\x93 <b>not markup</b>");
+    EXPECT_EQ(read(), (ClipboardContents{"Plan \xE2\x9C\x93 <b>not markup</b>", std::nullopt, std::nullopt}));
 }
 
 TEST_F(DisplayClipboardTest, APictureInAnotherFormatIsPutAsPngAndBytesThatAreNoPictureAreLeftOut) {
