@@ -1,17 +1,35 @@
 #pragma once
-// Engine rows as cards and rows word them: the time texts, the spoken description of a list
-// row and the sync indicator, so that every list, home and picture says the same thing.
-// Times are worded in the user's locale and time zone.
+// Engine rows as the design's card models, and as cards and rows word them: the time texts,
+// the spoken description of a list row and the sync indicator, so that every list, home and picture says the
+// same thing. Times are worded in the user's locale and time zone.
 #include "screens/ScreenClock.hpp"
 
+#include "design/FolderCardModel.hpp"
+#include "design/NoteCardModel.hpp"
+#include "design/NoteCover.hpp"
 #include "design/SyncIndicator.hpp"
 #include "engine/contract/ContractTypes.hpp"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace quorin::CardMapping {
 
 using Instant = ScreenClock::Instant;
+
+// A note row as its card; `starred` overrides the row's own mark when given.
+NoteCardModel noteCard(const contract::NoteRow& row, std::optional<bool> starred, bool inTrash, Instant now);
+// A folder with its first five preview notes and its ages.
+FolderCardModel folderCard(const contract::FolderCard& card, std::optional<std::string> parentName,
+                           Instant now);
+// A folder of the tree: no times, no previews.
+FolderCardModel folderCard(const contract::FolderNode& node);
+// Art themes the design knows, stored pictures (only where `images`), one or two hex colours;
+// anything else is plain.
+NoteCover cover(const contract::CardCover& cover, bool images);
+NoteFontType fontType(const contract::CardStyle& style);
+std::vector<CardPreviewLine> previewLines(const std::optional<std::vector<contract::PreviewLine>>& lines);
 
 // "Created " and the age of the note.
 std::string cardCreatedText(const contract::NoteRow& row, Instant now);
