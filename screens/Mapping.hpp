@@ -7,7 +7,7 @@
 #include "design/FolderCardModel.hpp"
 #include "design/NoteCardModel.hpp"
 #include "design/NoteCover.hpp"
-#include "design/SyncIndicator.hpp"
+#include "design/SyncStatus.hpp"
 #include "engine/contract/ContractTypes.hpp"
 
 #include <optional>

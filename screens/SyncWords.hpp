@@ -1,7 +1,7 @@
 #pragma once
 // The one wording of the engine's sync status: the indicator, a headline, a sentence of detail
 // and whether retrying makes sense. Cards and the sidebars' sync rows both read it.
-#include "design/SyncIndicator.hpp"
+#include "design/SyncStatus.hpp"
 
 #include "engine/contract/ContractTypes.hpp"
 
