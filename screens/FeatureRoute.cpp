@@ -11,18 +11,6 @@ namespace quorin {
 
 namespace {
 
-std::vector<std::string_view> pieces(std::string_view text, char separator) {
-    std::vector<std::string_view> out;
-    while (!text.empty()) {
-        const auto at = text.find(separator);
-        const auto piece = text.substr(0, at);
-        if (!piece.empty()) out.push_back(piece);
-        if (at == std::string_view::npos) break;
-        text.remove_prefix(at + 1);
-    }
-    return out;
-}
-
 // A day the task dates can read: four-digit year, month and day that exist in that year.
 bool isCalendarDay(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;

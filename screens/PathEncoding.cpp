@@ -89,4 +89,16 @@ bool urlReferenceAllows(unsigned char c) {
     return segmentAllows(c) || c == '/' || c == '?' || c == '#' || c == '%';
 }
 
+std::vector<std::string_view> pieces(std::string_view text, char separator) {
+    std::vector<std::string_view> out;
+    while (!text.empty()) {
+        const auto at = text.find(separator);
+        const auto piece = text.substr(0, at);
+        if (!piece.empty()) out.push_back(piece);
+        if (at == std::string_view::npos) break;
+        text.remove_prefix(at + 1);
+    }
+    return out;
+}
+
 } // namespace quorin

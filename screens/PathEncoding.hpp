@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorin {
 
@@ -19,6 +20,9 @@ std::string encodeFragment(std::string_view text);
 std::optional<std::string> percentDecode(std::string_view text);
 // The decoded text, or the text as it is when it does not decode.
 std::string decodedOrKept(std::string_view text);
+
+// The non-empty pieces of the text between separators, as views into it.
+std::vector<std::string_view> pieces(std::string_view text, char separator);
 
 // Whether a byte may stand unescaped anywhere in a URL reference (ASCII only).
 bool urlReferenceAllows(unsigned char c);

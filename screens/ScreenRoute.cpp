@@ -9,18 +9,6 @@ namespace quorin {
 
 namespace {
 
-std::vector<std::string_view> pieces(std::string_view text, char separator) {
-    std::vector<std::string_view> out;
-    while (!text.empty()) {
-        const auto at = text.find(separator);
-        const auto piece = text.substr(0, at);
-        if (!piece.empty()) out.push_back(piece);
-        if (at == std::string_view::npos) break;
-        text.remove_prefix(at + 1);
-    }
-    return out;
-}
-
 bool equalTexts(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
