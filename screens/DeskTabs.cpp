@@ -41,8 +41,12 @@ void DeskTabs::changed(std::weak_ptr<const TabsModel> tabs) {
 }
 
 Task<void> DeskTabs::later(DeskTabs* self, std::weak_ptr<const TabsModel> tabs, CancelToken token) {
-    co_await pauseContinuous(self->loop, self->clock, delay, token);
-    // A cancelled pause may outlive its owner: look at the token before anything else.
+    // A spawned task starts on a later turn, and the store may be gone by then, or when the
+    // pause ends: a store that goes cancels its token, so look at it before touching the store.
+    if (token.isCancelled()) co_return;
+    RunLoop& loop = self->loop;
+    const Clock& clock = self->clock;
+    co_await pauseContinuous(loop, clock, delay, token);
     if (token.isCancelled()) co_return;
     const auto model = tabs.lock();
     if (!model) co_return;

@@ -87,7 +87,9 @@ TEST_F(FrameMovesTest, DropsOfNotesAndFoldersMoveFoldersFirstAndSayWhatMoved) {
         if (transport->sent().size() > before) sent.assign(all.begin() + earlier, all.end());
         EXPECT_EQ(sent, each.sent) << each.name;
         EXPECT_EQ(toastTexts(), each.told) << each.name;
-        for (const auto& toast : frame->toasts())
+        // Each dismissal replaces the list, so walk a copy.
+        const auto shown = frame->toasts();
+        for (const auto& toast : shown)
             frame->dismissToast(toast.id);
         run(client->command(contract::commands::engineRefresh()));
         settle();
