@@ -59,6 +59,9 @@ TEST_F(LibraryFolder, TheFolderChosenForThePageBecomesItsLibrary) {
     const auto chosen = emptyFolder("Chosen");
     folderPicker->answers = {chosen};
     value("document.getElementById('setup-folder').click(); return true;");
+    // Set up from the page, the library becomes the window's place: the window reloads into it.
+    ASSERT_TRUE(spinUntil([&] { return mainLoads > 1; }));
+    view = controller->view();
     ASSERT_TRUE(pageShows("document.body.dataset.library === 'configured'"));
 
     ASSERT_EQ(folderPicker->askedFor.size(), 1u);
