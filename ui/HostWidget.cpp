@@ -2,10 +2,13 @@
 
 #include "ui/Accessibility.hpp"
 #include "ui/RenderNodes.hpp"
+#include "ui/Scrollers.hpp"
+#include "ui/TextEditor.hpp"
 #include "ui/TextEntry.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -22,12 +25,28 @@ struct TextLeaf {
     std::string focusIdentity;
 };
 
+// A text view in a scrolled window over a text editor of the tree.
+struct EditorLeaf {
+    GtkWidget* scroller = nullptr;
+    GtkWidget* view = nullptr;
+    GtkTextTag* look = nullptr;
+    GtkCssProvider* caret = nullptr;
+    std::shared_ptr<Binding<std::string>> binding;
+    std::shared_ptr<bool> smartQuotes = std::make_shared<bool>(false);
+    Rect frame;
+    std::string focusIdentity;
+    // The focus request last acted on.
+    int lastFocus = 0;
+    std::string caretCss;
+};
+
 struct HostState {
     HostState(std::function<View()> body, std::shared_ptr<TimerClock> clock)
         : host(std::move(body), std::move(clock)) {}
 
     ViewHost host;
     std::map<std::string, TextLeaf> leaves;
+    std::map<std::string, EditorLeaf> editors;
     std::set<unsigned> keysDown;
     // The toplevel whose activity the host follows, while the widget is in one.
     GtkWindow* window = nullptr;
@@ -104,9 +123,12 @@ void addLeafStyle(GtkWidget* leaf) {
     gtk_widget_add_css_class(leaf, "quorin-leaf");
 }
 
-const TextLeaf* leafOfWidget(HostState& state, GtkWidget* leafWidget) {
+// The view holding the tree's focus for the leaf widget, if it is one of the host's.
+const std::string* focusOfLeaf(HostState& state, GtkWidget* leafWidget) {
     for (const auto& [identity, leaf] : state.leaves)
-        if (leaf.widget == leafWidget) return &leaf;
+        if (leaf.widget == leafWidget) return &leaf.focusIdentity;
+    for (const auto& [identity, editor] : state.editors)
+        if (editor.view == leafWidget) return &editor.focusIdentity;
     return nullptr;
 }
 
@@ -117,16 +139,14 @@ void followLeafFocus(GtkWidget* widget, GtkWidget* leafWidget) {
     g_signal_connect(focus, "enter", G_CALLBACK(+[](GtkEventControllerFocus* controller, gpointer data) {
                          HostState& state = stateOf(GTK_WIDGET(data));
                          GtkWidget* self = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(controller));
-                         if (const TextLeaf* leaf = leafOfWidget(state, self))
-                             state.host.focus(leaf->focusIdentity);
+                         if (const std::string* owner = focusOfLeaf(state, self)) state.host.focus(*owner);
                      }),
                      widget);
     g_signal_connect(focus, "leave", G_CALLBACK(+[](GtkEventControllerFocus* controller, gpointer data) {
                          HostState& state = stateOf(GTK_WIDGET(data));
                          GtkWidget* self = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(controller));
-                         const TextLeaf* leaf = leafOfWidget(state, self);
-                         if (leaf && state.host.focusedIdentity() == leaf->focusIdentity)
-                             state.host.focus(std::nullopt);
+                         const std::string* owner = focusOfLeaf(state, self);
+                         if (owner && state.host.focusedIdentity() == *owner) state.host.focus(std::nullopt);
                      }),
                      widget);
     gtk_widget_add_controller(leafWidget, focus);
@@ -141,10 +161,203 @@ void moveKeyboardFocus(GtkWidget* widget, const std::optional<std::string>& iden
                 if (!gtk_widget_is_focus(leaf.widget)) gtk_widget_grab_focus(leaf.widget);
                 return;
             }
+    if (identity)
+        for (const auto& [key, editor] : state.editors)
+            if (editor.focusIdentity == *identity) {
+                if (!gtk_widget_is_focus(editor.view)) gtk_widget_grab_focus(editor.view);
+                return;
+            }
     GtkRoot* root = gtk_widget_get_root(widget);
     GtkWidget* current = root ? gtk_root_get_focus(root) : nullptr;
     if (current && current != widget && gtk_widget_is_ancestor(current, widget))
         gtk_widget_grab_focus(widget);
+}
+
+std::string bufferText(GtkTextBuffer* buffer) {
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    char* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    std::string copied = text;
+    g_free(text);
+    return copied;
+}
+
+// The whole text in the editor's face, size, weight, line height and ink: the view is plain
+// text, so one tag over everything sets it.
+void applyLook(GtkTextBuffer* buffer, GtkTextTag* look) {
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gtk_text_buffer_apply_tag(buffer, look, &start, &end);
+}
+
+// On the next turn of the main loop: the focus, and with `toEnd` the caret after the last
+// character. Nothing once the view has gone or is in no window.
+void focusSoon(GtkWidget* view, bool toEnd) {
+    struct Request {
+        GWeakRef view;
+        bool toEnd;
+    };
+    auto* request = new Request{{}, toEnd};
+    g_weak_ref_init(&request->view, view);
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        +[](gpointer data) -> gboolean {
+            auto* held = static_cast<Request*>(data);
+            if (auto* target = static_cast<GtkWidget*>(g_weak_ref_get(&held->view))) {
+                GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(target));
+                if (held->toEnd) {
+                    GtkTextIter end;
+                    gtk_text_buffer_get_end_iter(buffer, &end);
+                    gtk_text_buffer_place_cursor(buffer, &end);
+                }
+                if (gtk_widget_get_root(target)) gtk_widget_grab_focus(target);
+                g_object_unref(target);
+            }
+            return G_SOURCE_REMOVE;
+        },
+        request,
+        +[](gpointer data) {
+            auto* held = static_cast<Request*>(data);
+            g_weak_ref_clear(&held->view);
+            delete held;
+        });
+}
+
+// Straight quotes typed become typographic ones while the editor asks for it.
+void onInsertText(GtkTextBuffer* buffer, GtkTextIter* location, const char* text, int length, gpointer data) {
+    if (!*static_cast<const std::shared_ptr<bool>*>(data)->get()) return;
+    const std::string typed(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+    if (typed != "\"" && typed != "'") return;
+    GtkTextIter lineStart = *location;
+    gtk_text_iter_set_line_offset(&lineStart, 0);
+    char* before = gtk_text_buffer_get_text(buffer, &lineStart, location, FALSE);
+    const std::string replaced = smartQuoted(before, typed);
+    g_free(before);
+    if (replaced == typed) return;
+    g_signal_stop_emission_by_name(buffer, "insert-text");
+    gtk_text_buffer_insert(buffer, location, replaced.c_str(), -1);
+}
+
+EditorLeaf makeEditor(GtkWidget* widget, const TextEditorNode& editor) {
+    EditorLeaf leaf;
+    leaf.scroller = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(leaf.scroller), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(leaf.scroller), TRUE);
+    applyScrollers(GTK_SCROLLED_WINDOW(leaf.scroller));
+    leaf.view = gtk_text_view_new();
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(leaf.view), GTK_WRAP_WORD_CHAR);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(leaf.view));
+    gtk_text_buffer_set_enable_undo(buffer, TRUE);
+    leaf.look = gtk_text_buffer_create_tag(buffer, nullptr, nullptr);
+    addLeafStyle(leaf.view);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(leaf.scroller), leaf.view);
+    gtk_widget_set_parent(leaf.scroller, widget);
+    followLeafFocus(widget, leaf.view);
+    leaf.binding = std::make_shared<Binding<std::string>>(editor.binding());
+    g_signal_connect_data(
+        buffer, "insert-text", G_CALLBACK(onInsertText), new std::shared_ptr<bool>(leaf.smartQuotes),
+        +[](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<bool>*>(data); }, GConnectFlags{});
+    struct Changed {
+        std::shared_ptr<Binding<std::string>> binding;
+        GtkTextTag* look;
+    };
+    g_signal_connect_data(
+        buffer, "changed", G_CALLBACK(+[](GtkTextBuffer* changed, gpointer data) {
+            const auto* held = static_cast<Changed*>(data);
+            applyLook(changed, held->look);
+            const std::string typed = bufferText(changed);
+            if (held->binding->get() != typed) held->binding->set(typed);
+        }),
+        new Changed{leaf.binding, leaf.look},
+        +[](gpointer data, GClosure*) { delete static_cast<Changed*>(data); }, GConnectFlags{});
+    // The request current when the editor is made moves nothing but the focus.
+    leaf.lastFocus = editor.options().focusRequest;
+    gtk_text_buffer_begin_irreversible_action(buffer);
+    gtk_text_buffer_set_text(buffer, editor.binding().get().c_str(), -1);
+    gtk_text_buffer_end_irreversible_action(buffer);
+    focusSoon(leaf.view, false);
+    return leaf;
+}
+
+void styleEditor(EditorLeaf& leaf, const TextEditorNode& editor, const Environment& environment) {
+    const Font& font = environment.font;
+    const Color& ink = environment.foreground;
+    GdkRGBA rgba{static_cast<float>(ink.red / 255), static_cast<float>(ink.green / 255),
+                 static_cast<float>(ink.blue / 255), static_cast<float>(ink.alpha)};
+    // Pango's line height is a factor of the face's own line height.
+    double factor = 0;
+    if (environment.lineHeight) {
+        PangoLayout* layout = gtk_widget_create_pango_layout(leaf.view, "X");
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family(description, font.family.c_str());
+        pango_font_description_set_absolute_size(description, font.size * PANGO_SCALE);
+        pango_font_description_set_weight(description, static_cast<PangoWeight>(std::lround(font.weight)));
+        pango_layout_set_font_description(layout, description);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        if (logical.height > 0) factor = *environment.lineHeight * PANGO_SCALE / logical.height;
+        pango_font_description_free(description);
+        g_object_unref(layout);
+    }
+    g_object_set(leaf.look, "family", font.family.c_str(), "size-points", font.size * 72.0 / 96.0, "weight",
+                 static_cast<int>(std::lround(font.weight)), "style",
+                 font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL, "foreground-rgba", &rgba,
+                 "line-height", static_cast<float>(factor), nullptr);
+    GtkTextView* view = GTK_TEXT_VIEW(leaf.view);
+    const EdgeInsets& inset = editor.options().inset;
+    gtk_text_view_set_left_margin(view, static_cast<int>(std::lround(inset.leading)));
+    gtk_text_view_set_right_margin(view, static_cast<int>(std::lround(inset.trailing)));
+    gtk_text_view_set_top_margin(view, static_cast<int>(std::lround(inset.top)));
+    gtk_text_view_set_bottom_margin(view, static_cast<int>(std::lround(inset.bottom)));
+    *leaf.smartQuotes = editor.options().smartQuotes;
+    char* colour = gdk_rgba_to_string(&rgba);
+    const std::string css = std::string("textview { caret-color: ") + colour + "; }";
+    g_free(colour);
+    if (css != leaf.caretCss) {
+        if (!leaf.caret) {
+            leaf.caret = gtk_css_provider_new();
+            gtk_style_context_add_provider(gtk_widget_get_style_context(leaf.view),
+                                           GTK_STYLE_PROVIDER(leaf.caret),
+                                           GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+        }
+        gtk_css_provider_load_from_data(leaf.caret, css.c_str(), -1);
+        leaf.caretCss = css;
+    }
+    applyLook(gtk_text_view_get_buffer(view), leaf.look);
+}
+
+void dropEditor(EditorLeaf& leaf) {
+    gtk_widget_unparent(leaf.scroller);
+    if (leaf.caret) g_object_unref(leaf.caret);
+}
+
+// Brings an editor up to date with its view: the text when the binding's differs, the look,
+// and a new focus request.
+void syncEditor(GtkWidget* widget, const Placed& placed, const TextEditorNode& editor, const Placed* owner) {
+    HostState& state = stateOf(widget);
+    auto found = state.editors.find(placed.identity);
+    if (found == state.editors.end())
+        found = state.editors.emplace(placed.identity, makeEditor(widget, editor)).first;
+    EditorLeaf& leaf = found->second;
+    *leaf.binding = editor.binding();
+    styleEditor(leaf, editor, placed.environment);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(leaf.view));
+    const std::string wanted = leaf.binding->get();
+    if (wanted != bufferText(buffer)) {
+        // The model's own change is not the user's edit: undo does not bring the old text back.
+        gtk_text_buffer_begin_irreversible_action(buffer);
+        gtk_text_buffer_set_text(buffer, wanted.c_str(), -1);
+        gtk_text_buffer_end_irreversible_action(buffer);
+    }
+    leaf.frame = placed.frame;
+    leaf.focusIdentity = owner ? owner->identity : placed.identity;
+    if (editor.options().focusRequest != leaf.lastFocus) {
+        leaf.lastFocus = editor.options().focusRequest;
+        focusSoon(leaf.view, true);
+    }
 }
 
 // Puts a GtkText over every entry of the tree, keeps its text and the binding in step, and
@@ -152,6 +365,7 @@ void moveKeyboardFocus(GtkWidget* widget, const std::optional<std::string>& iden
 void syncLeaves(GtkWidget* widget) {
     HostState& state = stateOf(widget);
     std::set<std::string> present;
+    std::set<std::string> presentEditors;
     // `owner` is the nearest focusable view above, which holds the focus for an entry inside it.
     std::function<void(const Placed&, const Placed*)> visit = [&](const Placed& placed, const Placed* owner) {
         if (const TextEntryNode* entry = textEntryOf(placed)) {
@@ -185,6 +399,10 @@ void syncLeaves(GtkWidget* widget) {
             leaf.frame = placed.frame;
             leaf.focusIdentity = owner ? owner->identity : placed.identity;
         }
+        if (const TextEditorNode* editor = textEditorOf(placed)) {
+            presentEditors.insert(placed.identity);
+            syncEditor(widget, placed, *editor, owner);
+        }
         const Handlers* handlers = handlersOf(placed);
         for (const Placed& child : placed.children)
             visit(child, handlers && handlers->focusable ? &placed : owner);
@@ -197,6 +415,14 @@ void syncLeaves(GtkWidget* widget) {
         }
         gtk_widget_unparent(it->second.widget);
         it = state.leaves.erase(it);
+    }
+    for (auto it = state.editors.begin(); it != state.editors.end();) {
+        if (presentEditors.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        dropEditor(it->second);
+        it = state.editors.erase(it);
     }
 }
 
@@ -265,6 +491,14 @@ static void quorin_host_widget_size_allocate(GtkWidget* widget, int width, int h
                             std::max(static_cast<int>(std::lround(leaf.frame.height())), minimumHeight), -1,
                             gsk_transform_translate(nullptr, &origin));
     }
+    for (const auto& [identity, editor] : state.editors) {
+        graphene_point_t origin;
+        graphene_point_init(&origin, static_cast<float>(editor.frame.minX()),
+                            static_cast<float>(editor.frame.minY()));
+        gtk_widget_allocate(editor.scroller, static_cast<int>(std::lround(editor.frame.width())),
+                            static_cast<int>(std::lround(editor.frame.height())), -1,
+                            gsk_transform_translate(nullptr, &origin));
+    }
 }
 
 static void quorin_host_widget_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
@@ -274,6 +508,8 @@ static void quorin_host_widget_snapshot(GtkWidget* widget, GtkSnapshot* snapshot
         gtk_snapshot_append_node(snapshot, node.get());
     for (const auto& [identity, leaf] : state.leaves)
         gtk_widget_snapshot_child(widget, leaf.widget, snapshot);
+    for (const auto& [identity, editor] : state.editors)
+        gtk_widget_snapshot_child(widget, editor.scroller, snapshot);
 }
 
 static void quorin_host_widget_follow_window(GtkWindow* window, GParamSpec*, gpointer data) {
@@ -307,6 +543,8 @@ static void quorin_host_widget_dispose(GObject* object) {
         if (self->state->tick) gtk_widget_remove_tick_callback(GTK_WIDGET(object), self->state->tick);
         for (auto& [identity, leaf] : self->state->leaves)
             gtk_widget_unparent(leaf.widget);
+        for (auto& [identity, editor] : self->state->editors)
+            quorin::ui::dropEditor(editor);
         delete self->state;
         self->state = nullptr;
     }
@@ -533,7 +771,10 @@ GtkWidget* textLeafOf(GtkWidget* widget, const std::string& identity) {
     if (!hostOf(widget)) return nullptr;
     const auto& leaves = stateOf(widget).leaves;
     const auto found = leaves.find(identity);
-    return found == leaves.end() ? nullptr : found->second.widget;
+    if (found != leaves.end()) return found->second.widget;
+    const auto& editors = stateOf(widget).editors;
+    const auto editor = editors.find(identity);
+    return editor == editors.end() ? nullptr : editor->second.view;
 }
 
 } // namespace quorin::ui
