@@ -454,6 +454,16 @@ void syncAccessible(GtkWidget* widget) {
         gtk_accessible_reset_state(accessible, GTK_ACCESSIBLE_STATE_SELECTED);
 }
 
+// Pictures the tree draws of itself (the cards') are made at the screen's pixel density.
+void followScale(GtkWidget* widget) {
+    ViewHost& host = stateOf(widget).host;
+    const double scale = gtk_widget_get_scale_factor(widget);
+    if (host.environment().displayScale == scale) return;
+    Environment environment = host.environment();
+    environment.displayScale = scale;
+    host.setEnvironment(std::move(environment));
+}
+
 Point pointOf(double x, double y) {
     return {x, y};
 }
@@ -476,6 +486,7 @@ static void quorin_host_widget_measure(GtkWidget* widget, GtkOrientation orienta
 
 static void quorin_host_widget_size_allocate(GtkWidget* widget, int width, int height, int) {
     auto& state = stateOf(widget);
+    quorin::ui::followScale(widget);
     state.host.setSize({static_cast<double>(width), static_cast<double>(height)});
     quorin::ui::syncLeaves(widget);
     quorin::ui::syncAccessible(widget);
@@ -755,6 +766,8 @@ GtkWidget* makeHostWidget(std::function<View()> body, std::shared_ptr<TimerClock
         gtk_widget_queue_allocate(widget);
         gtk_widget_queue_draw(widget);
     });
+    g_signal_connect(widget, "notify::scale-factor",
+                     G_CALLBACK(+[](GtkWidget* self, GParamSpec*, gpointer) { followScale(self); }), nullptr);
     gtk_widget_set_focusable(widget, TRUE);
     gtk_widget_set_overflow(widget, GTK_OVERFLOW_HIDDEN);
     attachControllers(widget);

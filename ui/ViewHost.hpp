@@ -36,6 +36,7 @@ class ViewHost {
     Size idealSize();
     // The host's own context replaces any in `environment`.
     void setEnvironment(Environment environment);
+    const Environment& environment() const { return baseEnvironment; }
     // Called when the tree must be drawn again; the toolkit queues a draw.
     void setRedrawHandler(std::function<void()> handler) { onRedraw = std::move(handler); }
 

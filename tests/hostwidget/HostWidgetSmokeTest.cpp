@@ -197,6 +197,37 @@ TEST(HostWidgetSmokeTest, AnimationsMoveOnTheFrameClockAndEndWhereTheyAreHeaded)
     spinUntil([] { return false; });
 }
 
+TEST(HostWidgetSmokeTest, TheTreeDrawsAtTheWidgetsScaleWhateverEnvironmentItIsGiven) {
+    ASSERT_TRUE(gtk_init_check());
+    GtkWidget* widget = makeHostWidget(
+        [] {
+            return ColorView({0, 0, 0, 1}).frame(10, 10).identifier("box");
+        },
+        std::make_shared<MainLoopClock>());
+    GtkWidget* window = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(window), 120, 40);
+    gtk_window_set_child(GTK_WINDOW(window), widget);
+    gtk_window_present(GTK_WINDOW(window));
+    ViewHost* host = hostOf(widget);
+    ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_mapped(widget) && !host->needsUpdate(); }));
+    const double scale = gtk_widget_get_scale_factor(widget);
+    EXPECT_EQ(host->tree().find("box")->environment.displayScale, scale);
+
+    // A caller that sets its own environment keeps its values but not a scale of its own.
+    Environment given;
+    given.colorScheme = ColorScheme::dark;
+    given.displayScale = scale + 2;
+    host->setEnvironment(given);
+    ASSERT_TRUE(
+        spinFor(5, [&] { return !host->needsUpdate() && host->environment().displayScale == scale; }));
+    const Placed* box = host->tree().find("box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->environment.displayScale, scale);
+    EXPECT_EQ(box->environment.colorScheme, ColorScheme::dark);
+    gtk_window_destroy(GTK_WINDOW(window));
+    spinUntil([] { return false; });
+}
+
 TEST(HostWidgetSmokeTest, AFocusableBoxHoldsTheFocusForTheEntryInsideIt) {
     ASSERT_TRUE(gtk_init_check());
     Observable<std::string> typed("");
