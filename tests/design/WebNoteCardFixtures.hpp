@@ -19,7 +19,7 @@ inline NoteCardModel cardNote(std::string id) {
     model.timeText = "2h ago";
     model.showsFolder = true;
     model.folderName = "Trips";
-    model.folderColorId = "moss";
+    model.folderColorId = "green";
     return model;
 }
 
