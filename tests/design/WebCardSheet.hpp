@@ -7,7 +7,10 @@
 #include "design/WebCardEnvironment.hpp"
 #include "tests/design/DrawnCommands.hpp"
 #include "ui/Picture.hpp"
+#include "ui/PictureCompare.hpp"
 #include "ui/ViewDriver.hpp"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -62,6 +65,17 @@ inline DrawnSheet drawSheet(const CardSheet& sheet, ui::ColorScheme scheme) {
     page.fill({{}, size}, toUi(background));
     page.append(driver.host().draw());
     return {ui::Picture::render(page, size, sheetScale), store.drawn()};
+}
+
+// A picture and the live drawing it stands for: the same but for antialiasing, at most one pixel
+// in a thousand off by more than a little.
+inline ::testing::AssertionResult nearlySame(const ui::Picture& picture, const ui::Picture& live) {
+    const ui::PictureDifference difference = ui::comparePictures(picture, live, 8);
+    if (!difference.sameSize) return ::testing::AssertionFailure() << "sizes differ";
+    const double pixels = double(picture.width()) * double(picture.height());
+    if (double(difference.differingPixels) <= pixels / 1000) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference.differingPixels << " pixels differ, by up to "
+                                         << difference.largestChannelDifference;
 }
 
 } // namespace quorin::facetest

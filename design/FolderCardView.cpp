@@ -1,0 +1,14 @@
+#include "design/FolderCardView.hpp"
+
+#include "design/WebFolderCard.hpp"
+#include "ui/Accessibility.hpp"
+
+namespace quorin {
+
+ui::View FolderCardView::body() const {
+    ui::Accessibility element{model.accessibilityText(), {}, {}, {}, {}};
+    element.traits.button = true;
+    return ui::accessibilityElement(WebFolderCard(model, 1.0, false, false), element);
+}
+
+} // namespace quorin
