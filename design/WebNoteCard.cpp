@@ -39,6 +39,7 @@ ui::View WebNoteCard::body() const {
         context.menuRoom = environment.entries.get(webCardMenuRoom);
         context.miniature = environment.entries.get(webCardMiniature);
         if (const NativeChrome* chrome = nativeChrome(environment)) context.chrome = *chrome;
+        context.fonts = environment.fontSource;
         const double shadowScale = environment.nativeShadowScale;
 
         const ui::View reader = ui::GeometryReader([=](ui::Size size) -> ui::View {

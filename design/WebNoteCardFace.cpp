@@ -283,7 +283,7 @@ std::vector<std::string> noteCardExcerptLines(const std::string& text, double w,
     const double spacing = context.chrome ? 0 : WebTextStyle::bodyLetterSpacing;
     const double lineHeight = 5.9 * u;
     const int n = excerptLineCount(area.height, lineHeight);
-    const auto& source = *ui::FontSource::shared();
+    const ui::FontSource& source = context.fonts ? *context.fonts : *ui::FontSource::shared();
     WebLineLayout& layout = WebLineLayout::shared();
     if (!layout.hasRequester() && !phone) {
         const WebTextStyle style{WebFontFamily::sans, 4.25 * u, lineHeight, 400, spacing};

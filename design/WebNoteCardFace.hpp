@@ -5,7 +5,10 @@
 #include "design/NativeChrome.hpp"
 #include "design/NoteCardModel.hpp"
 #include "design/TokenTypes.hpp"
+#include "ui/FontSource.hpp"
 #include "ui/View.hpp"
+
+#include <memory>
 
 #include <optional>
 #include <string>
@@ -35,6 +38,8 @@ struct NoteCardFaceContext {
     bool miniature = false;
     // The surroundings' chrome: the card itself always draws in the web look.
     std::optional<NativeChrome> chrome;
+    // What the excerpt is measured with; none: the shared faces.
+    std::shared_ptr<ui::FontSource> fonts;
 };
 
 // The width the title is broken at: 94 % of the cover body less 20 u, less what a menu button

@@ -4,18 +4,22 @@
 #include "design/WebNoteCard.hpp"
 #include "design/CardPapers.hpp"
 #include "design/CardPictures.hpp"
+#include "design/CardTextLines.hpp"
 #include "design/WebCardEnvironment.hpp"
 #include "design/WebClampedText.hpp"
+#include "design/WebLineLayout.hpp"
 #include "design/WebNoteCardFace.hpp"
 #include "design/WebNoteCardShadow.hpp"
 #include "design/styles/WebStyles.hpp"
 #include "tests/design/DrawnCommands.hpp"
 #include "tests/design/WebNoteCardFixtures.hpp"
+#include "tests/support/BundledFonts.hpp"
 #include "ui/Observable.hpp"
 #include "ui/Picture.hpp"
 #include "ui/PictureCompare.hpp"
 #include "ui/ViewDriver.hpp"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 namespace quorin {
@@ -108,18 +112,51 @@ TEST(WebNoteCardTest, TheExcerptShowsTheLinesThatFitWithTheRestCutOnTheLast) {
     const std::string text =
         "Pack the tent, the stove and two warm blankets. Call the ranger about the fire ban before we "
         "leave, and ask whether the north trail is open again after the storm last week.";
-    const NoteCardFaceContext desktop;
+    NoteCardFaceContext desktop;
+    desktop.fonts = testing::bundledFontSource();
     // 300 points wide: the line height is 17.7.
     const auto five = noteCardExcerptLines(text, 300, {120, 100}, false, desktop);
     ASSERT_EQ(five.size(), 5u);
     EXPECT_TRUE(five.back().ends_with("last week.")) << five.back();
     EXPECT_EQ(noteCardExcerptLines(text, 300, {120, 10}, false, desktop).size(), 1u);
 
-    NoteCardFaceContext phone;
+    NoteCardFaceContext phone = desktop;
     phone.phone = true;
     const auto clamped = noteCardExcerptLines(text, 300, {120, 100}, true, phone);
     ASSERT_EQ(clamped.size(), 5u);
     EXPECT_TRUE(clamped.back().ends_with("\u2026")) << clamped.back();
+}
+
+// The web line layout's answer once it has one, clamped to the lines that fit; the local clamp
+// until then.
+TEST(WebNoteCardTest, TheExcerptTakesTheWebLineLayoutsAnswerWhenThereIsAPageToAsk) {
+    std::vector<WebLineLayout::Style> asked;
+    WebLineLayout::shared().setRequester([&](WebLineLayout::Style style, std::vector<std::string> texts) {
+        asked.push_back(style);
+        std::vector<WebLineLayout::Lines> answers(texts.size(),
+                                                  {"one", "two", "three", "four", "five", "six"});
+        return [](std::vector<WebLineLayout::Lines> answers) -> Task<std::vector<WebLineLayout::Lines>> {
+            co_return answers;
+        }(answers);
+    });
+    NoteCardFaceContext desktop;
+    desktop.fonts = testing::bundledFontSource();
+    const std::string text =
+        "Pack the tent, the stove and two warm blankets before Friday evening, and the maps.";
+    const auto local = noteCardExcerptLines(text, 300, {120, 60}, false, desktop);
+    EXPECT_EQ(local, clampedWrappedLines(text, WebFontFamily::sans, 3, 12.75, 400, -0.096, 120,
+                                         *testing::bundledFontSource()));
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    EXPECT_EQ(noteCardExcerptLines(text, 300, {120, 60}, false, desktop),
+              (std::vector<std::string>{"one", "two", "three\u2026"}));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].clamp, std::optional<int>(3));
+    EXPECT_EQ(asked[0].width, 120);
+    EXPECT_EQ(asked[0].size, 12.75);
+    EXPECT_EQ(asked[0].lineHeight, 17.7);
+    WebLineLayout::shared().setRequester({});
+    WebLineLayout::shared().relieve();
 }
 
 TEST(WebNoteCardTest, GraphPaperAndRuledLinesDrawOnePointLinesAtTheirStep) {
