@@ -45,6 +45,11 @@ View choose(const Card& card, Size size, const std::optional<Size>& drawnAt,
     if (!drawnAt && !cached) return live(card, size);
     const Size wanted = drawnAt ? *drawnAt : cached->phase;
     if (cached && cached->phase == wanted) return shown(card, size, *cached, scale);
+    // Snapping cards that share a key sit at different phases: each phase keeps its picture, or
+    // they would draw over one another's at every evaluation.
+    if (card.snaps)
+        if (const auto aside = card.store->picture(cardPictureAsideKey(pictureKey, wanted)))
+            return shown(card, size, *aside, scale);
 
     const Size phase = card.snaps ? wanted : Size{};
     const ui::EdgeInsets room{card.margin.top + phase.height / scale,
@@ -59,6 +64,8 @@ View choose(const Card& card, Size size, const std::optional<Size>& drawnAt,
     ui::RasterizedView raster = ui::rasterize(framed, drawn, scale, environment);
     if (!raster.image) return live(card, size);
     CardPictures::Picture picture{*raster.image, phase};
+    if (card.snaps && cached)
+        card.store->setAside(pictureKey, cardPictureAsideKey(pictureKey, cached->phase));
     card.store->store(pictureKey, card.key, picture, raster.reads);
     return shown(card, size, picture, scale);
 }

@@ -38,8 +38,10 @@ void CardPictures::store(const std::string& pictureKey, const std::string& cardK
     const std::size_t cost = picture.image.byteCount();
     pictures.insert(pictureKey, std::make_shared<const Picture>(std::move(picture)), cost);
     // Watches of pictures the cache let go of are dropped as new ones come in.
-    if (watches.size() > 2 * pictures.count() + 64)
+    if (watches.size() > 2 * pictures.count() + 64) {
         std::erase_if(watches, [&](const auto& entry) { return !pictures.find(entry.first); });
+        std::erase_if(asides, [&](const auto& entry) { return !pictures.find(entry.first); });
+    }
     auto& watch = watches[pictureKey];
     watch = std::make_unique<ui::ReadSubscription>();
     watch->watch(reads, [this, pictureKey, cardKey, alive = std::weak_ptr<bool>(alive)] {
@@ -55,9 +57,21 @@ const ui::Observable<std::int64_t>& CardPictures::change(const std::string& card
     return *counter;
 }
 
+void CardPictures::setAside(const std::string& pictureKey, const std::string& asideKey) {
+    const auto held = picture(pictureKey);
+    if (!held) return;
+    pictures.insert(asideKey, held, held->image.byteCount());
+    asides[pictureKey].insert(asideKey);
+}
+
 void CardPictures::forgetPicture(const std::string& pictureKey, const std::string& cardKey) {
     pictures.remove(pictureKey);
     watches.erase(pictureKey);
+    if (const auto aside = asides.find(pictureKey); aside != asides.end()) {
+        for (const std::string& key : aside->second)
+            pictures.remove(key);
+        asides.erase(aside);
+    }
     const auto counter = changes.find(cardKey);
     if (counter != changes.end()) counter->second->set(counter->second->peek() + 1);
 }
@@ -87,7 +101,13 @@ void CardPictures::drain() {
 void CardPictures::relieve() {
     pictures.clear();
     watches.clear();
+    asides.clear();
     if (changes.size() > keptChanges) changes.clear();
+}
+
+std::string cardPictureAsideKey(std::string_view pictureKey, ui::Size phase) {
+    return std::string(pictureKey) + "|@" + roundTripNumber(phase.width) + "," +
+           roundTripNumber(phase.height);
 }
 
 std::string cardPictureKey(std::string_view cardKey, ui::Size size, double scale, ui::ColorScheme scheme) {

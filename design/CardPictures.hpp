@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,7 +59,12 @@ class CardPictures {
     const ui::Observable<std::int64_t>& change(const std::string& cardKey);
     std::size_t changeCount() const { return changes.size(); }
 
-    // Drops the picture and bumps the card's counter, when it has one (none is made).
+    // Keeps the picture under a key of its own, out of the way of a newer one drawn at another
+    // phase for cards that share its key; it goes when the picture key's picture is forgotten.
+    void setAside(const std::string& pictureKey, const std::string& asideKey);
+
+    // Drops the picture and those set aside from it, and bumps the card's counter, when it has
+    // one (none is made).
     void forgetPicture(const std::string& pictureKey, const std::string& cardKey);
     // Runs the actions in order, the first at the next turn, at most one per redrawSpacing.
     void scheduleRedraw(std::function<void()> action);
@@ -76,6 +82,7 @@ class CardPictures {
     std::int64_t drawnCount = 0;
     std::unordered_map<std::string, std::unique_ptr<ui::Observable<std::int64_t>>> changes;
     std::map<std::string, std::unique_ptr<ui::ReadSubscription>> watches;
+    std::map<std::string, std::set<std::string>> asides;
     std::deque<std::function<void()>> redraws;
     bool redrawing = false;
     // Timers check it, so that none runs into a store that is gone.
@@ -85,5 +92,7 @@ class CardPictures {
 // The card key, then "|W.xH.|scale|scheme" with numbers in shortest round-trip form with at
 // least one fractional digit: "k|240.0x180.0|2.0|dark".
 std::string cardPictureKey(std::string_view cardKey, ui::Size size, double scale, ui::ColorScheme scheme);
+// Where a snapping card's picture at another phase is set aside: "…|@0.5,0.0".
+std::string cardPictureAsideKey(std::string_view pictureKey, ui::Size phase);
 
 } // namespace quorin

@@ -259,5 +259,46 @@ TEST(CardPictureTest, ASnappingCardIsDrawnAtItsSubPixelPhaseAndRedrawnOnceSettle
     EXPECT_TRUE(ui::comparePictures(rig.picture({100, 40}, 2), moved, 2).matches());
 }
 
+TEST(CardPictureTest, SnappingCardsThatShareAKeyAtTwoPhasesKeepAPictureEachAndStopDrawing) {
+    Rig rig;
+    const auto at = [&](const std::string& owner, double left) {
+        return ui::Stateful(
+                   owner,
+                   [&rig](const ui::StateScope&) { return rig.card("shared", ui::EdgeInsets::all(2), true); })
+            .frame(40, 30)
+            .padding(ui::EdgeInsets{0, left, 0, 0})
+            .frame(100, 40, ui::Alignment::topLeading());
+    };
+    const auto both = [&] {
+        return ui::VStack({at("a", 10.25), at("b", 20)}, ui::HorizontalAlignment::leading, 0);
+    };
+    rig.show(both, {100, 80}, 2);
+    for (int i = 0; i < 8; ++i)
+        rig.advance(0.1);
+    EXPECT_EQ(rig.store.drawn(), 2);
+    for (int i = 0; i < 5; ++i) {
+        rig.host->context()->invalidate();
+        rig.advance(0.1);
+    }
+    EXPECT_EQ(rig.store.drawn(), 2) << "neither draws over the other's picture";
+    const auto placed = [&](double left) {
+        return rig.face()
+            .frame(40, 30)
+            .padding(ui::EdgeInsets{0, left, 0, 0})
+            .frame(100, 40, ui::Alignment::topLeading());
+    };
+    const auto live = liveDrawing(
+        ui::VStack({placed(10.25), placed(20)}, ui::HorizontalAlignment::leading, 0), {100, 80}, 2);
+    EXPECT_TRUE(ui::comparePictures(rig.picture({100, 80}, 2), live, 2).matches());
+
+    // A change the face read forgets both phases' pictures.
+    rig.face.paint.set(Color{0, 0, 255, 1});
+    for (int i = 0; i < 8; ++i)
+        rig.advance(0.1);
+    EXPECT_EQ(rig.store.drawn(), 4);
+    EXPECT_EQ(rig.picture({100, 80}, 2).pixel(2 * 30, 2 * 15), (ui::Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(rig.picture({100, 80}, 2).pixel(2 * 40, 2 * 55), (ui::Pixel{0, 0, 255, 255}));
+}
+
 } // namespace
 } // namespace quorin
