@@ -79,7 +79,7 @@ CoverFiles::Fetcher coverFetcher(HttpClient& client, RunLoop& loop, CoverDownloa
         request.url = url;
         request.timeLimit =
             std::chrono::duration_cast<std::chrono::milliseconds>(CoverDownloadRules::timeLimit);
-        request.maxBodyBytes = CoverDownloadRules::maxBytes;
+        request.maxBodyBytes = shared->byteLimit;
         request.redirects.maxFollowed = CoverDownloadRules::maxRedirects;
         const auto scheme = parsed(url)->scheme;
         request.redirects.allows = [shared, scheme](std::string_view target) {

@@ -26,6 +26,8 @@ struct CoverDownloadRules {
     // Told an http origin ("http://host:port", the port always written); true for the current
     // place's own server. None: only loopback http.
     std::function<bool(std::string_view origin)> ownServer;
+    // Bodies longer than this are refused while they stream.
+    std::size_t byteLimit = maxBytes;
 
     bool allows(std::string_view url) const;
 };
