@@ -209,6 +209,22 @@ TEST_F(DestinationPickerTest, ASpaceThatIsGoneShowsTheFirstSpaceWithNoChipMarked
     EXPECT_FALSE(driver.exists("destination-row:Alpha|a|x"));
 }
 
+TEST_F(DestinationPickerTest, AStripWiderThanThePickerScrollsSideways) {
+    std::vector<NoteSpace> many;
+    for (int index = 0; index < 6; ++index)
+        many.push_back(space("s" + std::to_string(index), "Workspace number " + std::to_string(index)));
+    answer(many);
+    const ui::Rect strip = driver.frameOf("destination-picker-spaces");
+    EXPECT_EQ(strip.height(), 34);
+    const double first = driver.frameOf("destination-chip:s0").minX();
+    EXPECT_GT(driver.frameOf("destination-chip:s5").maxX(), strip.maxX());
+    EXPECT_TRUE(driver.scroll(strip.center(), 10000, 0));
+    EXPECT_LT(driver.frameOf("destination-chip:s0").minX(), first);
+    EXPECT_NEAR(driver.frameOf("destination-chip:s5").maxX(), strip.maxX() - 8, 1e-9);
+    driver.click("destination-chip:s5");
+    EXPECT_TRUE(driver.exists("destination-row:Workspace number 5|s5|drafts"));
+}
+
 TEST_F(DestinationPickerTest, AFailedLoadShowsTheHostsSentenceUntilSpacesArrive) {
     loop.runUntilIdle();
     ASSERT_FALSE(host->spaceReplies.empty());
