@@ -107,14 +107,23 @@ TEST_F(NoteScreenshotsTest, RemovingDeletesTheFilesFolderAndALateFileIsDeletedTo
     EXPECT_TRUE(model->images().current().empty());
     EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
 
+    // The queue's one thread holds the encoding back until a second hold is queued behind it,
+    // and that one holds the file's write until the image is gone, so the file is written only
+    // after its image left the note.
+    std::promise<void> firstStarted;
+    std::promise<void> firstGate;
+    auto firstOpened = firstGate.get_future().share();
+    work.post([&firstStarted, firstOpened] {
+        firstStarted.set_value();
+        firstOpened.wait();
+    });
+    firstStarted.get_future().wait();
     model->takeScreenshot();
     loop.runUntilIdle();
     loop.advance(panelLeaveTime);
     service.pending.front()(picture(8, 8));
     service.pending.pop_front();
     loop.runUntilIdle();
-    // The queue's one thread waits behind the encoding until the image is gone, so the file is
-    // written only after its image left the note.
     std::promise<void> started;
     std::promise<void> gate;
     auto opened = gate.get_future().share();
@@ -122,6 +131,7 @@ TEST_F(NoteScreenshotsTest, RemovingDeletesTheFilesFolderAndALateFileIsDeletedTo
         started.set_value();
         opened.wait();
     });
+    firstGate.set_value();
     started.get_future().wait();
     loop.runUntilIdle();
     ASSERT_EQ(model->images().current().size(), 1u);
