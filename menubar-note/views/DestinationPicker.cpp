@@ -334,6 +334,8 @@ ui::View DestinationPicker::body() const {
                     .frame(width, stripHeight,
                            ui::Alignment{ui::HorizontalAlignment::leading, ui::VerticalAlignment::center})
                     .clipShape(ui::Rectangle())
+                    // Chips moved out of sight take no pointer.
+                    .contentShape(ui::Rectangle())
                     .onScroll([stripScroll, stripWidth](double dx, double dy) {
                         const double most = std::max(stripWidth - width, 0.0);
                         if (most == 0) return false;
@@ -385,6 +387,8 @@ ui::View DestinationPicker::body() const {
                                                 [shift](const ui::ViewDimensions&) { return shift; })
                                 .frame(width, listHeight, ui::Alignment::topLeading())
                                 .clipShape(ui::Rectangle())
+                                // Rows moved out of sight take no pointer.
+                                .contentShape(ui::Rectangle())
                                 .onScroll([scroll, most](double, double dy) {
                                     if (most == 0) return false;
                                     scroll.set(std::clamp(scroll.get() + dy, 0.0, most));

@@ -338,9 +338,17 @@ TEST_F(DestinationPickerTest, TheKeyboardScrollsTheHighlightedRowIntoView) {
         driver.key(GDK_KEY_Up, {}, true);
     EXPECT_EQ(lit(), (std::vector<std::string>{"Personal|personal|drafts"}));
     EXPECT_GE(driver.frameOf("destination-row:Personal|personal|drafts").minY(), list.minY());
-    // The pointer's wheel scrolls too.
+    // The pointer's wheel scrolls too, and rows moved out of sight take no pointer.
     EXPECT_TRUE(driver.scroll(list.center(), 0, 1000));
     EXPECT_NEAR(driver.frameOf(last).maxY(), list.maxY() - 4, 1e-9);
+    const ui::Rect hidden = driver.frameOf("destination-row:Personal|personal|f2");
+    ASSERT_LT(hidden.maxY(), list.minY());
+    driver.moveTo(hidden.center());
+    EXPECT_EQ(lit(), (std::vector<std::string>{"Personal|personal|drafts"}));
+    driver.click("destination-row:Personal|personal|f19");
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(
+        sameTarget(model->destination(), NoteDestination{"personal", "Personal", "f19", "Folder 19"}));
 }
 
 } // namespace
