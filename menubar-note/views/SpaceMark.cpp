@@ -96,4 +96,8 @@ ui::View SpaceMark::body() const {
     });
 }
 
+ui::View spaceMark(const NoteSpace* space, const std::string& name, double side) {
+    return SpaceMark{space ? std::optional<NoteSpace>(*space) : std::nullopt, name, side};
+}
+
 } // namespace quorin::menunote

@@ -27,4 +27,8 @@ struct SpaceMark {
     operator ui::View() const { return body(); }
 };
 
+// The mark of the loaded space, when there is one, else of the name: how the panel's owner
+// hands marks to the destination button.
+ui::View spaceMark(const NoteSpace* space, const std::string& name, double side);
+
 } // namespace quorin::menunote

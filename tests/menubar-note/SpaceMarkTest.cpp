@@ -52,6 +52,14 @@ TEST(SpaceMarkTest, TheInitialComesFromTheMarkNameElseTheGivenName) {
         EXPECT_EQ(menunote::SpaceMark::initial(c.space, c.name), c.initial) << c.name;
 }
 
+TEST(SpaceMarkTest, TheOwnersMarkTakesTheLoadedSpaceWhenThereIsOne) {
+    const NoteSpace record = marked("m");
+    EXPECT_TRUE(facetest::drawFace(menunote::spaceMark(&record, "Alpha", 16)).showsOneWholeLine("M"));
+    const auto unknown = facetest::drawFace(menunote::spaceMark(nullptr, "alpha", 24));
+    EXPECT_TRUE(unknown.showsOneWholeLine("A"));
+    EXPECT_EQ(unknown.placed.frame.size, (ui::Size{24, 24}));
+}
+
 TEST(SpaceMarkTest, LetterSizeAndCornerRadiusFollowTheSide) {
     struct Case {
         double size, letter, radius;
