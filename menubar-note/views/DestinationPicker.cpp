@@ -1,12 +1,8 @@
 #include "menubar-note/views/DestinationPicker.hpp"
 
-#include "design/ColorVariable.hpp"
-#include "design/MacLook.hpp"
-#include "design/QuorinFont.hpp"
-#include "design/UiColors.hpp"
-#include "design/WebIconView.hpp"
 #include "menubar-note/NoteDestinations.hpp"
 #include "menubar-note/views/DestinationRowView.hpp"
+#include "menubar-note/views/PanelLook.hpp"
 #include "menubar-note/views/SpaceMark.hpp"
 #include "ui/Accessibility.hpp"
 #include "ui/Button.hpp"
@@ -92,13 +88,9 @@ constexpr double stripHeight = 34;
 constexpr double headerLine = 14;
 constexpr double listPadding = 4;
 
-ui::View inked(ui::View view, ui::Color color, double size) {
-    const ui::Font font = QuorinFonts::font(FontFamily::ui, size, FontWeight::regular, false);
-    return view.environment([color, font](ui::Environment& values) {
-        values.foreground = color;
-        values.font = font;
-        values.tracking = 0;
-    });
+// Text and icons in the ui family at that size, in that colour.
+ui::View styled(const ui::View& view, ui::Color color, double size) {
+    return panelFont(inked(view, color), FontFamily::ui, size, FontWeight::regular);
 }
 
 // A text wrapped to its width with every line centred.
@@ -132,8 +124,8 @@ class CenteredTextNode final : public ui::ViewNode {
     std::string text;
 };
 
-ui::View divider(ColorScheme scheme, ui::Color primary) {
-    return ui::ColorView(colorVariable("color-line", scheme, primary.opacity(0.1))).frame(std::nullopt, 1);
+ui::View divider(ui::ColorScheme scheme, ui::Color primary) {
+    return ui::ColorView(panelCssColor("color-line", scheme, primary.opacity(0.1))).frame(std::nullopt, 1);
 }
 
 // Where each row starts in the list's content, and the content's whole height.
@@ -197,10 +189,10 @@ ui::View DestinationPicker::body() const {
         MenuBarNoteModel& model = picker.model;
         watchModel(scope, model);
         const ui::Environment& environment = scope.environment();
-        const ColorScheme scheme = environment.colorScheme;
-        const ui::Color primary = toUi(MacLook::Colors::label.resolve(scheme));
-        const ui::Color secondary = toUi(MacLook::Colors::secondary.resolve(scheme));
-        const ui::Color faint = colorVariable("color-ink-faint", scheme, secondary);
+        const ui::ColorScheme scheme = environment.colorScheme;
+        const ui::Color primary = systemPrimary(scheme);
+        const ui::Color secondary = systemSecondary(scheme);
+        const ui::Color faint = panelCssColor("color-ink-faint", scheme, secondary);
 
         const auto query = scope.state<std::string>("query", picker.query);
         const auto space = scope.state<std::optional<std::string>>("space", model.destination().space);
@@ -269,20 +261,19 @@ ui::View DestinationPicker::body() const {
         };
 
         std::vector<ui::View> search{
-            inked(WebIconView(WebIcon::search, 14, 1.25, true), faint, 14),
-            inked(ui::TextEntry(text, "Search folders"), colorVariable("color-ink", scheme, primary), 13)
+            styled(QNIcon(WebIcon::search, 14), faint, 14),
+            styled(ui::TextEntry(text, "Search folders"), panelCssColor("color-ink", scheme, primary), 13)
                 .onKeyDown(keys)
                 .identifier("destination-picker-search")};
         if (!typed.empty()) {
             ui::Accessibility clearLabel;
             clearLabel.label = "Clear the search";
             clearLabel.traits.button = true;
-            search.push_back(
-                ui::accessibilityElement(ui::Button("destination-picker-clear",
-                                                    inked(WebIconView(WebIcon::x, 12, 1.25, true), faint, 12),
-                                                    [text] { text.set(""); }),
-                                         std::move(clearLabel))
-                    .identifier("destination-picker-clear"));
+            search.push_back(ui::accessibilityElement(ui::Button("destination-picker-clear",
+                                                                 styled(QNIcon(WebIcon::x, 12), faint, 12),
+                                                                 [text] { text.set(""); }),
+                                                      std::move(clearLabel))
+                                 .identifier("destination-picker-clear"));
         }
         std::vector<ui::View> parts{ui::HStack(std::move(search), ui::VerticalAlignment::center, 8)
                                         .padding(ui::EdgeInsets{0, 12, 0, 12})
@@ -294,17 +285,17 @@ ui::View DestinationPicker::body() const {
             for (const NoteSpace& each : spaces) {
                 const bool shown = each.id == shownSpace;
                 const ui::Color ink =
-                    colorVariable(shown ? "color-heading" : "color-ink-muted", scheme, primary);
+                    panelCssColor(shown ? "color-heading" : "color-ink-muted", scheme, primary);
                 const ui::View content =
-                    inked(ui::HStack({SpaceMark{each, each.markName.value_or(each.name), 14},
-                                      ui::Text(each.name).lineLimit(1)},
-                                     ui::VerticalAlignment::center, 6),
-                          ink, 12)
+                    styled(ui::HStack({SpaceMark{each, each.markName.value_or(each.name), 14},
+                                       ui::Text(each.name).lineLimit(1)},
+                                      ui::VerticalAlignment::center, 6),
+                           ink, 12)
                         .padding(ui::EdgeInsets{0, 8, 0, 8})
                         .frame(std::nullopt, 24)
                         .background(
                             ui::Capsule(ui::RoundedCornerStyle::continuous)
-                                .fill(shown ? colorVariable("glass-hover", scheme, primary.opacity(0.08))
+                                .fill(shown ? panelCssColor("glass-hover", scheme, primary.opacity(0.08))
                                             : ui::Color{0, 0, 0, 0}))
                         .contentShape(ui::Capsule(ui::RoundedCornerStyle::continuous));
                 ui::Accessibility chipLabel;
@@ -348,7 +339,7 @@ ui::View DestinationPicker::body() const {
 
         if (const auto shown = picking::message(loaded, model.spacesError().current(), rows, typed)) {
             const double unlimited = std::numeric_limits<double>::infinity();
-            parts.push_back(inked(ui::View(std::make_shared<CenteredTextNode>(*shown)), faint, 13)
+            parts.push_back(styled(ui::View(std::make_shared<CenteredTextNode>(*shown)), faint, 13)
                                 .frame(ui::FrameLimits().maxWidth(unlimited))
                                 .padding(ui::EdgeInsets{20, 12, 20, 12})
                                 .identifier("destination-picker-message"));
@@ -360,7 +351,7 @@ ui::View DestinationPicker::body() const {
                     ui::Accessibility header;
                     header.traits.header = true;
                     items.push_back(ui::accessibilityElement(
-                        inked(ui::Text(*row.section).lineLimit(1), faint, 12)
+                        styled(ui::Text(*row.section).lineLimit(1), faint, 12)
                             .frame(std::nullopt, headerLine,
                                    ui::Alignment{ui::HorizontalAlignment::leading,
                                                  ui::VerticalAlignment::center})

@@ -1,10 +1,6 @@
 #include "menubar-note/views/DestinationRowView.hpp"
 
-#include "design/ColorVariable.hpp"
-#include "design/MacLook.hpp"
-#include "design/QuorinFont.hpp"
-#include "design/UiColors.hpp"
-#include "design/WebIconView.hpp"
+#include "menubar-note/views/PanelLook.hpp"
 #include "ui/Accessibility.hpp"
 #include "ui/Button.hpp"
 #include "ui/CustomLayout.hpp"
@@ -118,13 +114,9 @@ class RowContent final : public ui::Layout {
     bool hasCheck;
 };
 
-ui::View inked(ui::View view, ui::Color color, double size) {
-    const ui::Font font = QuorinFonts::font(FontFamily::ui, size, FontWeight::regular, false);
-    return view.environment([color, font](ui::Environment& values) {
-        values.foreground = color;
-        values.font = font;
-        values.tracking = 0;
-    });
+// Text and icons in the ui family at that size, in that colour.
+ui::View styled(const ui::View& view, ui::Color color, double size) {
+    return panelFont(inked(view, color), FontFamily::ui, size, FontWeight::regular);
 }
 
 } // namespace
@@ -139,29 +131,26 @@ ui::View headTruncatedText(std::string text) {
 
 ui::View DestinationRowView::body() const {
     return ui::EnvironmentReader([view = *this](const ui::Environment& environment) {
-        const ColorScheme scheme = environment.colorScheme;
-        const ui::Color primary = toUi(MacLook::Colors::label.resolve(scheme));
-        const ui::Color secondary = toUi(MacLook::Colors::secondary.resolve(scheme));
+        const ui::ColorScheme scheme = environment.colorScheme;
+        const ui::Color primary = systemPrimary(scheme);
+        const ui::Color secondary = systemSecondary(scheme);
         const DestinationRow& row = view.row;
         const double unlimited = std::numeric_limits<double>::infinity();
 
         std::vector<ui::View> content{
-            inked(WebIconView(row.kind == DestinationRow::Kind::drafts ? WebIcon::inbox : WebIcon::folder, 14,
-                              1.25, true),
-                  colorVariable("color-ink-muted", scheme, secondary), 14)
+            styled(QNIcon(row.kind == DestinationRow::Kind::drafts ? WebIcon::inbox : WebIcon::folder, 14),
+                   panelCssColor("color-ink-muted", scheme, secondary), 14)
                 .identifier("destination-row-icon"),
-            inked(ui::Text(row.title).lineLimit(1), colorVariable("color-ink", scheme, primary), 13)
+            styled(ui::Text(row.title).lineLimit(1), panelCssColor("color-ink", scheme, primary), 13)
                 .identifier("destination-row-title")};
         if (row.path)
             content.push_back(
-                inked(headTruncatedText(*row.path), colorVariable("color-ink-faint", scheme, secondary), 12)
+                styled(headTruncatedText(*row.path), panelCssColor("color-ink-faint", scheme, secondary), 12)
                     .identifier("destination-row-path"));
         if (view.picked)
-            content.push_back(
-                inked(WebIconView(WebIcon::check, 13, 1.25, true),
-                      colorVariable("color-accent", scheme, toUi(MacLook::Colors::accent.resolve(scheme))),
-                      13)
-                    .identifier("destination-row-check"));
+            content.push_back(styled(QNIcon(WebIcon::check, 13),
+                                     panelCssColor("color-accent", scheme, accentColor(scheme)), 13)
+                                  .identifier("destination-row-check"));
 
         const bool lit = view.highlighted && row.enabled;
         const ui::Shape highlight = ui::RoundedRectangle(6, ui::RoundedCornerStyle::continuous);
@@ -171,7 +160,7 @@ ui::View DestinationRowView::body() const {
                 .padding(ui::EdgeInsets{0, view.indent + 12, 0, 12})
                 .frame(ui::FrameLimits().maxWidth(unlimited).minHeight(height).maxHeight(height))
                 .background(highlight
-                                .fill(lit ? colorVariable("glass-hover", scheme, primary.opacity(0.07))
+                                .fill(lit ? panelCssColor("glass-hover", scheme, primary.opacity(0.07))
                                           : ui::Color{0, 0, 0, 0})
                                 .padding(ui::EdgeInsets{0, 4, 0, 4})
                                 .identifier("destination-row-highlight"))

@@ -1,9 +1,6 @@
 #include "menubar-note/views/SpaceMark.hpp"
 
-#include "design/ColorVariable.hpp"
-#include "design/MacLook.hpp"
-#include "design/QuorinFont.hpp"
-#include "design/UiColors.hpp"
+#include "menubar-note/views/PanelLook.hpp"
 #include "menubar-note/views/SpacePictures.hpp"
 #include "ui/Accessibility.hpp"
 #include "ui/EnvironmentReader.hpp"
@@ -61,8 +58,8 @@ double SpaceMark::letterSize(double size) {
 
 ui::View SpaceMark::body() const {
     return ui::EnvironmentReader([mark = *this](const ui::Environment& environment) {
-        const ColorScheme scheme = environment.colorScheme;
-        const ui::Color primary = toUi(MacLook::Colors::label.resolve(scheme));
+        const ui::ColorScheme scheme = environment.colorScheme;
+        const ui::Color primary = systemPrimary(scheme);
         std::optional<ui::Image> picture;
         if (const auto address = securePictureAddress(mark.space ? mark.space->imageUrl : std::nullopt)) {
             CoverFiles* store = environment.entries.get(spacePicturesEntry);
@@ -72,20 +69,13 @@ ui::View SpaceMark::body() const {
         if (picture) {
             content = ui::ImageView(*picture, ui::ContentMode::fill).identifier("space-mark-picture");
         } else {
-            const ui::Font font =
-                QuorinFonts::font(FontFamily::ui, letterSize(mark.size), FontWeight::semibold, false);
-            const ui::Color ink = colorVariable("color-heading", scheme, primary);
+            const ui::Color ink = panelCssColor("color-heading", scheme, primary);
             const double unlimited = std::numeric_limits<double>::infinity();
-            content = ui::Text(initial(mark.space, mark.name))
-                          .lineLimit(1)
-                          .environment([font, ink](ui::Environment& values) {
-                              values.font = font;
-                              values.tracking = 0;
-                              values.foreground = ink;
-                          })
+            content = panelFont(inked(ui::Text(initial(mark.space, mark.name)).lineLimit(1), ink),
+                                FontFamily::ui, letterSize(mark.size), FontWeight::semibold)
                           .frame(ui::FrameLimits().maxWidth(unlimited).maxHeight(unlimited))
                           .background(ui::ColorView(
-                              colorVariable("color-surface-sunken", scheme, primary.opacity(0.06))));
+                              panelCssColor("color-surface-sunken", scheme, primary.opacity(0.06))));
         }
         const ui::Shape shape =
             ui::RoundedRectangle(cornerRadius(mark.size), ui::RoundedCornerStyle::continuous);

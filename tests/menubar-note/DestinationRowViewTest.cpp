@@ -2,7 +2,7 @@
 // a disabled row looks and refuses presses.
 #include "menubar-note/views/DestinationRowView.hpp"
 
-#include "design/ColorVariable.hpp"
+#include "menubar-note/views/PanelLook.hpp"
 #include "tests/design/DrawnCommands.hpp"
 #include "ui/Accessibility.hpp"
 #include "ui/Text.hpp"
@@ -55,7 +55,7 @@ TEST(DestinationRowViewTest, ContentStartsPastTheIndentAndTheHighlightAlwaysFour
 }
 
 TEST(DestinationRowViewTest, HighlightCheckAndDisabledLook) {
-    const ui::Color hover = colorVariable("glass-hover", ui::ColorScheme::light, {});
+    const ui::Color hover = menunote::panelCssColor("glass-hover", ui::ColorScheme::light, {});
     struct Case {
         bool picked, highlighted, enabled;
         bool lit, check;

@@ -4,12 +4,10 @@
 // build/tests/menubar_note_tests --gtest_filter='*Golden*' and look at them before committing.
 #include "menubar-note/views/DestinationPicker.hpp"
 #include "menubar-note/views/DestinationRowView.hpp"
+#include "menubar-note/views/PanelLook.hpp"
 #include "menubar-note/views/SpaceMark.hpp"
 #include "menubar-note/views/SpacePictures.hpp"
 
-#include "design/ColorVariable.hpp"
-#include "design/MacLook.hpp"
-#include "design/UiColors.hpp"
 #include "menubar-note/NoteDestinations.hpp"
 #include "tests/demo-engine/DemoFixture.hpp"
 #include "tests/menubar-note/EngineNoteHost.hpp"
@@ -47,9 +45,8 @@ ui::Environment environmentOf(const Look& look) {
 
 // On the popover's surface, as the panel shows it.
 ui::Picture still(const ui::View& view, const ui::Environment& environment) {
-    const ui::View sheet = view.padding(8).background(
-        ui::ColorView(colorVariable("color-surface", environment.colorScheme,
-                                    toUi(MacLook::Colors::window.resolve(environment.colorScheme)))));
+    const ui::View sheet = view.padding(8).background(ui::ColorView(menunote::panelCssColor(
+        "color-surface", environment.colorScheme, menunote::windowBackground(environment.colorScheme))));
     const ui::Placed placed = ui::layout(sheet, ui::ProposedSize::ideal(), environment);
     return ui::Picture::render(ui::draw(placed), placed.frame.size, 2);
 }
