@@ -169,17 +169,19 @@ void watchModel(const ui::StateScope& scope, const MenuBarNoteModel& model) {
         ModelWatch{model.spaces().subscribe(redraw), model.spacesError().subscribe(redraw)});
 }
 
-// Gives the search field the keyboard focus once the picker is on screen.
+// Gives the search field the keyboard focus once the picker is on screen, in the host's tree or
+// in one of its overlays, where a popover shows it.
 void focusSearch(const std::weak_ptr<ui::HostContext>& weak) {
     const auto context = weak.lock();
     if (!context || !context->viewHost()) return;
     ui::ViewHost& host = *context->viewHost();
-    if (const ui::Placed* field = host.tree().find("destination-picker-search")) {
-        const ui::Placed* entry = field;
-        while (!ui::textEntryOf(*entry) && !entry->children.empty())
-            entry = &entry->children.front();
-        host.focus(entry->identity);
-    }
+    const ui::Placed* field = host.tree().find("destination-picker-search");
+    for (const auto& [key, overlay] : host.overlays())
+        if (!field) field = overlay.find("destination-picker-search");
+    if (!field) return;
+    while (!ui::textEntryOf(*field) && !field->children.empty())
+        field = &field->children.front();
+    host.focus(field->identity);
 }
 
 } // namespace
