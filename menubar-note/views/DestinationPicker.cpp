@@ -317,7 +317,10 @@ ui::View DestinationPicker::body() const {
             const ui::View strip = ui::HStack(std::move(chips), ui::VerticalAlignment::center, 4)
                                        .padding(ui::EdgeInsets{0, 8, 0, 8})
                                        .fixedSize();
-            const double stripWidth = ui::layout(strip, ui::ProposedSize::ideal(), environment).frame.width();
+            // Measured as a still: the chips' state stays the host's.
+            ui::Environment measuring = environment;
+            measuring.host = nullptr;
+            const double stripWidth = ui::layout(strip, ui::ProposedSize::ideal(), measuring).frame.width();
             const auto stripScroll = scope.state<double>("strip-scroll", 0);
             const double shift = std::clamp(stripScroll.get(), 0.0, std::max(stripWidth - width, 0.0));
             parts.push_back(
