@@ -37,9 +37,13 @@ class PixbufCodec final : public ImageCodec {
   public:
     std::optional<std::string> data(const Pixels& image, ImageType type, double quality) override;
     std::optional<Pixels> resized(const Pixels& image, int width, int height) override;
-    // The first picture of PNG or JPEG bytes; none for anything else.
+    // The first picture of PNG or JPEG bytes; none for anything else, and for pictures larger
+    // than the limits below, refused before their pixels are made.
     static std::optional<Pixels> decode(std::string_view bytes);
 };
+
+inline constexpr int largestDecodedSide = 16384;
+inline constexpr long long largestDecodedPixels = 128LL * 1024 * 1024;
 
 inline constexpr std::size_t largestEncoding = 8 * 1024 * 1024;
 inline constexpr double jpegQuality = 0.85;

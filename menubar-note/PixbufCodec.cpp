@@ -41,6 +41,13 @@ Pixels pixelsOf(GdkPixbuf* pixbuf) {
     return pixels;
 }
 
+// Stops a loader before it makes the pixels of a picture too large to hold.
+void refuseHuge(GdkPixbufLoader* loader, int width, int height, gpointer) {
+    if (width > largestDecodedSide || height > largestDecodedSide ||
+        static_cast<long long>(width) * height > largestDecodedPixels)
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+}
+
 } // namespace
 
 std::optional<std::string> PixbufCodec::data(const Pixels& image, ImageType type, double quality) {
@@ -95,6 +102,7 @@ std::optional<Pixels> PixbufCodec::decode(std::string_view bytes) {
         g_clear_error(&error);
         return std::nullopt;
     }
+    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(refuseHuge), nullptr);
     const bool written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()),
                                                  bytes.size(), &error);
     const bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &error : nullptr);

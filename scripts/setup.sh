@@ -18,6 +18,7 @@ packages=(
   libwebp-dev
   libxtst-dev
   libpolkit-gobject-1-dev
+  libportal-gtk4-dev libcanberra-dev
 )
 
 missing=()
