@@ -14,13 +14,23 @@ Task<ScreenshotOutcome> OverlayScreenshots::capture() {
     if (!screen || !(screen->scale > 0) || screen->frame.isEmpty())
         co_return ScreenshotOutcome{Kind::notAllowed, {}};
     capturing = true;
+    // However the capture ends, its task finishing or dropped while the overlay is up, the
+    // overlay goes and the next capture may start; unless the service went first.
+    struct Ending {
+        std::weak_ptr<OverlayScreenshots*> service;
+        ~Ending() {
+            if (const auto alive = service.lock()) {
+                (*alive)->capturing = false;
+                (*alive)->presenter.dismiss();
+            }
+        }
+    } ending{self};
     ScreenshotOutcome outcome;
     try {
         outcome = co_await run(*screen);
     } catch (...) {
         outcome = {};
     }
-    capturing = false;
     co_return outcome;
 }
 
@@ -40,14 +50,7 @@ Task<ScreenshotOutcome> OverlayScreenshots::run(CaptureScreen screen) {
                               (pointer->y - screen.frame.minY()) / screen.scale});
         presenter.present(overlay, screen);
     };
-    ScreenshotPick pick;
-    try {
-        pick = co_await awaitReply<ScreenshotPick>(loop, start);
-    } catch (...) {
-        presenter.dismiss();
-        throw;
-    }
-    presenter.dismiss();
+    auto pick = co_await awaitReply<ScreenshotPick>(loop, start);
     if (pick.kind == ScreenshotPick::Kind::image)
         co_return ScreenshotOutcome{Kind::image, std::move(pick.image)};
     if (pick.kind == ScreenshotPick::Kind::window)

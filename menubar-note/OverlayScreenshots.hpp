@@ -44,6 +44,8 @@ class OverlayScreenshots final : public ScreenshotService {
   public:
     OverlayScreenshots(RunLoop& loop, CaptureDesktop& desktop, OverlayPresenter& presenter)
         : loop(loop), desktop(desktop), presenter(presenter) {}
+    OverlayScreenshots(const OverlayScreenshots&) = delete;
+    OverlayScreenshots& operator=(const OverlayScreenshots&) = delete;
 
     Task<ScreenshotOutcome> capture() override;
     bool isCapturing() const { return capturing; }
@@ -55,6 +57,7 @@ class OverlayScreenshots final : public ScreenshotService {
     CaptureDesktop& desktop;
     OverlayPresenter& presenter;
     bool capturing = false;
+    std::shared_ptr<OverlayScreenshots*> self = std::make_shared<OverlayScreenshots*>(this);
 };
 
 } // namespace quorin::menunote

@@ -166,5 +166,36 @@ TEST_F(OverlayScreenshotsTest, NoScreenIsNotAllowedAndAScreenThatCannotBeReadIsN
     EXPECT_FALSE(screenshots.isCapturing()) << "a later capture is not blocked";
 }
 
+TEST_F(OverlayScreenshotsTest, ACaptureDroppedWhileTheOverlayIsUpTakesTheOverlayAway) {
+    Captured dropped;
+    auto held = testing::hold(testing::capture(screenshots.capture(), dropped));
+    loop.runUntilIdle();
+    ASSERT_TRUE(presenter.overlay);
+    EXPECT_TRUE(screenshots.isCapturing());
+    held.destroy();
+    EXPECT_EQ(presenter.dismissed, 1);
+    EXPECT_FALSE(screenshots.isCapturing()) << "a later capture may start";
+    Captured next;
+    start(next);
+    EXPECT_FALSE(next.done);
+    EXPECT_EQ(desktop.frozen.size(), 2u);
+}
+
+TEST(OverlayScreenshotsGone, ACaptureOutlivingTheServiceLeavesItAlone) {
+    ManualRunLoop loop;
+    ScriptedDesktop desktop;
+    desktop.screen = CaptureScreen{makeRect(0, 0, 100, 100), 1};
+    desktop.pixels = testing::gradient(100, 100);
+    DrivenPresenter presenter;
+    auto service = std::make_unique<OverlayScreenshots>(loop, desktop, presenter);
+    testing::Outcome<ScreenshotOutcome> dropped;
+    auto held = testing::hold(testing::capture(service->capture(), dropped));
+    loop.runUntilIdle();
+    ASSERT_TRUE(presenter.overlay);
+    service.reset();
+    held.destroy();
+    EXPECT_EQ(presenter.dismissed, 0);
+}
+
 } // namespace
 } // namespace quorin::menunote
