@@ -107,32 +107,30 @@ TEST_F(NoteScreenshotsTest, RemovingDeletesTheFilesFolderAndALateFileIsDeletedTo
     EXPECT_TRUE(model->images().current().empty());
     EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
 
-    // The queue's one thread holds the encoding back until a second hold is queued behind it,
-    // and that one holds the file's write until the image is gone, so the file is written only
-    // after its image left the note.
-    std::promise<void> firstStarted;
-    std::promise<void> firstGate;
-    auto firstOpened = firstGate.get_future().share();
-    work.post([&firstStarted, firstOpened] {
-        firstStarted.set_value();
-        firstOpened.wait();
-    });
-    firstStarted.get_future().wait();
     model->takeScreenshot();
     loop.runUntilIdle();
     loop.advance(panelLeaveTime);
+    // The queue's one thread is held before the encoding, then again right after it until the
+    // image is gone, so the file is written only after its image left the note.
+    const auto holdQueue = [this](std::promise<void>& started, std::promise<void>& gate) {
+        auto opened = gate.get_future().share();
+        work.post([&started, opened] {
+            started.set_value();
+            opened.wait();
+        });
+        started.get_future().wait();
+    };
+    std::promise<void> beforeStarted;
+    std::promise<void> beforeGate;
+    holdQueue(beforeStarted, beforeGate);
     service.pending.front()(picture(8, 8));
     service.pending.pop_front();
     loop.runUntilIdle();
     std::promise<void> started;
     std::promise<void> gate;
-    auto opened = gate.get_future().share();
-    work.post([&started, opened] {
-        started.set_value();
-        opened.wait();
-    });
-    firstGate.set_value();
-    started.get_future().wait();
+    auto afterEncoding = std::async(std::launch::async, [&] { holdQueue(started, gate); });
+    beforeGate.set_value();
+    afterEncoding.wait();
     loop.runUntilIdle();
     ASSERT_EQ(model->images().current().size(), 1u);
     EXPECT_EQ(model->images().current()[0].file, std::nullopt);
