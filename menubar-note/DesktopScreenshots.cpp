@@ -40,6 +40,7 @@ class X11CaptureDesktop final : public CaptureDesktop {
     std::optional<ui::Point> pointer() override { return pointerPosition(xdisplay); }
     std::optional<Pixels> freeze(const ui::Rect& frame) override { return screenPixels(xdisplay, frame); }
     std::vector<ClientWindow> windows() override { return clientWindows(xdisplay); }
+    std::optional<Pixels> windowAlone(std::uint32_t id) override { return windowPixels(xdisplay, id); }
 
   private:
     GdkDisplay* display;

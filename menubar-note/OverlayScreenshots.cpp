@@ -53,9 +53,11 @@ Task<ScreenshotOutcome> OverlayScreenshots::run(CaptureScreen screen) {
     auto pick = co_await awaitReply<ScreenshotPick>(loop, start);
     if (pick.kind == ScreenshotPick::Kind::image)
         co_return ScreenshotOutcome{Kind::image, std::move(pick.image)};
-    if (pick.kind == ScreenshotPick::Kind::window)
-        if (auto window = windowPicture(*frozen, clients, pick.window, screen.frame))
-            co_return ScreenshotOutcome{Kind::image, std::move(*window)};
+    if (pick.kind == ScreenshotPick::Kind::window) {
+        auto window = desktop.windowAlone(pick.window);
+        if (!window) window = windowPicture(*frozen, clients, pick.window, screen.frame);
+        if (window) co_return ScreenshotOutcome{Kind::image, std::move(*window)};
+    }
     co_return ScreenshotOutcome{};
 }
 

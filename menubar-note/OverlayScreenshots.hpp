@@ -2,7 +2,8 @@
 // Screenshots through the capture overlay, where the program can read the screen itself (X11):
 // the screen under the pointer is frozen, covered by the overlay with the windows the window
 // manager lists, and the user's pick becomes the picture: a region, a window's frame or the
-// whole screen.
+// whole screen. A picked window is taken alone where the desktop keeps its pixels, else as the
+// frozen screen shows it.
 #include "menubar-note/ScreenshotOverlayView.hpp"
 #include "menubar-note/ScreenshotService.hpp"
 #include "menubar-note/WindowTargets.hpp"
@@ -30,6 +31,8 @@ class CaptureDesktop {
     virtual std::optional<Pixels> freeze(const ui::Rect& frame) = 0;
     // Bottom to top.
     virtual std::vector<ClientWindow> windows() = 0;
+    // The window alone, covered parts included; none where the desktop cannot tell them.
+    virtual std::optional<Pixels> windowAlone(std::uint32_t id) = 0;
 };
 
 // Puts the overlay over the screen until it is taken away.

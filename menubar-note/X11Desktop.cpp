@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include <bit>
 #include <cmath>
@@ -52,11 +53,53 @@ struct QuietErrors {
     XErrorHandler before;
 };
 
+// The window holding the client among the root's children: its frame, where it has one.
+::Window topLevelOf(Display* display, ::Window window) {
+    const ::Window root = DefaultRootWindow(display);
+    for (;;) {
+        ::Window rootReturn = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) return window;
+        window = parent;
+    }
+}
+
 std::uint8_t channel(unsigned long pixel, unsigned long mask) {
     if (!mask) return 0;
     const int shift = std::countr_zero(mask);
     const unsigned long most = mask >> shift;
     return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / most);
+}
+
+// The image's pixels as straight RGBA; alpha from the bits no colour uses, when asked.
+Pixels pixelsOf(XImage* image, bool withAlpha) {
+    Pixels pixels{image->width, image->height, {}};
+    pixels.rgba.reserve(std::size_t(image->width) * std::size_t(image->height) * 4);
+    const unsigned long colours = image->red_mask | image->green_mask | image->blue_mask;
+    const unsigned long alphaMask = withAlpha && image->depth == 32 ? 0xffffffffUL & ~colours : 0;
+    for (int row = 0; row < image->height; ++row)
+        for (int column = 0; column < image->width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            const std::uint8_t alpha = alphaMask ? channel(pixel, alphaMask) : 255;
+            const auto straight = [alpha](std::uint8_t value) {
+                return alpha ? static_cast<std::uint8_t>(std::min(255, value * 255 / alpha))
+                             : std::uint8_t(0);
+            };
+            pixels.rgba.insert(pixels.rgba.end(), {straight(channel(pixel, image->red_mask)),
+                                                   straight(channel(pixel, image->green_mask)),
+                                                   straight(channel(pixel, image->blue_mask)), alpha});
+        }
+    return pixels;
+}
+
+using ImageHandle = std::unique_ptr<XImage, int (*)(XImage*)>;
+
+int destroyImage(XImage* image) {
+    return XDestroyImage(image);
 }
 
 } // namespace
@@ -98,6 +141,37 @@ std::vector<ClientWindow> clientWindows(Display* display) {
     return windows;
 }
 
+std::optional<Pixels> windowPixels(Display* display, std::uint32_t client) {
+    int event = 0;
+    int error = 0;
+    if (!XCompositeQueryExtension(display, &event, &error)) return std::nullopt;
+    // Naming a window's pixmap came with version 0.2, which the client must ask for.
+    int major = 0;
+    int minor = 2;
+    if (!XCompositeQueryVersion(display, &major, &minor) || (major == 0 && minor < 2)) return std::nullopt;
+    const std::string manager = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    if (XGetSelectionOwner(display, XInternAtom(display, manager.c_str(), False)) == 0) return std::nullopt;
+    QuietErrors quiet(display);
+    const ::Window frame = topLevelOf(display, client);
+    XWindowAttributes attributes{};
+    if (!frame || !XGetWindowAttributes(display, frame, &attributes) || attributes.map_state != IsViewable)
+        return std::nullopt;
+    if (attributes.width > largestDecodedSide || attributes.height > largestDecodedSide) return std::nullopt;
+    const Pixmap pixmap = XCompositeNameWindowPixmap(display, frame);
+    XSync(display, False);
+    if (!pixmap) return std::nullopt;
+    ImageHandle image(XGetImage(display, pixmap, 0, 0, unsigned(attributes.width),
+                                unsigned(attributes.height), AllPlanes, ZPixmap),
+                      destroyImage);
+    XFreePixmap(display, pixmap);
+    if (!image) return std::nullopt;
+    // A pixmap has no visual of its own: the colours are laid out as the window's.
+    image->red_mask = attributes.visual->red_mask;
+    image->green_mask = attributes.visual->green_mask;
+    image->blue_mask = attributes.visual->blue_mask;
+    return pixelsOf(image.get(), true);
+}
+
 std::optional<Pixels> screenPixels(Display* display, const ui::Rect& area) {
     const int x = int(std::lround(area.minX()));
     const int y = int(std::lround(area.minY()));
@@ -106,22 +180,11 @@ std::optional<Pixels> screenPixels(Display* display, const ui::Rect& area) {
     if (width <= 0 || height <= 0 || width > largestDecodedSide || height > largestDecodedSide)
         return std::nullopt;
     QuietErrors quiet(display);
-    const auto destroy = [](XImage* image) { XDestroyImage(image); };
-    std::unique_ptr<XImage, decltype(destroy)> image(XGetImage(display, DefaultRootWindow(display), x, y,
-                                                               unsigned(width), unsigned(height), AllPlanes,
-                                                               ZPixmap),
-                                                     destroy);
+    ImageHandle image(XGetImage(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height),
+                                AllPlanes, ZPixmap),
+                      destroyImage);
     if (!image) return std::nullopt;
-    Pixels pixels{width, height, {}};
-    pixels.rgba.reserve(std::size_t(width) * std::size_t(height) * 4);
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column) {
-            const unsigned long pixel = XGetPixel(image.get(), column, row);
-            pixels.rgba.insert(pixels.rgba.end(),
-                               {channel(pixel, image->red_mask), channel(pixel, image->green_mask),
-                                channel(pixel, image->blue_mask), 255});
-        }
-    return pixels;
+    return pixelsOf(image.get(), false);
 }
 
 std::optional<ui::Point> pointerPosition(Display* display) {

@@ -18,7 +18,7 @@ packages=(
   libwebp-dev
   libxtst-dev
   libpolkit-gobject-1-dev
-  libportal-gtk4-dev libcanberra-dev
+  libportal-gtk4-dev libcanberra-dev libxcomposite-dev
 )
 
 missing=()

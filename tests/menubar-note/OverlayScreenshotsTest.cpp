@@ -9,6 +9,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace quorin::menunote {
 namespace {
 
@@ -30,6 +32,11 @@ class ScriptedDesktop final : public CaptureDesktop {
         return pixels;
     }
     std::vector<ClientWindow> windows() override { return clients; }
+    std::map<std::uint32_t, Pixels> alone;
+    std::optional<Pixels> windowAlone(std::uint32_t id) override {
+        const auto found = alone.find(id);
+        return found == alone.end() ? std::nullopt : std::optional(found->second);
+    }
 };
 
 // Shows the overlay in a headless host the test drives.
@@ -63,6 +70,7 @@ class OverlayScreenshotsTest : public ::testing::Test {
 
     using Captured = testing::Outcome<ScreenshotOutcome>;
     void start(Captured& outcome) {
+        desktop.alone[12] = testing::gradient(30, 20);
         spawn(loop, testing::capture(screenshots.capture(), outcome));
         loop.runUntilIdle();
     }
@@ -108,6 +116,13 @@ TEST_F(OverlayScreenshotsTest, EachPickBecomesItsPicture) {
              driver.releaseAt({60, 60});
          },
          Kind::image, cropped(whole, {100, 100, 600, 400})},
+        {"a click on window 12, which the desktop keeps alone",
+         [](ui::ViewDriver& driver) {
+             driver.moveTo({200, 300});
+             driver.pressAt({200, 300});
+             driver.releaseAt({200, 300});
+         },
+         Kind::image, testing::gradient(30, 20)},
         {"a region",
          [](ui::ViewDriver& driver) {
              driver.pressAt({400, 300});

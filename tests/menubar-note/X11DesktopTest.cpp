@@ -8,6 +8,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include <thread>
 
@@ -125,6 +126,40 @@ TEST_F(X11DesktopTest, TheScreensPixelsAreReadAsTheyShow) {
     EXPECT_FALSE(screenPixels(display, ui::makeRect(0, 0, 0, 10)));
     EXPECT_FALSE(screenPixels(display, ui::makeRect(5000, 5000, 10, 10))) << "off the screen";
     EXPECT_TRUE(pointerPosition(display));
+}
+
+TEST_F(X11DesktopTest, AWindowIsReadAloneWhereACompositingManagerKeepsIt) {
+    const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    const auto covered = window(300, 300, 120, 80, visual->blue_mask);
+    const auto cover = window(350, 320, 200, 200, visual->red_mask);
+    waitMapped(covered);
+    waitMapped(cover);
+    EXPECT_FALSE(windowPixels(display, std::uint32_t(covered)))
+        << "no compositing manager: covered parts unknown";
+
+    // The test takes the compositing manager's part: windows drawn off screen, the selection owned.
+    XCompositeRedirectSubwindows(display, root, CompositeRedirectAutomatic);
+    const auto manager = window(0, 0, 1, 1);
+    const Atom selection = atom(("_NET_WM_CM_S" + std::to_string(DefaultScreen(display))).c_str());
+    XSetSelectionOwner(display, selection, manager, CurrentTime);
+    // Mapped again, the windows are drawn into the pixmaps the server now keeps for them.
+    for (const auto shown : {covered, cover}) {
+        XUnmapWindow(display, shown);
+        waitMapped(shown);
+    }
+    const auto pixels = windowPixels(display, std::uint32_t(covered));
+    XSetSelectionOwner(display, selection, 0, CurrentTime);
+    XCompositeUnredirectSubwindows(display, root, CompositeRedirectAutomatic);
+    XSync(display, False);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 120);
+    EXPECT_EQ(pixels->height, 80);
+    bool allBlue = true;
+    for (std::size_t i = 0; i + 3 < pixels->rgba.size(); i += 4)
+        allBlue = allBlue && pixels->rgba[i] == 0 && pixels->rgba[i + 1] == 0 && pixels->rgba[i + 2] == 255 &&
+                  pixels->rgba[i + 3] == 255;
+    EXPECT_TRUE(allBlue) << "the covering window does not show";
+    EXPECT_FALSE(windowPixels(display, 0x7ffffff)) << "a window that does not exist";
 }
 
 } // namespace
