@@ -4,6 +4,7 @@
 #include <libportal-gtk4/portal-gtk4.h>
 #include <libportal/portal.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -33,6 +34,9 @@ std::optional<Pixels> screenshotAt(const std::string& uri) {
     if (!scheme || g_ascii_strcasecmp(scheme.get(), "file") != 0) return std::nullopt;
     std::unique_ptr<gchar, Freed> path(g_filename_from_uri(uri.c_str(), nullptr, nullptr));
     if (!path) return std::nullopt;
+    // Only a plain file: a pipe or a device would hold the reading thread.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path.get(), error)) return std::nullopt;
     std::ifstream in(path.get(), std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes;

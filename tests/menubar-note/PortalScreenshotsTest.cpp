@@ -14,6 +14,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace quorin::menunote {
 namespace {
 
@@ -63,6 +65,7 @@ TEST(ScreenshotFile, OnlyLocalPngAndJpegFilesWithinTheLimitsAreRead) {
     // A picture wider than anything decoded here, cheap to make.
     writeFile(folder.path / "wide.png",
               *codec.data(quorin::testing::gradient(largestDecodedSide + 1, 1), ImageType::png, 1));
+    ASSERT_EQ(::mkfifo((folder.path / "pipe.png").c_str(), 0600), 0);
     const auto png = screenshotAt(uriOf(folder.path / "shot.png"));
     ASSERT_TRUE(png);
     EXPECT_EQ(png->rgba, image.rgba);
@@ -71,8 +74,8 @@ TEST(ScreenshotFile, OnlyLocalPngAndJpegFilesWithinTheLimitsAreRead) {
     EXPECT_EQ(jpeg->width, 30);
     for (const std::string& uri :
          {uriOf(folder.path / "notes.txt"), uriOf(folder.path / "missing.png"),
-          uriOf(folder.path / "wide.png"), std::string("https://example.com/shot.png"),
-          std::string("shot.png"), std::string()})
+          uriOf(folder.path / "wide.png"), uriOf(folder.path / "pipe.png"), uriOf(folder.path),
+          std::string("https://example.com/shot.png"), std::string("shot.png"), std::string()})
         EXPECT_FALSE(screenshotAt(uri)) << uri;
 }
 
