@@ -1,6 +1,7 @@
 #pragma once
 // Values a view tree hands down to every view below the point where they are set. Tests set
 // them directly; the host fills them from the desktop's settings.
+#include "ui/Alignment.hpp"
 #include "ui/Color.hpp"
 #include "ui/ColorScheme.hpp"
 #include "ui/EnvironmentEntries.hpp"
@@ -55,6 +56,8 @@ struct Environment {
     double lineSpacing = 0;
     TruncationMode truncationMode = TruncationMode::tail;
     bool upperCase = false;
+    // Where the lines of a text shorter than its widest sit.
+    HorizontalAlignment multilineTextAlignment = HorizontalAlignment::leading;
     // The faces text is set in; absent: the process's own (FontSource::shared()).
     std::shared_ptr<FontSource> fontSource;
     // The ids of the stateful views above, which name their state.

@@ -232,4 +232,8 @@ View View::truncationMode(TruncationMode mode) const {
     return environment([mode](Environment& values) { values.truncationMode = mode; });
 }
 
+View View::multilineTextAlignment(HorizontalAlignment alignment) const {
+    return environment([alignment](Environment& values) { values.multilineTextAlignment = alignment; });
+}
+
 } // namespace quorin::ui

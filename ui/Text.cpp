@@ -89,9 +89,10 @@ View Text(std::vector<TextRun> runs) {
 }
 
 TextSettings textSettings(const Environment& environment) {
-    return {environment.font,        environment.tracking,  environment.lineHeight,
-            environment.lineSpacing, environment.lineLimit, environment.truncationMode,
-            environment.upperCase};
+    return {environment.font,       environment.tracking,
+            environment.lineHeight, environment.lineSpacing,
+            environment.lineLimit,  environment.truncationMode,
+            environment.upperCase,  environment.multilineTextAlignment};
 }
 
 std::shared_ptr<FontSource> fontSource(const Environment& environment) {

@@ -204,7 +204,7 @@ std::shared_ptr<const TextLayout> TextLayout::make(std::shared_ptr<FontSource> f
         }
 
         double widest = 0;
-        std::optional<Rect> inked;
+        std::vector<std::optional<Rect>> glyphRects;
         for (std::size_t i = 0; i < result->placed.size(); ++i) {
             const Placed& where = result->placed[i];
             PangoLayoutLine* line = pango_layout_get_line_readonly(where.layout, where.line);
@@ -218,20 +218,32 @@ std::shared_ptr<const TextLayout> TextLayout::make(std::shared_ptr<FontSource> f
             set.width = trackedWidth(logical.width, set.text.size(), settings.tracking);
             set.truncated = where.layout != whole && pango_layout_is_ellipsized(where.layout);
             widest = std::max(widest, set.width);
-            if (inkRect.width > 0 && inkRect.height > 0) {
-                const Rect glyphs = makeRect(points(inkRect.x - logical.x), set.baseline + points(inkRect.y),
-                                             points(inkRect.width), points(inkRect.height));
-                if (!inked) {
-                    inked = glyphs;
-                } else {
-                    const double minX = std::min(inked->minX(), glyphs.minX());
-                    const double minY = std::min(inked->minY(), glyphs.minY());
-                    inked = makeRect(minX, minY, std::max(inked->maxX(), glyphs.maxX()) - minX,
-                                     std::max(inked->maxY(), glyphs.maxY()) - minY);
-                }
-            }
+            glyphRects.push_back(inkRect.width > 0 && inkRect.height > 0
+                                     ? std::optional<Rect>(makeRect(
+                                           points(inkRect.x - logical.x), set.baseline + points(inkRect.y),
+                                           points(inkRect.width), points(inkRect.height)))
+                                     : std::nullopt);
             result->set.push_back(std::move(set));
             result->drawOffsets.push_back(-points(logical.x));
+        }
+        // Shorter lines move within the widest by the text's alignment.
+        const double share = settings.alignment == HorizontalAlignment::center     ? 0.5
+                             : settings.alignment == HorizontalAlignment::trailing ? 1.0
+                                                                                   : 0.0;
+        std::optional<Rect> inked;
+        for (std::size_t i = 0; i < result->set.size(); ++i) {
+            const double shift = (widest - result->set[i].width) * share;
+            result->drawOffsets[i] += shift;
+            if (!glyphRects[i]) continue;
+            const Rect glyphs = glyphRects[i]->offsetBy(shift, 0);
+            if (!inked) {
+                inked = glyphs;
+            } else {
+                const double minX = std::min(inked->minX(), glyphs.minX());
+                const double minY = std::min(inked->minY(), glyphs.minY());
+                inked = makeRect(minX, minY, std::max(inked->maxX(), glyphs.maxX()) - minX,
+                                 std::max(inked->maxY(), glyphs.maxY()) - minY);
+            }
         }
         result->extent = {widest, height};
         result->ink = inked.value_or(Rect{});

@@ -2,6 +2,7 @@
 // Text set into lines: wrapped to a width, cut to a line limit with an ellipsis, placed on
 // baselines either in CSS line boxes or at the face's own line height. Also the two measures
 // that line breakers build on: the width of a run and its user-perceived characters.
+#include "ui/Alignment.hpp"
 #include "ui/Color.hpp"
 #include "ui/Font.hpp"
 #include "ui/FontSource.hpp"
@@ -40,6 +41,8 @@ struct TextSettings {
     std::optional<int> lineLimit;
     TruncationMode truncation = TruncationMode::tail;
     bool upperCase = false;
+    // Where lines shorter than the widest sit.
+    HorizontalAlignment alignment = HorizontalAlignment::leading;
 
     bool operator==(const TextSettings&) const = default;
 };

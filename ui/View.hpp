@@ -112,6 +112,8 @@ class View {
     // Text below sets at most this many lines; absent: as many as it needs.
     View lineLimit(std::optional<int> lines) const;
     View truncationMode(TruncationMode mode) const;
+    // Lines of text below shorter than their widest line sit at that side or centred.
+    View multilineTextAlignment(HorizontalAlignment alignment) const;
 
     // Interaction; handlers of a disabled view do not run, though it still takes its hits.
     // `pressing` hears true while a press that began here is held inside, false once it leaves
