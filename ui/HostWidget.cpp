@@ -20,6 +20,8 @@ namespace {
 struct TextLeaf {
     GtkWidget* widget = nullptr;
     std::shared_ptr<Binding<std::string>> binding;
+    // The entry's submit action as last built; Return in the text widget runs it.
+    std::shared_ptr<std::function<void()>> submit;
     Rect frame;
     // The view that holds the tree's focus for this entry.
     std::string focusIdentity;
@@ -150,6 +152,14 @@ void followLeafFocus(GtkWidget* widget, GtkWidget* leafWidget) {
                      }),
                      widget);
     gtk_widget_add_controller(leafWidget, focus);
+}
+
+bool leafHasFocus(GtkWidget* widget) {
+    GtkRoot* root = gtk_widget_get_root(widget);
+    GtkWidget* current = root ? gtk_root_get_focus(root) : nullptr;
+    for (const auto& [key, leaf] : stateOf(widget).leaves)
+        if (current && (current == leaf.widget || gtk_widget_is_ancestor(current, leaf.widget))) return true;
+    return false;
 }
 
 // The toolkit's focus follows the tree's: onto an entry's leaf, or back to the host itself.
@@ -389,8 +399,20 @@ void syncLeaves(GtkWidget* widget) {
                         delete static_cast<std::shared_ptr<Binding<std::string>>*>(data);
                     },
                     GConnectFlags{});
+                leaf.submit = std::make_shared<std::function<void()>>();
+                g_signal_connect_data(
+                    leaf.widget, "activate", G_CALLBACK(+[](GtkText*, gpointer data) {
+                        const auto submit = **static_cast<std::shared_ptr<std::function<void()>>*>(data);
+                        if (submit) submit();
+                    }),
+                    new std::shared_ptr<std::function<void()>>(leaf.submit),
+                    +[](gpointer data, GClosure*) {
+                        delete static_cast<std::shared_ptr<std::function<void()>>*>(data);
+                    },
+                    GConnectFlags{});
             }
             *leaf.binding = entry->binding();
+            *leaf.submit = entry->submit();
             styleLeaf(leaf.widget, placed.environment);
             gtk_text_set_placeholder_text(GTK_TEXT(leaf.widget), entry->placeholderText().c_str());
             const std::string wanted = leaf.binding->get();
@@ -639,7 +661,9 @@ void attachControllers(GtkWidget* widget) {
     // the pointer moves, and its release never seen.
     GtkGesture* press = gtk_gesture_drag_new();
     g_signal_connect(press, "drag-begin", G_CALLBACK(+[](GtkGestureDrag*, double x, double y, gpointer data) {
-                         gtk_widget_grab_focus(GTK_WIDGET(data));
+                         // An entry's text widget keeps the keyboard through presses on views
+                         // that take no focus; the tree moves it when a press focuses a view.
+                         if (!leafHasFocus(GTK_WIDGET(data))) gtk_widget_grab_focus(GTK_WIDGET(data));
                          stateOf(GTK_WIDGET(data)).host.pointerPressed(pointOf(x, y));
                      }),
                      widget);

@@ -1,5 +1,6 @@
 #include "ui/TextEntry.hpp"
 
+#include "ui/Interaction.hpp"
 #include "ui/Text.hpp"
 
 #include <algorithm>
@@ -37,16 +38,29 @@ void TextEntryNode::draw(const Placed& self, const DrawContext& context, Display
     drawChildren(self, context, out);
 }
 
-View TextEntryLeaf(Binding<std::string> text, std::string placeholder) {
-    return View(std::make_shared<TextEntryNode>(std::move(text), std::move(placeholder)));
+View TextEntryLeaf(Binding<std::string> text, std::string placeholder, std::function<void()> submit) {
+    return View(std::make_shared<TextEntryNode>(std::move(text), std::move(placeholder), std::move(submit)));
 }
 
-View TextEntry(Binding<std::string> text, std::string placeholder) {
-    return TextEntryLeaf(std::move(text), std::move(placeholder)).focusable();
+View TextEntry(Binding<std::string> text, std::string placeholder, std::function<void()> submit) {
+    return TextEntryLeaf(std::move(text), std::move(placeholder), std::move(submit)).focusable();
 }
 
 const TextEntryNode* textEntryOf(const Placed& placed) {
     return dynamic_cast<const TextEntryNode*>(placed.view.get());
+}
+
+const TextEntryNode* focusedEntryOf(const Placed& focused) {
+    const std::function<const TextEntryNode*(const Placed&)> search = [&](const Placed& placed) {
+        if (const TextEntryNode* entry = textEntryOf(placed)) return entry;
+        for (const Placed& child : placed.children) {
+            const Handlers* handlers = handlersOf(child);
+            if (handlers && handlers->focusable) continue;
+            if (const TextEntryNode* entry = search(child)) return entry;
+        }
+        return static_cast<const TextEntryNode*>(nullptr);
+    };
+    return search(focused);
 }
 
 } // namespace quorin::ui

@@ -1,6 +1,7 @@
 #include "ui/ViewHost.hpp"
 
 #include "ui/Stateful.hpp"
+#include "ui/TextEntry.hpp"
 #include "ui/Transaction.hpp"
 
 #include <gdk/gdkkeysyms.h>
@@ -533,6 +534,14 @@ bool ViewHost::keyPressed(const KeyPress& key) {
         if (const Handlers* handlers = handlersOf(**it); handlers && handlers->keyDown && enabled(**it)) {
             const auto keyDown = handlers->keyDown;
             if (keyDown(key)) return true;
+        }
+    // A live host's text widget takes Return itself and submits through its own signal.
+    if (key.key != GDK_KEY_Return && key.key != GDK_KEY_KP_Enter) return false;
+    if (const Placed* holder = findIdentity(*focused); holder && enabled(*holder))
+        if (const TextEntryNode* entry = focusedEntryOf(*holder); entry && entry->submit()) {
+            const auto submit = entry->submit();
+            submit();
+            return true;
         }
     return false;
 }
