@@ -8,6 +8,7 @@
 #include "ui/Accessibility.hpp"
 #include "ui/Button.hpp"
 #include "ui/MotionPreference.hpp"
+#include "ui/PlatformSwitch.hpp"
 #include "ui/Shape.hpp"
 
 namespace quorin {
@@ -83,6 +84,17 @@ ui::View quorinSwitchToggle(std::string identity, ui::View label, ui::Binding<bo
     const bool on = isOn.get();
     QuorinSwitch control("", on, false, [isOn](bool value) { isOn.set(value); });
     control.identity = identity + ":switch";
+    const ui::View row = ui::HStack({std::move(label), ui::Spacer(8), ui::accessibilityHidden(control)});
+    ui::Accessibility element;
+    element.value = spokenValue(on);
+    element.traits.toggle = true;
+    return ui::accessibilityElement(row, std::move(element)).identifier(std::move(identity));
+}
+
+ui::View nativeSwitchToggle(std::string identity, ui::View label, ui::Binding<bool> isOn) {
+    const bool on = isOn.get();
+    const ui::View control = ui::PlatformSwitch(identity + ":switch", isOn, QuorinSwitchTint::on())
+                                 .identifier(identity + ":switch");
     const ui::View row = ui::HStack({std::move(label), ui::Spacer(8), ui::accessibilityHidden(control)});
     ui::Accessibility element;
     element.value = spokenValue(on);

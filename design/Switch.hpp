@@ -51,4 +51,8 @@ const ui::DynamicColor& on();
 // read as one element named by the label's texts.
 ui::View quorinSwitchToggle(std::string identity, ui::View label, ui::Binding<bool> isOn);
 
+// The toggle's label, at least 8 points of room, then the desktop's standard switch in
+// QuorinSwitchTint::on, which writes the binding; read as one element named by the label's texts.
+ui::View nativeSwitchToggle(std::string identity, ui::View label, ui::Binding<bool> isOn);
+
 } // namespace quorin
