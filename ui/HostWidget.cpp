@@ -154,12 +154,11 @@ void followLeafFocus(GtkWidget* widget, GtkWidget* leafWidget) {
     gtk_widget_add_controller(leafWidget, focus);
 }
 
+// Whether the keyboard is in one of the host's entries or editors.
 bool leafHasFocus(GtkWidget* widget) {
     GtkRoot* root = gtk_widget_get_root(widget);
     GtkWidget* current = root ? gtk_root_get_focus(root) : nullptr;
-    for (const auto& [key, leaf] : stateOf(widget).leaves)
-        if (current && (current == leaf.widget || gtk_widget_is_ancestor(current, leaf.widget))) return true;
-    return false;
+    return current && focusOfLeaf(stateOf(widget), current);
 }
 
 // The toolkit's focus follows the tree's: onto an entry's leaf, or back to the host itself.
