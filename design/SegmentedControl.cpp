@@ -9,9 +9,9 @@
 #include "design/WebHover.hpp"
 #include "ui/Accessibility.hpp"
 #include "ui/Button.hpp"
-#include "ui/EnvironmentReader.hpp"
 #include "ui/MatchedFrame.hpp"
 #include "ui/Shape.hpp"
+#include "ui/Stateful.hpp"
 #include "ui/Text.hpp"
 
 #include <limits>
@@ -51,7 +51,9 @@ ui::View segmentView(const std::string& identity, const Segment& segment, ui::Co
 } // namespace
 
 ui::View track(const std::string& identity, const std::vector<Segment>& segments) {
-    return ui::EnvironmentReader([identity, segments](const ui::Environment& environment) {
+    // Under the control's own identity, so that controls side by side keep their thumbs apart.
+    return ui::Stateful(identity, [identity, segments](const ui::StateScope& scope) {
+        const ui::Environment& environment = scope.environment();
         const ui::ColorScheme scheme = environment.colorScheme;
         std::vector<ui::View> row;
         for (std::size_t i = 0; i < segments.size(); ++i)

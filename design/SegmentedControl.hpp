@@ -43,6 +43,7 @@ template <std::equality_comparable T> struct SegmentedControl {
     ui::Binding<T> selection;
     // Values are unique within the list.
     std::vector<Option> options;
+    // Names the control's state among siblings, and prefixes its segments' identifiers.
     std::string identity = "segmented";
 
     ui::View body() const {

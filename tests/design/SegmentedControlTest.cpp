@@ -154,5 +154,30 @@ TEST(SegmentedControlTest, ALongTitleIsCutToOneLineAndTheOthersKeepTheirShare) {
     EXPECT_EQ(truncated, 1u);
 }
 
+TEST(SegmentedControlTest, ControlsSideBySideSlideTheirOwnThumbs) {
+    ui::Observable<Shown> first(Shown::list);
+    ui::Observable<Shown> second(Shown::list);
+    const auto control = [](ui::Observable<Shown>& value, std::string identity) {
+        SegmentedControl<Shown> made(
+            ui::Binding<Shown>([&value] { return value.get(); }, [&value](Shown next) { value.set(next); }),
+            Owner::defaultOptions());
+        made.identity = std::move(identity);
+        return made.body().frame(300, 36);
+    };
+    ui::ViewDriver driver(
+        [&] {
+            return ui::VStack({control(first, "top"), control(second, "bottom")});
+        },
+        {300, 100});
+    driver.host().setEnvironment(faceEnvironment());
+    driver.advance(0);
+    driver.click("bottom:2");
+    driver.advance(Segmented::slideSeconds);
+    EXPECT_EQ(second.peek(), Shown::board);
+    EXPECT_EQ(first.peek(), Shown::list);
+    EXPECT_EQ(driver.frameOf("bottom:thumb"), driver.frameOf("bottom:2"));
+    EXPECT_EQ(driver.frameOf("top:thumb"), driver.frameOf("top:0"));
+}
+
 } // namespace
 } // namespace quorin
