@@ -8,7 +8,6 @@
 #include "ui/Text.hpp"
 #include "ui/TextEntry.hpp"
 
-#include <gdk/gdkkeysyms.h>
 
 #include <limits>
 
@@ -116,13 +115,9 @@ ui::View BarSearchField::body() const {
     const std::function<void()> submit = onSubmit ? onSubmit : [] {};
     std::vector<ui::View> parts{
         macInk(MacSymbol("magnifyingglass", 13, SymbolWeight::regular), MacLook::Colors::secondary),
-        macInk(ui::TextEntry(bound, prompt), MacLook::Colors::label)
+        // The entry runs submit itself: in a live window the text widget takes Return first.
+        macInk(ui::TextEntry(bound, prompt, submit), MacLook::Colors::label)
             .environment([](ui::Environment& values) { values.font = MacLook::Text::body(); })
-            .onKeyDown([submit](const ui::KeyPress& press) {
-                if (press.key != GDK_KEY_Return && press.key != GDK_KEY_KP_Enter) return false;
-                submit();
-                return true;
-            })
             .identifier(identity + ":entry")};
     if (!bound.get().empty()) {
         ui::View clear = ui::Button(
