@@ -1,5 +1,6 @@
 #include "menubar-note/views/AdaptiveGlass.hpp"
 
+#include "design/IconButtons.hpp"
 #include "menubar-note/views/PanelLook.hpp"
 #include "ui/EnvironmentReader.hpp"
 
@@ -7,8 +8,11 @@ namespace quorin::menunote {
 
 namespace {
 
-// The glass tint: the panel's surface, see-through.
-constexpr double glassOpacity = 0.72;
+// Without a blur behind it, the tint alone would let what lies under a toast show through its
+// text: the glass lies on the panel's surface.
+ui::Color opaqueUnder(ui::ColorScheme scheme) {
+    return panelCssColor("color-surface", scheme, textBackground(scheme));
+}
 
 } // namespace
 
@@ -23,11 +27,9 @@ ui::View adaptiveGlass(const ui::View& view, const ui::Shape& shape) {
         const ui::ColorScheme scheme = environment.colorScheme;
         const bool increased = environment.colorSchemeContrast == ui::ColorSchemeContrast::increased;
         const GlassOutline outline = glassOutline(environment.reduceTransparency, increased);
-        const ui::Color fill =
-            environment.reduceTransparency
-                ? windowBackground(scheme)
-                : panelCssColor("color-surface", scheme, textBackground(scheme)).opacity(glassOpacity);
-        ui::View glass = view.background(shape.fill(fill));
+        const ui::View glass = environment.reduceTransparency
+                                   ? view.background(shape.fill(windowBackground(scheme)))
+                                   : quorinGlass(view, shape).background(shape.fill(opaqueUnder(scheme)));
         if (outline.lineWidth <= 0) return glass;
         const ui::View edge = shape.strokeBorder(systemPrimary(scheme).opacity(outline.opacity),
                                                  ui::StrokeStyle{outline.lineWidth});

@@ -1,8 +1,8 @@
 #pragma once
-// The glass behind the panel's floating pieces (the toast, the top controls, the menu button).
-// Linux draws no material behind a window, so glass is a translucent fill of the panel's
-// surface. With reduced transparency the shape is opaque window background with an outline
-// inside its edge; with increased contrast the outline is stronger.
+// The glass behind the panel's floating pieces (the toast, the top controls, the menu button):
+// the design's glass, since Linux draws no material behind a window. With reduced transparency
+// the shape is opaque window background with an outline inside its edge; with increased
+// contrast the outline is stronger.
 #include "ui/Shape.hpp"
 #include "ui/View.hpp"
 

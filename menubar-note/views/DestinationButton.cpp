@@ -17,12 +17,17 @@ namespace quorin::menunote {
 namespace {
 
 const std::string anchorName = "destination";
-const std::string pickerOverlay = "destination-picker";
+// Overlays stack by key: the catcher of outside clicks lies under the picker.
+const std::string catcherOverlay = "destination-a-catcher";
+const std::string pickerOverlay = "destination-b-picker";
 
 void closePicker(PanelRoot::Shared& shared, const std::weak_ptr<ui::HostContext>& host) {
     shared.picking = false;
     if (const auto context = host.lock())
-        if (ui::ViewHost* shown = context->viewHost()) shown->hideOverlay(pickerOverlay);
+        if (ui::ViewHost* shown = context->viewHost()) {
+            shown->hideOverlay(pickerOverlay);
+            shown->hideOverlay(catcherOverlay);
+        }
 }
 
 // Opens the picker under the button, or closes it when it is open.
@@ -37,6 +42,15 @@ void togglePicker(const std::weak_ptr<PanelRoot::Shared>& weak, const std::weak_
         if (const auto shared = weak.lock()) closePicker(*shared, host);
     };
     held->picking = true;
+    // A click anywhere outside the picker closes it, as it closes a popover.
+    const ui::Size area = context->viewHost()->size();
+    context->viewHost()->showOverlay(catcherOverlay,
+                                     ui::ColorView({0, 0, 0, 0})
+                                         .frame(area.width, area.height)
+                                         .contentShape(ui::Rectangle())
+                                         .onTapGesture(close)
+                                         .identifier("picker-catcher"),
+                                     {0, 0});
     context->viewHost()->showOverlay(pickerOverlay, held->parts.makePicker(held->model, close),
                                      {found->second.minX(), found->second.maxY()});
 }

@@ -20,7 +20,9 @@ ui::View NoteBox(const PanelShared& shared) {
         });
     ui::TextEditorOptions options;
     options.focusRequest = model.focusRequest().current();
-    options.inset = {6, 6, 6, 6};
+    // 6 around the text, and 5 more at the line's ends as a text container pads its lines, so
+    // that the text starts where the placeholder does.
+    options.inset = {6, 11, 6, 11};
     options.smartQuotes = true;
     ui::Accessibility element;
     element.label = "New note";

@@ -155,7 +155,16 @@ TEST_F(PanelViewTest, TheDestinationButtonOpensThePickerUnderItAndClosesIt) {
     view.host().update();
     EXPECT_FALSE(view.exists("picker"));
     view.click("destination");
-    EXPECT_TRUE(view.exists("picker"));
+    ASSERT_TRUE(view.exists("picker"));
+
+    // A click outside the picker closes it, and reaches nothing under it.
+    const ui::Point outside = view.frameOf("note-text").center();
+    view.pressAt(outside);
+    view.releaseAt(outside);
+    view.host().update();
+    EXPECT_FALSE(view.exists("picker"));
+    EXPECT_FALSE(view.exists("picker-catcher"));
+    EXPECT_EQ(pickersMade, 3);
 }
 
 TEST_F(PanelViewTest, ThePanelMenuOpensBelowTheButtonBuiltAfreshAtEachPress) {
