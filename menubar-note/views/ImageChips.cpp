@@ -110,16 +110,20 @@ ui::View ImageChips(const PanelShared& shared) {
                 .fixedSize()
                 .offset(-offset, 0)
                 .frame(ui::FrameLimits()
+                           .minWidth(0)
                            .maxWidth(std::numeric_limits<double>::infinity())
                            .aligned(ui::Alignment::leading()))
                 .clipShape(ui::Rectangle().inset(-removeOverhang))
+                // The gaps between the chips scroll the row too.
+                .contentShape(ui::Rectangle())
                 .onWidthChange([weak](double width) {
                     if (const auto shared = weak.lock()) shared->chipsWidth = width;
                 })
                 .onScroll([scrolled, most, offset](double dx, double dy) {
-                    const double by = dx != 0 ? dx : dy;
-                    if (most <= 0 || by == 0) return false;
-                    scrolled.set(std::clamp(offset + by * 10, 0.0, most));
+                    // A scroll that cannot move the row any further is left to the views around.
+                    const double next = std::clamp(offset + (dx != 0 ? dx : dy) * 10, 0.0, most);
+                    if (next == offset) return false;
+                    scrolled.set(next);
                     return true;
                 })
                 .identifier("image-chips");
