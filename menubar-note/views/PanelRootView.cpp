@@ -9,8 +9,10 @@
 #include "ui/EnvironmentReader.hpp"
 #include "ui/Shape.hpp"
 #include "ui/Text.hpp"
+#include "ui/Transaction.hpp"
 #include "ui/Transition.hpp"
 
+#include <chrono>
 #include <limits>
 
 namespace quorin::menunote {
@@ -23,6 +25,23 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 template <class T> Subscription bumping(const T& observed, const std::weak_ptr<PanelRoot::Shared>& weak) {
     return observed.subscribe([weak](const auto&) {
         if (const auto held = weak.lock()) held->revision.set(held->revision.peek() + 1);
+    });
+}
+
+ui::Animation animationOf(const ToastMotion& motion) {
+    if (motion.curve == ToastMotion::Curve::spring)
+        return ui::Animation::spring(motion.response, motion.damping);
+    return ui::Animation::easeInOut(std::chrono::duration<double>(motion.duration).count());
+}
+
+// A toast comes and goes with the motion the model chose for it, so that its bar moves in and
+// out by its transition.
+Subscription followingToast(const MenuBarNoteModel& model, const std::weak_ptr<PanelRoot::Shared>& weak) {
+    return model.toast().subscribe([weak](const auto&) {
+        const auto held = weak.lock();
+        if (!held) return;
+        ui::withAnimation(animationOf(held->model.toastMotion()),
+                          [&held] { held->revision.set(held->revision.peek() + 1); });
     });
 }
 
@@ -106,7 +125,7 @@ PanelRoot::PanelRoot(MenuBarNoteModel& model, PanelViewParts parts)
     followed.push_back(bumping(model.busy(), weak));
     followed.push_back(bumping(model.focusRequest(), weak));
     followed.push_back(bumping(model.spaces(), weak));
-    followed.push_back(bumping(model.toast(), weak));
+    followed.push_back(followingToast(model, weak));
     const MenuBarNoteSettings& settings = model.settings();
     followed.push_back(bumping(settings.isPinned, weak));
     followed.push_back(bumping(settings.isDetached, weak));

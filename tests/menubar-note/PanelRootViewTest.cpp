@@ -209,6 +209,52 @@ TEST_F(PanelViewTest, ASaveShowsItsToastWhoseButtonsActOnTheModel) {
     EXPECT_FALSE(view.exists("note-placeholder"));
 }
 
+// What the toast's arrival draws at a moment: whether something is moved up from below, and
+// whether something is faded part of the way.
+struct Arrival {
+    bool moved = false;
+    bool faded = false;
+};
+
+void arrivalIn(const ui::DisplayList& list, Arrival& seen) {
+    for (const ui::DrawCommand& command : list.commands())
+        std::visit(
+            [&](const auto& item) {
+                using Item = std::decay_t<decltype(item)>;
+                if constexpr (std::is_same_v<Item, ui::TransformCommand>)
+                    seen.moved = seen.moved || item.translation.y > 1;
+                if constexpr (std::is_same_v<Item, ui::OpacityCommand>)
+                    seen.faded = seen.faded || (item.opacity > 0.01 && item.opacity < 0.99);
+                if constexpr (requires { item.content; }) arrivalIn(*item.content, seen);
+            },
+            command);
+}
+
+TEST_F(PanelViewTest, TheToastRisesInAndWithReducedMotionOnlyFades) {
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduced motion" : "motion");
+        ui::Environment environment = bundledFontsEnvironment();
+        environment.reduceMotion = reduceMotion;
+        ui::ViewDriver& view = show({440, 300}, environment);
+        model->showToast("Task added", {}, std::chrono::seconds(6));
+        view.host().update();
+        view.advance(0.05);
+        Arrival early;
+        arrivalIn(view.host().draw(), early);
+        EXPECT_EQ(early.moved, !reduceMotion);
+        EXPECT_EQ(early.faded, true);
+
+        view.advance(2);
+        Arrival settled;
+        arrivalIn(view.host().draw(), settled);
+        EXPECT_FALSE(settled.moved);
+        EXPECT_TRUE(view.exists("toast"));
+        loop.advance(std::chrono::seconds(7));
+        view.advance(2);
+        EXPECT_FALSE(view.exists("toast"));
+    }
+}
+
 TEST_F(PanelViewTest, AToastWithoutActionsStretchesItsMessage) {
     model->showToast("Task added", {}, std::chrono::seconds(6));
     ui::ViewDriver& view = show({440, 300});
