@@ -7,7 +7,6 @@
 #include "platform/Subscription.hpp"
 #include "shell/StatusMenu.hpp"
 #include "ui/Geometry.hpp"
-#include "ui/Observable.hpp"
 #include "ui/View.hpp"
 
 #include <functional>
