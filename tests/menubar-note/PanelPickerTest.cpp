@@ -6,6 +6,7 @@
 #include "menubar-note/views/SpaceMark.hpp"
 #include "tests/menubar-note/PanelViewTesting.hpp"
 
+#include <algorithm>
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
@@ -40,7 +41,13 @@ TEST_F(PanelPickerTest, TheButtonsPickerTakesTheKeysAndClosesOnAPick) {
     ASSERT_TRUE(view.exists("destination-picker-search"));
     // The focus went from the button to the picker's search field.
     ASSERT_TRUE(view.host().focusedIdentity());
-    EXPECT_TRUE(view.host().focusedIdentity()->starts_with(view.host().overlays().begin()->second.identity));
+    // The picker's overlay lies over the catcher of outside clicks.
+    const auto& overlays = view.host().overlays();
+    const auto picker = std::find_if(overlays.begin(), overlays.end(), [](const auto& overlay) {
+        return overlay.second.find("destination-picker-search") != nullptr;
+    });
+    ASSERT_NE(picker, overlays.end());
+    EXPECT_TRUE(view.host().focusedIdentity()->starts_with(picker->second.identity));
     EXPECT_TRUE(view.exists("destination-row:Personal|personal|drafts"));
     EXPECT_TRUE(view.key(GDK_KEY_Down));
     EXPECT_TRUE(view.key(GDK_KEY_Down));
