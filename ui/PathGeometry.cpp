@@ -136,29 +136,34 @@ void appendArc(PathElements& path, Point center, Size radii, double startAngle, 
     }
 }
 
-PathElements cornersRectPath(const Rect& rect, CornerRadii radii) {
+PathElements cornersRectPath(const Rect& rect, CornerRadii radii, RoundedCornerStyle style) {
     PathElements path;
     const double limit = std::min(rect.width(), rect.height()) / 2;
-    const auto held = [limit](double radius) { return std::clamp(radius, 0.0, std::max(limit, 0.0)); };
     for (const double radius : {radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft})
         if (!std::isfinite(radius)) return path;
     if (rect.isEmpty()) return path;
-    const double topLeft = held(radii.topLeft), topRight = held(radii.topRight);
-    const double bottomRight = held(radii.bottomRight), bottomLeft = held(radii.bottomLeft);
+    // How far along each edge a corner of the radius reaches.
+    const bool continuous = style == RoundedCornerStyle::continuous;
+    const auto reach = [&](double radius) {
+        const double held = std::clamp(radius, 0.0, std::max(limit, 0.0));
+        if (!continuous) return Size{held, held};
+        return Size{std::min(held * continuousCornerReach, rect.width() / 2),
+                    std::min(held * continuousCornerReach, rect.height() / 2)};
+    };
+    const Size topLeft = reach(radii.topLeft), topRight = reach(radii.topRight);
+    const Size bottomRight = reach(radii.bottomRight), bottomLeft = reach(radii.bottomLeft);
     const double left = rect.minX(), top = rect.minY(), right = rect.maxX(), bottom = rect.maxY();
-    move(path, at(left + topLeft, top));
-    line(path, at(right - topRight, top));
-    corner(path, at(right - topRight, top), at(right, top), at(right, top + topRight),
-           RoundedCornerStyle::circular);
-    line(path, at(right, bottom - bottomRight));
-    corner(path, at(right, bottom - bottomRight), at(right, bottom), at(right - bottomRight, bottom),
-           RoundedCornerStyle::circular);
-    line(path, at(left + bottomLeft, bottom));
-    corner(path, at(left + bottomLeft, bottom), at(left, bottom), at(left, bottom - bottomLeft),
-           RoundedCornerStyle::circular);
-    line(path, at(left, top + topLeft));
-    corner(path, at(left, top + topLeft), at(left, top), at(left + topLeft, top),
-           RoundedCornerStyle::circular);
+    move(path, at(left + topLeft.width, top));
+    line(path, at(right - topRight.width, top));
+    corner(path, at(right - topRight.width, top), at(right, top), at(right, top + topRight.height), style);
+    line(path, at(right, bottom - bottomRight.height));
+    corner(path, at(right, bottom - bottomRight.height), at(right, bottom),
+           at(right - bottomRight.width, bottom), style);
+    line(path, at(left + bottomLeft.width, bottom));
+    corner(path, at(left + bottomLeft.width, bottom), at(left, bottom), at(left, bottom - bottomLeft.height),
+           style);
+    line(path, at(left, top + topLeft.height));
+    corner(path, at(left, top + topLeft.height), at(left, top), at(left + topLeft.width, top), style);
     close(path, path.front().to);
     return path;
 }

@@ -44,9 +44,10 @@ struct CornerRadii {
 };
 
 // Clockwise from the top left corner; a radius below 0 is 0, and each is held to half the
-// shorter side, so neighbouring corners never overlap. Empty for an empty or non-finite
-// rectangle or radius.
-PathElements cornersRectPath(const Rect& rect, CornerRadii radii);
+// shorter side, so neighbouring corners never overlap (a continuous corner's longer reach
+// stops at the middle of its side). Empty for an empty or non-finite rectangle or radius.
+PathElements cornersRectPath(const Rect& rect, CornerRadii radii,
+                             RoundedCornerStyle style = RoundedCornerStyle::circular);
 
 // The arc-to of a canvas: from the open subpath's current point a line towards `corner`, then a
 // circle of the radius tangent to both lines, ending on the line from `corner` to `to`. With no

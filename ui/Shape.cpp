@@ -61,6 +61,13 @@ Outline Shape::outline(const Rect& offered) const {
         if (style == RoundedCornerStyle::continuous) return roundedRectPath(rect, corner, style);
         return RoundedRectOutline{rect, corner};
     }
+    case Kind::unevenRoundedRectangle: {
+        const auto less = [this](double radius) { return std::max(radius - insetAmount, 0.0); };
+        return cornersRectPath(
+            rect,
+            {less(radii.topLeft), less(radii.topRight), less(radii.bottomRight), less(radii.bottomLeft)},
+            style);
+    }
     case Kind::capsule:
         if (style == RoundedCornerStyle::continuous)
             return roundedRectPath(rect, {shorter / 2, shorter / 2}, style);
@@ -104,6 +111,12 @@ Shape RoundedRectangle(double cornerRadius, RoundedCornerStyle style) {
 
 Shape RoundedRectangle(Size cornerSize, RoundedCornerStyle style) {
     return Shape(Shape::Kind::roundedRectangle, cornerSize, style);
+}
+
+Shape UnevenRoundedRectangle(CornerRadii radii, RoundedCornerStyle style) {
+    Shape shape(Shape::Kind::unevenRoundedRectangle, {}, style);
+    shape.radii = radii;
+    return shape;
 }
 
 Shape Capsule(RoundedCornerStyle style) {

@@ -30,13 +30,14 @@ class Shape {
     bool operator==(const Shape&) const = default;
 
   private:
-    enum class Kind { rectangle, roundedRectangle, capsule, circle, ellipse, path };
+    enum class Kind { rectangle, roundedRectangle, unevenRoundedRectangle, capsule, circle, ellipse, path };
 
     Shape(Kind kind, Size cornerSize = {}, RoundedCornerStyle style = RoundedCornerStyle::circular)
         : kind(kind), cornerSize(cornerSize), style(style) {}
 
     friend Shape Rectangle();
     friend Shape RoundedRectangle(Size cornerSize, RoundedCornerStyle style);
+    friend Shape UnevenRoundedRectangle(CornerRadii radii, RoundedCornerStyle style);
     friend Shape Capsule(RoundedCornerStyle style);
     friend Shape Circle();
     friend Shape Ellipse();
@@ -44,6 +45,7 @@ class Shape {
     Kind kind;
     Size cornerSize;
     RoundedCornerStyle style = RoundedCornerStyle::circular;
+    CornerRadii radii;
     double insetAmount = 0;
     PathElements elements;
 };
@@ -51,6 +53,8 @@ class Shape {
 Shape Rectangle();
 Shape RoundedRectangle(double cornerRadius, RoundedCornerStyle style = RoundedCornerStyle::circular);
 Shape RoundedRectangle(Size cornerSize, RoundedCornerStyle style = RoundedCornerStyle::circular);
+// Each corner with a radius of its own.
+Shape UnevenRoundedRectangle(CornerRadii radii, RoundedCornerStyle style = RoundedCornerStyle::circular);
 // Corner radius half the shorter side.
 Shape Capsule(RoundedCornerStyle style = RoundedCornerStyle::circular);
 // The largest circle centred in the rectangle.
