@@ -151,9 +151,7 @@ std::size_t hashValue(const NoteCardModel& model) {
     return HashFeed().add(std::string_view(model.id)).value();
 }
 
-namespace NoteCardView {
-
-std::vector<Part> parts(const std::vector<CardPreviewLine>& lines) {
+std::vector<NoteCardView::Part> NoteCardView::parts(const std::vector<CardPreviewLine>& lines) {
     std::vector<Part> out;
     std::optional<Kind> previous;
     int number = 0;
@@ -193,13 +191,11 @@ std::vector<Part> parts(const std::vector<CardPreviewLine>& lines) {
     return out;
 }
 
-std::string previewText(const std::vector<CardPreviewLine>& lines, const std::string& excerpt) {
+std::string NoteCardView::previewText(const std::vector<CardPreviewLine>& lines, const std::string& excerpt) {
     std::string joined;
     for (const Part& part : parts(lines))
         joined += part.text;
     return joined.empty() ? excerpt : joined;
 }
-
-} // namespace NoteCardView
 
 } // namespace quorin

@@ -3,6 +3,7 @@
 // from them: the look, the preview text split into styled runs, and the spoken description.
 #include "design/NoteCover.hpp"
 #include "design/TokenTypes.hpp"
+#include "ui/View.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace quorin {
+
+class CoverFiles;
 
 struct CardPreviewLine {
     enum class Kind { paragraph, heading, bulleted, numbered, todo, quote, code, table, other };
@@ -75,21 +78,35 @@ struct NoteCardModel {
 // The id alone: models that differ elsewhere hash alike and are unequal.
 std::size_t hashValue(const NoteCardModel& model);
 
-namespace NoteCardView {
+// One note drawn as a small paper card in the native look: a page with a strip of its cover, the
+// title, the creation line, the first body lines and a footer with the edit age and the folder,
+// on a second sheet that peeks out at the right and bottom. Every length scales with the width;
+// the card keeps 25 : 27 inside what it is offered and is read as one button.
+struct NoteCardView {
+    // One styled run of preview text; separators have the kind `other`.
+    struct Part {
+        std::string text;
+        CardPreviewLine::Kind kind = CardPreviewLine::Kind::other;
 
-// One styled run of preview text; separators have the kind `other`.
-struct Part {
-    std::string text;
-    CardPreviewLine::Kind kind = CardPreviewLine::Kind::other;
+        bool operator==(const Part&) const = default;
+    };
 
-    bool operator==(const Part&) const = default;
+    static constexpr double aspectRatio = 25.0 / 27.0;
+
+    static std::vector<Part> parts(const std::vector<CardPreviewLine>& lines);
+    // The runs joined, or the excerpt when they are empty.
+    static std::string previewText(const std::vector<CardPreviewLine>& lines, const std::string& excerpt);
+
+    explicit NoteCardView(NoteCardModel model, CoverFiles* files = nullptr)
+        : model(std::move(model)), files(files) {}
+
+    NoteCardModel model;
+    // Where file covers and their colours come from; none: CoverFiles::shared().
+    CoverFiles* files;
+
+    ui::View body() const;
+    operator ui::View() const { return body(); }
 };
-
-std::vector<Part> parts(const std::vector<CardPreviewLine>& lines);
-// The runs joined, or the excerpt when they are empty.
-std::string previewText(const std::vector<CardPreviewLine>& lines, const std::string& excerpt);
-
-} // namespace NoteCardView
 
 } // namespace quorin
 
