@@ -172,8 +172,9 @@ ui::View folderChip(const NoteCardModel& model, double u, const RGBA& ink, const
 ui::View bookmarkTab(double u, const RGBA& ink, const RGBA& fill) {
     return inked(WebIconView(WebIcon::bookmark, 7.5 * u, 2.4, false).body(), ink)
         .frame(12 * u, 12 * u)
-        .background(ui::UnevenRoundedRectangle({0, 0, 0, 6}).fill(toUi(fill)))
-        .clipShape(ui::UnevenRoundedRectangle({0, 8, 0, 0}))
+        .background(
+            ui::UnevenRoundedRectangle({0, 0, 0, 6}, ui::RoundedCornerStyle::continuous).fill(toUi(fill)))
+        .clipShape(ui::UnevenRoundedRectangle({0, 8, 0, 0}, ui::RoundedCornerStyle::continuous))
         .identifier("bookmark");
 }
 
