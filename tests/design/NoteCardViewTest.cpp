@@ -226,6 +226,21 @@ TEST(NoteCardViewTest, ThePreviewFallsBackToTheExcerptThenToEmptyPage) {
     }
 }
 
+TEST(NoteCardViewTest, HeadingLinesOfThePreviewAreSetBolder) {
+    const auto firstLineWidth = [](CardPreviewLine::Kind kind) {
+        NoteCardModel model = note();
+        model.preview = {{kind, "Milestones", {}, {}, {}}};
+        for (const ui::TextCommand& command : drawCard(model).texts())
+            if (command.layout->lines().front().text == "Milestones")
+                return command.layout->lines().front().width;
+        ADD_FAILURE() << "no preview";
+        return 0.0;
+    };
+    EXPECT_GT(firstLineWidth(CardPreviewLine::Kind::heading),
+              firstLineWidth(CardPreviewLine::Kind::paragraph));
+    EXPECT_EQ(firstLineWidth(CardPreviewLine::Kind::quote), firstLineWidth(CardPreviewLine::Kind::paragraph));
+}
+
 TEST(NoteCardViewTest, ThePreviewFaceFollowsTheNotesFontType) {
     const struct {
         NoteFontType type;
