@@ -70,6 +70,35 @@ ui::View accessoryView(const RowAccessory& accessory) {
     return ui::EmptyView();
 }
 
+// The row's texts joined as a combined element reads them, with a badge's whole count rather
+// than its capped drawing; a check mark says itself through the selected trait.
+std::string spokenLabel(const ListRow& row) {
+    std::vector<std::string> parts{row.title};
+    if (row.subtitle) parts.push_back(*row.subtitle);
+    switch (row.accessory.kind) {
+    case RowAccessory::Kind::count:
+        parts.push_back(Chip::countText(row.accessory.number));
+        break;
+    case RowAccessory::Kind::badge:
+        parts.push_back(Badge{row.accessory.number, Badge::Tone::ember}.accessibilityLabel());
+        break;
+    case RowAccessory::Kind::text:
+        parts.push_back(row.accessory.label);
+        break;
+    case RowAccessory::Kind::check:
+    case RowAccessory::Kind::none:
+    case RowAccessory::Kind::chevron:
+        break;
+    }
+    std::string label;
+    for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        if (!label.empty()) label += ", ";
+        label += part;
+    }
+    return label;
+}
+
 } // namespace
 
 ui::View RowIcon::body() const {
@@ -93,6 +122,7 @@ ui::View ListRow::body() const {
             .padding({0, 0, 0, minimumSpace + rowSpacing})};
     if (accessory.kind != RowAccessory::Kind::none) parts.push_back(accessoryView(accessory));
     ui::Accessibility element;
+    element.label = spokenLabel(*this);
     element.traits.selected = accessory.kind == RowAccessory::Kind::check && accessory.on;
     return ui::accessibilityElement(ui::HStack(std::move(parts), ui::VerticalAlignment::center, rowSpacing)
                                         .padding({8, 0, 8, 0})

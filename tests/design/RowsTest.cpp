@@ -115,6 +115,8 @@ TEST_F(RowsTest, ARowIsReadAsOneElementOfItsTexts) {
     } cases[] = {
         {RowAccessory::count(1234), "Inbox, Updated today, 1,234", false},
         {RowAccessory::text("Weekly"), "Inbox, Updated today, Weekly", false},
+        // The badge draws "99+" but says the whole count.
+        {RowAccessory::badge(150), "Inbox, Updated today, 150", false},
         {RowAccessory::check(true), "Inbox, Updated today", true},
         {RowAccessory::check(false), "Inbox, Updated today", false},
     };
