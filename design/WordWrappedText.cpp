@@ -2,6 +2,7 @@
 
 #include "design/QuorinFont.hpp"
 #include "ui/Accessibility.hpp"
+#include "ui/AdaptiveWidth.hpp"
 #include "ui/EnvironmentReader.hpp"
 #include "ui/Text.hpp"
 #include "ui/TextLayout.hpp"
@@ -155,8 +156,10 @@ std::vector<std::string> WordWrap::lines(std::string_view text, const ui::FontSo
     return lines;
 }
 
-ui::View WordWrappedText::body() const {
-    return ui::EnvironmentReader([self = *this, wrapWidth = width](const ui::Environment& environment) {
+namespace {
+
+ui::View wrapped(const WordWrappedText& self, double wrapWidth) {
+    return ui::EnvironmentReader([self, wrapWidth](const ui::Environment& environment) {
         const ui::Font font = QuorinFonts::font(self.family, self.size, self.weight, false);
         const std::shared_ptr<ui::FontSource> source = ui::fontSource(environment);
         std::vector<ui::View> rows;
@@ -181,6 +184,14 @@ ui::View WordWrappedText::body() const {
             framed ? stack.frame(wrapWidth, std::nullopt, ui::Alignment::leading()) : stack,
             std::move(element));
     });
+}
+
+} // namespace
+
+ui::View WordWrappedText::body() const {
+    if (width) return wrapped(*this, *width);
+    return ui::AdaptiveWidth("wordWrappedText",
+                             [self = *this](double offered) { return wrapped(self, offered); });
 }
 
 } // namespace quorin

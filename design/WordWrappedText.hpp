@@ -8,6 +8,7 @@
 #include "ui/FontSource.hpp"
 #include "ui/View.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ std::vector<std::string> lines(std::string_view text, const ui::FontSource& sour
 struct WordWrappedText {
     // The tracking is trackingEm × size; there are no defaults.
     WordWrappedText(std::string text, FontFamily family, double size, FontWeight weight, int maxLines,
-                    double lineHeight, double trackingEm, double width)
+                    double lineHeight, double trackingEm, std::optional<double> width)
         : text(std::move(text)), family(family), size(size), weight(weight), maxLines(maxLines),
           lineHeight(lineHeight), tracking(trackingEm * size), width(width) {}
 
@@ -41,8 +42,9 @@ struct WordWrappedText {
     double lineHeight;
     // Points after each character.
     double tracking;
-    // The width wrapped to; one that is not a positive finite number wraps nothing.
-    double width;
+    // The width wrapped to; one that is not a positive finite number wraps nothing. Absent: the
+    // width the view is offered, once it is laid out (before that, 1 point: a lone "…").
+    std::optional<double> width;
 
     // The lines as rows of size × lineHeight, leading-aligned, framed to the width; read as one
     // element labelled with the whole text.

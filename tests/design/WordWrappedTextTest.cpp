@@ -5,6 +5,7 @@
 #include "tests/design/DrawnCommands.hpp"
 #include "ui/Accessibility.hpp"
 #include "ui/TextLayout.hpp"
+#include "ui/ViewDriver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(WordWrapTest, EveryLineFitsTheWidth) {
             EXPECT_LE(measured(line), width) << line << " at " << width;
 }
 
-ui::View titleView(std::string text, double width, int maxLines = 2) {
+ui::View titleView(std::string text, std::optional<double> width, int maxLines = 2) {
     return WordWrappedText(std::move(text), FontFamily::display, 16, FontWeight::medium, maxLines, 1.25,
                            0.005, width);
 }
@@ -159,6 +160,28 @@ TEST(WordWrappedTextTest, AZeroOrInfiniteWidthShowsEveryWordOnOneRow) {
         const auto face = facetest::drawFace(titleView("alpha  beta\ngamma", width));
         EXPECT_EQ(shownRows(face), (std::vector<std::string>{"alpha beta gamma"})) << width;
     }
+}
+
+TEST(WordWrappedTextTest, WithoutAWidthItWrapsToTheOfferOnceLaidOut) {
+    const std::string title = "Quarterly planning notes for the garden";
+    // Before any layout has reported a width: 1 point, which holds only the ellipsis.
+    EXPECT_EQ(shownRows(facetest::drawFace(titleView(title, std::nullopt))), (std::vector<std::string>{"…"}));
+
+    ui::ViewDriver driver(
+        [title] { return titleView(title, std::nullopt).frame(140, 60, ui::Alignment::topLeading()); },
+        {200, 60});
+    driver.host().setEnvironment(facetest::faceEnvironment());
+    driver.advance(0);
+    std::vector<facetest::Drawn> commands;
+    const ui::DisplayList list = driver.host().draw();
+    facetest::collect(list, 1, commands);
+    std::vector<std::string> rows;
+    for (const facetest::Drawn& drawn : commands)
+        if (const auto* text = std::get_if<ui::TextCommand>(drawn.command))
+            rows.push_back(text->layout->lines().front().text);
+    const Lines expected = WordWrap::lines(title, source(), titleFont, 0.005 * 16, 140, 2);
+    EXPECT_EQ(rows, expected);
+    EXPECT_GT(expected.size(), 1u);
 }
 
 } // namespace
