@@ -219,8 +219,10 @@ View WebFolderCard::body() const {
                     .offset(0, lifted ? -lift : 0);
             return ui::animation(live, liftCurve(0.2), lifted);
         });
+        ui::Accessibility element{card.model.accessibilityText(), {}, {}, {}, {}};
+        element.traits.link = true;
         return ui::accessibilityElement(noteContent(aspectFit(reader, WebFolderCard::aspect)),
-                                        ui::Accessibility{card.model.accessibilityText(), {}, {}, {}, {}});
+                                        std::move(element));
     });
 }
 

@@ -60,8 +60,10 @@ ui::View WebNoteCard::body() const {
                           *store);
             return ui::ZStack({shadow, face}, ui::Alignment::topLeading());
         });
+        ui::Accessibility element{model.accessibilityText(), {}, {}, {}, {}};
+        element.traits.link = true;
         return ui::accessibilityElement(noteContent(aspectFit(reader, webNoteCardAspect)),
-                                        ui::Accessibility{model.accessibilityText(), {}, {}, {}, {}});
+                                        std::move(element));
     });
 }
 

@@ -17,6 +17,7 @@ struct AccessibilityTraits {
     bool staticText = false;
     bool button = false;
     bool header = false;
+    bool link = false;
 
     bool operator==(const AccessibilityTraits&) const = default;
 };

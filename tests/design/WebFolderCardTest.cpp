@@ -198,6 +198,18 @@ TEST(WebFolderCardTest, HoverRaisesTheLiveCardAndItReturnsToItsPicturesAfterTheS
     EXPECT_EQ(pictureOf(folderBodyKey(model, 1, false, false, false, none)), body);
 }
 
+TEST(WebFolderCardTest, TheFolderCardReadsAsALinkWithTheFoldersDescription) {
+    const FolderCardModel model = folder(1, 2);
+    ui::ViewDriver driver(
+        [&] { return ui::View(WebFolderCard(model, 1.0, false, false)).identifier("card"); }, {220, 220});
+    driver.host().setEnvironment(facetest::faceEnvironment());
+    driver.advance(0);
+    const ui::Accessibility element = driver.accessibility("card");
+    EXPECT_EQ(element.label, model.accessibilityText());
+    EXPECT_TRUE(element.traits.link);
+    EXPECT_FALSE(element.traits.button);
+}
+
 TEST(WebFolderCardTest, TheFolderCardViewReadsAsAButtonWithTheFoldersDescription) {
     const FolderCardModel model = folder(1, 2);
     ui::ViewDriver driver([&] { return ui::View(FolderCardView(model)).identifier("card"); }, {220, 220});
@@ -206,6 +218,7 @@ TEST(WebFolderCardTest, TheFolderCardViewReadsAsAButtonWithTheFoldersDescription
     const ui::Accessibility element = driver.accessibility("card");
     EXPECT_EQ(element.label, model.accessibilityText());
     EXPECT_TRUE(element.traits.button);
+    EXPECT_FALSE(element.traits.link);
     EXPECT_EQ(driver.frameOf("card").height(), 220);
 }
 

@@ -269,6 +269,7 @@ TEST(WebNoteCardTest, AScreenReaderHearsOneElementWithTheNotesDescription) {
     driver.host().setEnvironment(facetest::faceEnvironment());
     driver.advance(0);
     EXPECT_EQ(driver.accessibility("card").label, note.accessibilityText());
+    EXPECT_TRUE(driver.accessibility("card").traits.link);
 }
 
 } // namespace
