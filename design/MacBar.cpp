@@ -8,7 +8,6 @@
 #include "ui/Text.hpp"
 #include "ui/TextEntry.hpp"
 
-
 #include <limits>
 
 namespace quorin {
