@@ -3,7 +3,7 @@
 #include "engine/contract/Text.hpp"
 #include "platform/Json.hpp"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -173,6 +173,25 @@ Number readNumber(std::string_view token) {
         token.remove_suffix(1);
     bool floating = false;
     if (!checkGrammar(token, floating)) invalid();
+    Number number{};
+    if (!floating) {
+        const char* end = token.data() + token.size();
+        if (token.front() == '-') {
+            long long value = 0;
+            if (std::from_chars(token.data(), end, value).ec == std::errc{}) {
+                number.kind = Number::Kind::negative;
+                number.negative = value;
+                return number;
+            }
+        } else {
+            unsigned long long value = 0;
+            if (std::from_chars(token.data(), end, value).ec == std::errc{}) {
+                number.kind = Number::Kind::unsigned_;
+                number.unsignedValue = value;
+                return number;
+            }
+        }
+    }
     // Numbers are short; a long one is copied to the heap.
     char small[64];
     std::string large;
@@ -183,25 +202,6 @@ Number readNumber(std::string_view token) {
     } else {
         large.assign(token);
         text = large.c_str();
-    }
-    Number number{};
-    if (!floating) {
-        errno = 0;
-        if (token.front() == '-') {
-            long long value = std::strtoll(text, nullptr, 10);
-            if (errno == 0) {
-                number.kind = Number::Kind::negative;
-                number.negative = value;
-                return number;
-            }
-        } else {
-            unsigned long long value = std::strtoull(text, nullptr, 10);
-            if (errno == 0) {
-                number.kind = Number::Kind::unsigned_;
-                number.unsignedValue = value;
-                return number;
-            }
-        }
     }
     // Integers beyond 64 bits become doubles, as in the tree.
     number.kind = Number::Kind::floating;
