@@ -23,10 +23,17 @@ std::string describe(const std::exception& error, std::optional<std::size_t> ind
 
 namespace direct = contract::direct;
 
+// Thrown when a payload read where it stood may not be the one the item's last members call
+// for: a later "kind", "sub" or second payload member. The batch is then read again, every
+// payload from its text.
+struct ReadAgain {};
+
 // The members of an item: "kind" and the names it needs are read as they come, the payloads
-// kept as text until those say how to read them.
+// kept as text until those say how to read them. When "kind" and "sub" come first, as the
+// engine writes them, the payload is read where it stands instead (inPlace), its error held
+// back to where reading its text would have thrown it.
 InboundItem readItem(direct::Value& value, const Path& path, std::size_t depth,
-                     const SubscriptionDecoders& decoders) {
+                     const SubscriptionDecoders& decoders, bool inPlace) {
     enum Field : std::size_t { kind, sub, rev, stale, error, name, value_, diff, data, count };
     static constexpr std::string_view keys[] = {"kind", "sub",   "rev",  "stale", "error",
                                                 "name", "value", "diff", "data"};
@@ -37,12 +44,21 @@ InboundItem readItem(direct::Value& value, const Path& path, std::size_t depth,
     std::optional<contract::EngineError> engineError;
     std::optional<std::string_view> parts[3]; // value, diff, data
     direct::FieldState states[count];
+    std::optional<std::size_t> readPart; // the part read where it stood
+    std::optional<UpdatePayload> payload;
+    std::optional<contract::DecodeError> payloadError;
+    auto usable = [&](Field field) {
+        const auto& state = states[field];
+        return state.seen && !state.null && !state.failed;
+    };
     direct::RecordReader in(path, keys, required, states, count);
     in.read(value, depth, [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {
         switch (field) {
         case kind:
+            if (readPart) throw ReadAgain{};
             return direct::field(member, at, inner, kindText, states[kind]);
         case sub:
+            if (readPart) throw ReadAgain{};
             return direct::field(member, at, inner, subText, states[sub]);
         case rev:
             return direct::field(member, at, inner, revision, states[rev]);
@@ -53,7 +69,22 @@ InboundItem readItem(direct::Value& value, const Path& path, std::size_t depth,
         case name:
             return direct::field(member, at, inner, nameText, states[name]);
         }
-        auto& part = parts[field - value_];
+        std::size_t index = field - value_;
+        if (readPart == index) throw ReadAgain{};
+        auto& part = parts[index];
+        if (inPlace && !part && !readPart && usable(kind) && kindText == "update" && usable(sub)) {
+            auto decoder = decoders.bySub.find(subText);
+            if (decoder != decoders.bySub.end() && decoder->second.key == keys[field]) {
+                readPart = index;
+                part.emplace();
+                try {
+                    payload = decoder->second.read(member, at, inner);
+                } catch (const contract::DecodeError& failure) {
+                    payloadError.emplace(failure);
+                }
+                return;
+            }
+        }
         // A duplicate replaces the text before it, which must still be JSON.
         if (part) direct::check(*part, inner);
         part = direct::rawText(member);
@@ -77,8 +108,12 @@ InboundItem readItem(direct::Value& value, const Path& path, std::size_t depth,
         update.rev = revision;
         std::size_t used = decoder->second.key == "value" ? 0 : 1;
         checkParts(used);
-        if (parts[used])
-            update.payload = decoder->second.read(*parts[used], Path(path, decoder->second.key), inner);
+        if (readPart) {
+            if (payloadError) throw *payloadError;
+            update.payload = std::move(payload);
+        } else if (parts[used]) {
+            update.payload = decoder->second.readText(*parts[used], Path(path, decoder->second.key), inner);
+        }
         in.finishField(stale);
         in.finishField(error);
         update.stale = staleFlag.value_or(false);
@@ -112,8 +147,10 @@ Json parseBatch(std::string_view bytes) {
 
 } // namespace
 
-std::vector<InboundItem> decodeBatch(std::string_view bytes, const SubscriptionDecoders& decoders,
-                                     const Log& log) {
+namespace {
+
+std::vector<InboundItem> readBatch(std::string_view bytes, const SubscriptionDecoders& decoders,
+                                   const Log& log, bool inPlace) {
     std::vector<InboundItem> items;
     // Items that fail are told only once the whole batch is known to be JSON: the text after
     // a failing member was not all read.
@@ -123,7 +160,7 @@ std::vector<InboundItem> decodeBatch(std::string_view bytes, const SubscriptionD
         document.read([&](direct::Value& root) {
             if (!bytes.empty() && bytes.front() == '{') {
                 try {
-                    items.push_back(readItem(root, Path(), 0, decoders));
+                    items.push_back(readItem(root, Path(), 0, decoders, inPlace));
                 } catch (const std::exception& error) {
                     if (!direct::isValid(bytes)) throw direct::InvalidJson{};
                     throw BatchDecodeError(describe(error, std::nullopt));
@@ -142,7 +179,7 @@ std::vector<InboundItem> decodeBatch(std::string_view bytes, const SubscriptionD
                 direct::Value item;
                 if (std::move(element).get(item)) direct::invalid();
                 try {
-                    items.push_back(readItem(item, Path(rootPath, index), 1, decoders));
+                    items.push_back(readItem(item, Path(rootPath, index), 1, decoders, inPlace));
                 } catch (const std::exception& error) {
                     failures.push_back(describe(error, index));
                 }
@@ -157,6 +194,17 @@ std::vector<InboundItem> decodeBatch(std::string_view bytes, const SubscriptionD
     for (const auto& failure : failures)
         log.error({"couldn't decode a batch item: ", Log::Public(failure)});
     return items;
+}
+
+} // namespace
+
+std::vector<InboundItem> decodeBatch(std::string_view bytes, const SubscriptionDecoders& decoders,
+                                     const Log& log) {
+    try {
+        return readBatch(bytes, decoders, log, true);
+    } catch (const ReadAgain&) {
+        return readBatch(bytes, decoders, log, false);
+    }
 }
 
 } // namespace quorin

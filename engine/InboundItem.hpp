@@ -40,30 +40,37 @@ class UpdatePayload {
     std::any held_;
 };
 
-// Decodes one update item's "value" or "diff" for one subscription, from the member's text
-// taken out of the batch; captures only types. Null gives no payload.
+// Decodes one update item's "value" or "diff" for one subscription, where it stands in the
+// batch or from the member's text taken out of it; captures only types. Null gives no payload.
 struct PayloadDecoder {
+    using Read = std::optional<UpdatePayload> (*)(contract::direct::Value& value, const contract::Path& path,
+                                                  std::size_t depth);
+
     std::string_view key;
-    std::function<std::optional<UpdatePayload>(std::string_view text, const contract::Path& path,
-                                               std::size_t depth)>
-        read;
+    Read read;
+
+    std::optional<UpdatePayload> readText(std::string_view text, const contract::Path& path,
+                                          std::size_t depth) const {
+        contract::direct::Document document(text, false);
+        return document.read([&](contract::direct::Value& value) { return read(value, path, depth); });
+    }
 
     template <class Value> static PayloadDecoder value() {
         return PayloadDecoder{"value",
-                              [](std::string_view text, const contract::Path& path,
+                              [](contract::direct::Value& json, const contract::Path& path,
                                  std::size_t depth) -> std::optional<UpdatePayload> {
                                   auto value =
-                                      contract::direct::readPart<std::optional<Value>>(text, path, depth);
+                                      contract::DirectCoding<std::optional<Value>>::read(json, path, depth);
                                   if (!value) return std::nullopt;
                                   return UpdatePayload(UpdatePayload::Kind::value, std::move(*value));
                               }};
     }
     template <contract::EngineRow Row> static PayloadDecoder diff() {
         return PayloadDecoder{"diff",
-                              [](std::string_view text, const contract::Path& path,
+                              [](contract::direct::Value& json, const contract::Path& path,
                                  std::size_t depth) -> std::optional<UpdatePayload> {
-                                  auto diff = contract::direct::readPart<std::optional<RowDiff<Row>>>(
-                                      text, path, depth);
+                                  auto diff = contract::DirectCoding<std::optional<RowDiff<Row>>>::read(
+                                      json, path, depth);
                                   if (!diff) return std::nullopt;
                                   return UpdatePayload(UpdatePayload::Kind::diff, std::move(*diff));
                               }};

@@ -131,6 +131,87 @@ TEST(InboundBatch, MembersInAnyOrderAndDuplicateKeys) {
               R"({"a":[1,2]})");
 }
 
+// What a batch decodes to, in words: each item's kind with its value's total, then the lines
+// logged.
+std::vector<std::string> outcome(const std::string& batch) {
+    quorin::testing::LogCapture log;
+    std::vector<std::string> words;
+    for (const auto& item : decode(batch)) {
+        std::string word = kindOf(item);
+        if (const auto* update = std::get_if<UpdateItem>(&item)) {
+            const auto* value =
+                update->payload ? update->payload->valueAs<contract::TrashSummaryValue>() : nullptr;
+            word += value ? " " + std::to_string(value->total) : " none";
+            word += update->stale ? " stale" : "";
+        }
+        words.push_back(word);
+    }
+    for (const auto& line : log.messages())
+        words.push_back(line);
+    return words;
+}
+
+// The payload is read where it stands when "kind" and "sub" come before it, and from its text
+// otherwise: both give the same items, errors and order of errors, and members after the
+// payload that change how it is read still count.
+TEST(InboundBatch, APayloadReadWhereItStandsMatchesItsTextRead) {
+    struct Case {
+        const char* head;    // "kind", "sub" and what else comes before the payload
+        const char* payload; // the payload member
+        const char* tail;    // the members after it
+        std::vector<std::string> outcome;
+    };
+    const Case cases[] = {
+        {R"("kind":"update","sub":"v1","rev":1)", R"("value":{"total":2,"deletable":1})", "", {"update 2"}},
+        {R"("kind":"update","sub":"v1","rev":1)",
+         R"("value":null)",
+         R"("stale":true)",
+         {"update none stale"}},
+        {R"("kind":"update","sub":"v1","rev":1)",
+         R"("value":{"total":"x","deletable":1})",
+         R"("stale":"y")",
+         {"couldn't decode a batch item: item 0: decoding error at [0].value.total: expected an integer"}},
+        {R"("kind":"update","sub":"v1")",
+         R"("value":{"total":"x","deletable":1})",
+         R"("rev":"z")",
+         {"couldn't decode a batch item: item 0: decoding error at [0].rev: expected an integer"}},
+        {R"("kind":"update","sub":"v1","rev":1)",
+         R"("value":{"total":3,"deletable":1})",
+         R"("sub":"v9")",
+         {"ignored"}},
+        {R"("kind":"update","sub":"v1","rev":1)",
+         R"("value":{"total":3,"deletable":1})",
+         R"("kind":"event","name":"odd")",
+         {"event"}},
+        {R"("kind":"update","sub":"v1","rev":1)",
+         R"("value":"bad")",
+         R"("value":{"total":7,"deletable":0})",
+         {"update 7"}},
+        {R"("kind":"update","sub":"v1","rev":1)",
+         R"("value":{"total":8,"deletable":0})",
+         R"("diff":{"total":1},"data":[1])",
+         {"update 8"}},
+    };
+    for (const auto& c : cases) {
+        std::string tail = *c.tail ? std::string(",") + c.tail : "";
+        std::string standing = std::string("[{") + c.head + "," + c.payload + tail + "}]";
+        std::string first = std::string("[{") + c.payload + "," + c.head + tail + "}]";
+        SCOPED_TRACE(standing);
+        EXPECT_EQ(outcome(standing), c.outcome);
+        EXPECT_EQ(outcome(first), c.outcome) << first;
+    }
+}
+
+// A payload read where it stands fails the batch as a whole when it is no JSON.
+TEST(InboundBatch, APayloadReadWhereItStandsThatIsNoJSONFailsTheBatch) {
+    for (const char* batch :
+         {R"([{"kind":"update","sub":"v1","rev":1,"value":{"total":1,"deletable":}}])",
+          R"([{"kind":"update","sub":"v1","rev":1,"value":{"total":"x","deletable":1]}])"}) {
+        SCOPED_TRACE(batch);
+        EXPECT_THROW(decode(batch), BatchDecodeError);
+    }
+}
+
 // A batch is JSON as a whole or fails as a whole, even where the fault sits in a member that is
 // never decoded or after an item that failed alone; then no item is logged.
 TEST(InboundBatch, TextThatIsNoJSONAnywhereFailsTheBatch) {
