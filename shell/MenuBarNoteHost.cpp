@@ -171,7 +171,7 @@ std::optional<std::string> MacMenuBarNote::shortcutLabel() const {
 
 MenuBarNote& MacMenuBarNote::note() {
     if (!made) {
-        made = std::make_unique<MenuBarNote>(*this);
+        made = parts.makeNote ? parts.makeNote(*this) : std::make_unique<MenuBarNote>(*this);
         std::weak_ptr<bool> live = alive;
         made->onShownChange = [this, live](bool now) {
             if (!live.expired()) shownChanged(now);

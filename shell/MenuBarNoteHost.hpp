@@ -104,21 +104,25 @@ class MenuBarNoteHost {
     virtual std::vector<StatusMenuItem> menuItems() = 0;
 };
 
-// The panel, as far as its host needs it; the panel's own face comes with the capture views.
+// The panel, as far as its host needs it. This one only keeps the shown state; the menu-bar
+// note's own entry object puts its panel on screen.
 class MenuBarNote {
   public:
     explicit MenuBarNote(MenuBarNoteHost& host) : asked(host) {}
+    virtual ~MenuBarNote() = default;
+    MenuBarNote(const MenuBarNote&) = delete;
+    MenuBarNote& operator=(const MenuBarNote&) = delete;
     MenuBarNoteHost& host() const { return asked; }
 
     // Told true when the panel comes on screen and false when it goes away.
     std::function<void(bool shown)> onShownChange;
 
-    void show();
-    void hide();
-    void toggle();
-    bool isShown() const { return shown; }
+    virtual void show();
+    virtual void hide();
+    virtual void toggle();
+    virtual bool isShown() const { return shown; }
     // Forgets what it loaded for the previous place.
-    void placeChanged() {}
+    virtual void placeChanged() {}
 
   private:
     MenuBarNoteHost& asked;
@@ -141,6 +145,8 @@ class MacMenuBarNote final : public MenuBarNoteHost {
         // A hidden web view of the role `menuNote` for the place, in no window.
         std::function<std::shared_ptr<QuorinWebView>(const std::optional<std::string>& place)> makeView;
         std::function<void()> activate;
+        // Makes the panel for the host on first use; none: one that only keeps its state.
+        std::function<std::unique_ptr<MenuBarNote>(MenuBarNoteHost& host)> makeNote = {};
     };
 
     explicit MacMenuBarNote(Platform platform);
