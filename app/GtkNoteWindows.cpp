@@ -40,10 +40,7 @@ void addStyle(GdkDisplay* display) {
     added = true;
     auto* provider = gtk_css_provider_new();
     const auto css = "window." + std::string(panelClass) + " { background: transparent; }\n." + glassClass +
-                     " { border-radius: " + std::to_string(notePanelCornerRadius) +
-                     "px; background-color: alpha(@theme_bg_color, 0.94);"
-                     " border: 1px solid alpha(@theme_fg_color, 0.14); }\n." +
-                     glassClass +
+                     " { border-radius: " + std::to_string(notePanelCornerRadius) + "px; }\n." + glassClass +
                      ".pinned { background-image: linear-gradient(alpha(@theme_bg_color, 0.25),"
                      " alpha(@theme_bg_color, 0.25)); }\n." +
                      glassClass + ".detached { border-radius: 0; border: none; }";
@@ -144,9 +141,10 @@ struct GtkNoteWindows::Fading {
     std::function<void()> done;
 };
 
-GtkNoteWindows::GtkNoteWindows(GtkApplication* application, GtkWidget* content, menunote::PanelExtent size)
+GtkNoteWindows::GtkNoteWindows(GtkApplication* application, GtkWidget* content, menunote::PanelExtent size,
+                               std::shared_ptr<void> kept)
     : panel(GTK_WINDOW(gtk_window_new())), overlay(gtk_overlay_new()),
-      glass(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {
+      glass(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)), kept(std::move(kept)) {
     g_object_ref_sink(panel);
     if (application) gtk_window_set_application(panel, application);
     gtk_window_set_title(panel, "Quorin note");

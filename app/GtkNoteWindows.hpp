@@ -1,6 +1,7 @@
 #pragma once
 // The menu-bar note's windows on GTK 4. The panel is an undecorated window with a transparent
-// background; the note's content sits in a rounded glass box that fades and springs inside it,
+// background; the note's content (which draws its own glass) sits in a box clipped to the
+// panel's rounded corners, tinted while pinned, that fades and springs inside it,
 // with strips and corners along the edges that hand resizing to the window manager. The note
 // opened as a window gets an empty header bar with the window buttons. Positions, keeping above
 // other windows and moving a pinned panel by its background work on X11 only; on Wayland the
@@ -10,6 +11,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorin {
@@ -21,8 +23,9 @@ GdkSurfaceEdge surfaceEdgeOf(unsigned edges);
 
 class GtkNoteWindows final : public menunote::NoteWindows {
   public:
-    // Takes the floating reference of `content`.
-    GtkNoteWindows(GtkApplication* application, GtkWidget* content, menunote::PanelExtent size);
+    // Takes the floating reference of `content`; `kept` is what the content needs while it shows.
+    GtkNoteWindows(GtkApplication* application, GtkWidget* content, menunote::PanelExtent size,
+                   std::shared_ptr<void> kept = nullptr);
     ~GtkNoteWindows() override;
     GtkNoteWindows(const GtkNoteWindows&) = delete;
     GtkNoteWindows& operator=(const GtkNoteWindows&) = delete;
@@ -82,6 +85,8 @@ class GtkNoteWindows final : public menunote::NoteWindows {
     bool settingFrame = false;
     guint fadeSource = 0;
     menunote::NoteWindowEvents told;
+    // Released after the destructor has destroyed the windows.
+    std::shared_ptr<void> kept;
 };
 
 } // namespace quorin
