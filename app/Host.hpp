@@ -260,6 +260,8 @@ class Host {
     // Opens or closes the menu-bar note, or shows the main window while no mode is chosen: what
     // the global shortcut, the menu's command and a click on the tray icon do.
     void toggleMenuBarNote();
+    // The menu-bar note's panel for its host, on the program's windows.
+    std::unique_ptr<MenuBarNote> makeMenuBarNote(MenuBarNoteHost& host);
     // What the status menu needs of the menus and the places; unset: those entries do nothing.
     struct StatusHooks {
         std::function<void(const std::string& id)> perform;

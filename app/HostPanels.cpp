@@ -156,6 +156,7 @@ void Host::wireStatus() {
                 return factory->makeWebView(place, ViewRole::menuNote, boot, nullptr, {0, 0, 400, 300});
             },
         .activate = nullptr,
+        .makeNote = [this](MenuBarNoteHost& host) { return makeMenuBarNote(host); },
     });
     statusItem = std::make_unique<StatusItem>(StatusItem::Platform{
         .defaults = config.appDefaults(),

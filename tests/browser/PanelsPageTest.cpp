@@ -119,9 +119,21 @@ TEST_F(PanelsPage, TheMenuBarNoteToggleShowsTheMainWindowUntilAModeIsChosen) {
     ASSERT_TRUE(host->menuBarNote->view());
     EXPECT_TRUE(host->menuBarNote->note().isShown());
     EXPECT_FALSE(host->menuBarNote->dropPending());
+    // A toggle brings back a panel without the focus; once it has the focus, a toggle hides it.
+    ASSERT_TRUE(spinUntil([] {
+        GtkWindow* panel = nullptr;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* each = windows; each; each = each->next)
+            if (std::string_view(gtk_window_get_title(GTK_WINDOW(each->data)) ?: "") == "Quorin note")
+                panel = GTK_WINDOW(each->data);
+        g_list_free(windows);
+        return panel && gtk_window_is_active(panel);
+    }));
     host->toggleMenuBarNote();
     EXPECT_FALSE(host->menuBarNote->note().isShown());
-    EXPECT_TRUE(host->menuBarNote->dropPending());
+    // The spaces the opening asked for are still awaited, so the page stays.
+    EXPECT_EQ(host->menuBarNote->running(), 1);
+    EXPECT_FALSE(host->menuBarNote->dropPending());
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+// The menu-bar note in the running program: the note made for its host on first use, its root
+// view hosted in the GTK windows, its menus in popovers over the panel, and its screenshots
+// dragged out of their chips as files.
+#include "app/GtkImageHandout.hpp"
+#include "app/GtkNoteMenu.hpp"
+#include "app/GtkNoteWindows.hpp"
+#include "app/Host.hpp"
+#include "menubar-note/NativeMenuBarNote.hpp"
+#include "menubar-note/views/PanelRootView.hpp"
+#include "ui/HostWidget.hpp"
+#include "ui/Interaction.hpp"
+#include "ui/MotionPreference.hpp"
+
+#include <string_view>
+
+namespace quorin {
+namespace {
+
+// The image chips' identifiers, after which the image's id follows.
+constexpr std::string_view chipPrefix = "chip:";
+
+// The id of the image whose chip is at the point of the host widget.
+std::optional<std::string> imageAt(GtkWidget* widget, double x, double y) {
+    auto* host = ui::hostOf(widget);
+    if (!host) return std::nullopt;
+    for (const ui::Placed* placed : ui::hitTest(host->tree(), {x, y}))
+        if (const auto identifier = placed->view->identifier();
+            identifier && identifier->starts_with(chipPrefix))
+            return identifier->substr(chipPrefix.size());
+    return std::nullopt;
+}
+
+std::unique_ptr<menunote::NoteWindows> noteWindows(GtkApplication* application,
+                                                   menunote::MenuBarNoteModel& model) {
+    // The host widget exists only once the root that its menus need is made.
+    auto content = std::make_shared<GtkWidget*>(nullptr);
+    menunote::PanelViewParts parts;
+    parts.showMenu = [content](std::vector<StatusMenuItem> items, ui::Point topLeft) {
+        if (*content) showNoteMenu(*content, std::move(items), topLeft.x, topLeft.y);
+    };
+    auto root = std::make_shared<menunote::PanelRoot>(model, std::move(parts));
+    *content = ui::makeHostWidget([root] { return root->body(); }, std::make_shared<ui::MainLoopClock>());
+    attachImageDrag(*content,
+                    [&model, widget = *content](double x, double y) -> std::optional<std::filesystem::path> {
+                        const auto image = imageAt(widget, x, y);
+                        return image ? model.fileFor(*image) : std::nullopt;
+                    });
+    return std::make_unique<GtkNoteWindows>(application, *content, model.settings().panelSize.current(),
+                                            root);
+}
+
+} // namespace
+
+std::unique_ptr<MenuBarNote> Host::makeMenuBarNote(MenuBarNoteHost& host) {
+    return std::make_unique<menunote::NativeMenuBarNote>(
+        host,
+        menunote::NativeMenuBarNote::Parts{
+            .defaults = config.appDefaults(),
+            .loop = loop,
+            .makeWindows = [application = application](
+                               menunote::MenuBarNoteModel& model) { return noteWindows(application, model); },
+            .reduceMotion = [] { return ui::reduceMotionNow(); },
+        });
+}
+
+} // namespace quorin

@@ -1,0 +1,117 @@
+// The menu-bar note in the running program: its global shortcut opens the panel on the test
+// display, the words typed there are saved with Ctrl+Return through the hidden page of the
+// place into the drafts, and the note is found in the library.
+#include "tests/process/ProgramFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+// Xlib's macros come last, after everything that could use their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using namespace quorin;
+using namespace quorin::testing;
+using json::Json;
+
+namespace {
+
+// The keyboard of the test display, as a person would use it.
+class Keyboard {
+  public:
+    Keyboard() : display(XOpenDisplay(nullptr)) {}
+    ~Keyboard() {
+        if (display) XCloseDisplay(display);
+    }
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    bool available() const { return display != nullptr; }
+
+    void press(KeySym key, std::initializer_list<KeySym> held = {}) {
+        for (const auto modifier : held)
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), True, CurrentTime);
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
+        for (const auto modifier : held)
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), False, CurrentTime);
+        XSync(display, False);
+    }
+    void type(std::string_view text) {
+        for (const char letter : text)
+            press(letter == ' ' ? XK_space : XStringToKeysym(std::string(1, letter).c_str()));
+    }
+
+    // A top-level window with that title is on screen.
+    bool showsWindow(std::string_view title) const { return showsWindow(DefaultRootWindow(display), title); }
+
+  private:
+    bool showsWindow(::Window window, std::string_view title) const {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+            XTextProperty name{};
+            if (XGetWMName(display, window, &name) && name.value) {
+                const bool same = std::string_view(reinterpret_cast<const char*>(name.value)) == title;
+                XFree(name.value);
+                if (same) return true;
+            }
+        }
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+        bool found = false;
+        for (unsigned index = 0; index < count && !found; ++index)
+            found = showsWindow(children[index], title);
+        if (children) XFree(children);
+        return found;
+    }
+
+    Display* display;
+};
+
+TEST_F(QuorinProgram, TheMenuBarNotesShortcutOpensThePanelWhoseTypedWordsAreSavedIntoTheLibrary) {
+    Keyboard keyboard;
+    ASSERT_TRUE(keyboard.available());
+    scenario(Json::array(
+        {{{"do", "setup"}}, {{"do", "useLibrary"}}, {{"do", "report"}, {"report", "status/up.json"}}}));
+    auto program = start();
+    ASSERT_EQ(report(*program, "status/up.json"), (Json{{"done", true}}));
+
+    // The default shortcut, Alt+Space; pressed again until the program has taken it.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            keyboard.press(XK_space, {XK_Alt_L});
+            return waitFor([&] { return keyboard.showsWindow("Quorin note"); }, 1s);
+        },
+        pageBound))
+        << program->errors();
+    // The text box takes the focus as the panel opens.
+    std::this_thread::sleep_for(500ms);
+    keyboard.type("milk and eggs");
+    keyboard.press(XK_Return, {XK_Control_L});
+
+    std::optional<std::string> saved;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            saved = readLibraryNote(data, "notes/menu1.qnote");
+            return saved.has_value();
+        },
+        pageBound))
+        << program->errors();
+    const auto note = json::parse(*saved);
+    EXPECT_EQ(note.value("text", ""), "milk and eggs");
+    // The drafts of the personal space, where a note goes until another place is chosen.
+    EXPECT_EQ(note.value("space", ""), "personal");
+    EXPECT_TRUE(note.contains("folderId") && note["folderId"].is_null()) << note.dump();
+    EXPECT_EQ(note.value("images", -1), 0);
+
+    program->signal(SIGTERM);
+    expectCleanExit(*program);
+}
+
+} // namespace
