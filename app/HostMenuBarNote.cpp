@@ -1,12 +1,14 @@
 // The menu-bar note in the running program: the note made for its host on first use, its root
-// view hosted in the GTK windows, its menus in popovers over the panel, and its screenshots
-// dragged out of their chips as files.
+// view with the destination picker and the space marks hosted in the GTK windows, its menus in
+// popovers over the panel, and its screenshots dragged out of their chips as files.
 #include "app/GtkImageHandout.hpp"
 #include "app/GtkNoteMenu.hpp"
 #include "app/GtkNoteWindows.hpp"
 #include "app/Host.hpp"
 #include "menubar-note/NativeMenuBarNote.hpp"
+#include "menubar-note/views/DestinationPicker.hpp"
 #include "menubar-note/views/PanelRootView.hpp"
+#include "menubar-note/views/SpaceMark.hpp"
 #include "ui/HostWidget.hpp"
 #include "ui/Interaction.hpp"
 #include "ui/MotionPreference.hpp"
@@ -35,6 +37,8 @@ std::unique_ptr<menunote::NoteWindows> noteWindows(GtkApplication* application,
     // The host widget exists only once the root that its menus need is made.
     auto content = std::make_shared<GtkWidget*>(nullptr);
     menunote::PanelViewParts parts;
+    parts.makePicker = menunote::destinationPicker;
+    parts.makeMark = menunote::spaceMark;
     parts.showMenu = [content](std::vector<StatusMenuItem> items, ui::Point topLeft) {
         if (*content) showNoteMenu(*content, std::move(items), topLeft.x, topLeft.y);
     };

@@ -1,6 +1,6 @@
 // The menu-bar note in the running program: its global shortcut opens the panel on the test
-// display, the words typed there are saved with Ctrl+Return through the hidden page of the
-// place into the drafts, and the note is found in the library.
+// display, the words typed there are saved with Ctrl+Return into the folder picked in its
+// destination picker, through the hidden page of the place, and the note is found in the library.
 #include "tests/process/ProgramFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ using json::Json;
 
 namespace {
 
-// The keyboard of the test display, as a person would use it.
+// The keyboard and the pointer of the test display, as a person would use them.
 class Keyboard {
   public:
     Keyboard() : display(XOpenDisplay(nullptr)) {}
@@ -45,28 +45,46 @@ class Keyboard {
             press(letter == ' ' ? XK_space : XStringToKeysym(std::string(1, letter).c_str()));
     }
 
+    // Clicks a point of the window with that title.
+    bool click(std::string_view title, int x, int y) {
+        const auto window = windowTitled(DefaultRootWindow(display), title);
+        int rootX = 0;
+        int rootY = 0;
+        ::Window child = 0;
+        if (!window ||
+            !XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child))
+            return false;
+        XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+        return true;
+    }
+
     // A top-level window with that title is on screen.
-    bool showsWindow(std::string_view title) const { return showsWindow(DefaultRootWindow(display), title); }
+    bool showsWindow(std::string_view title) const {
+        return windowTitled(DefaultRootWindow(display), title) != 0;
+    }
 
   private:
-    bool showsWindow(::Window window, std::string_view title) const {
+    ::Window windowTitled(::Window window, std::string_view title) const {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
             XTextProperty name{};
             if (XGetWMName(display, window, &name) && name.value) {
                 const bool same = std::string_view(reinterpret_cast<const char*>(name.value)) == title;
                 XFree(name.value);
-                if (same) return true;
+                if (same) return window;
             }
         }
         ::Window root = 0;
         ::Window parent = 0;
         ::Window* children = nullptr;
         unsigned count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
-        bool found = false;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+        ::Window found = 0;
         for (unsigned index = 0; index < count && !found; ++index)
-            found = showsWindow(children[index], title);
+            found = windowTitled(children[index], title);
         if (children) XFree(children);
         return found;
     }
@@ -93,6 +111,15 @@ TEST_F(QuorinProgram, TheMenuBarNotesShortcutOpensThePanelWhoseTypedWordsAreSave
     // The text box takes the focus as the panel opens.
     std::this_thread::sleep_for(500ms);
     keyboard.type("milk and eggs");
+    // The destination button in the footer opens the picker, whose search finds the folder;
+    // Return picks it.
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(keyboard.click("Quorin note", 160, 234));
+    std::this_thread::sleep_for(700ms);
+    keyboard.type("ideas");
+    std::this_thread::sleep_for(300ms);
+    keyboard.press(XK_Return);
+    std::this_thread::sleep_for(500ms);
     keyboard.press(XK_Return, {XK_Control_L});
 
     std::optional<std::string> saved;
@@ -105,9 +132,8 @@ TEST_F(QuorinProgram, TheMenuBarNotesShortcutOpensThePanelWhoseTypedWordsAreSave
         << program->errors();
     const auto note = json::parse(*saved);
     EXPECT_EQ(note.value("text", ""), "milk and eggs");
-    // The drafts of the personal space, where a note goes until another place is chosen.
     EXPECT_EQ(note.value("space", ""), "personal");
-    EXPECT_TRUE(note.contains("folderId") && note["folderId"].is_null()) << note.dump();
+    EXPECT_EQ(note.value("folderId", ""), "ideas");
     EXPECT_EQ(note.value("images", -1), 0);
 
     program->signal(SIGTERM);
