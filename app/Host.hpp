@@ -102,6 +102,10 @@
 
 namespace quorin {
 
+namespace menunote {
+struct ScreenshotParts;
+}
+
 struct HostOptions {
     // Data folder, web bundle, origins: everything that derives from the environment.
     HostConfiguration& config;
@@ -262,6 +266,7 @@ class Host {
     void toggleMenuBarNote();
     // The menu-bar note's panel for its host, on the program's windows.
     std::unique_ptr<MenuBarNote> makeMenuBarNote(MenuBarNoteHost& host);
+    std::shared_ptr<menunote::ScreenshotParts> screenshotParts();
     // What the status menu needs of the menus and the places; unset: those entries do nothing.
     struct StatusHooks {
         std::function<void(const std::string& id)> perform;

@@ -5,10 +5,13 @@
 #include "app/GtkNoteMenu.hpp"
 #include "app/GtkNoteWindows.hpp"
 #include "app/Host.hpp"
+#include "menubar-note/DesktopScreenshots.hpp"
 #include "menubar-note/NativeMenuBarNote.hpp"
+#include "menubar-note/ShutterSound.hpp"
 #include "menubar-note/views/DestinationPicker.hpp"
 #include "menubar-note/views/PanelRootView.hpp"
 #include "menubar-note/views/SpaceMark.hpp"
+#include "platform/LocaleText.hpp"
 #include "ui/HostWidget.hpp"
 #include "ui/Interaction.hpp"
 #include "ui/MotionPreference.hpp"
@@ -17,6 +20,49 @@
 
 namespace quorin {
 namespace {
+
+// What screenshots are taken, encoded, kept and handed out with, for as long as the note keeps them.
+struct ScreenshotKit {
+    ScreenshotKit(RunLoop& loop, const std::filesystem::path& privateTemp, FileSaver& saver,
+                  Previewer& previewer)
+        : files(files::PrivateTemp(privateTemp)),
+          service(
+              menunote::makeScreenshotService(loop, work, [] { return static_cast<GtkWindow*>(nullptr); })),
+          parts{*service,
+                files,
+                codec,
+                work,
+                clock,
+                locale::current(),
+                locale::currentTimeZone(),
+                mainScreenWidth,
+                menunote::playShutterSound,
+                {},
+                saver,
+                previewer,
+                copyImageToClipboard} {}
+
+    // The first monitor's width; none without a display or monitors.
+    static std::optional<double> mainScreenWidth() {
+        auto* display = gdk_display_get_default();
+        if (!display) return std::nullopt;
+        auto* monitors = gdk_display_get_monitors(display);
+        if (g_list_model_get_n_items(monitors) == 0) return std::nullopt;
+        auto* monitor = GDK_MONITOR(g_list_model_get_item(monitors, 0));
+        GdkRectangle geometry;
+        gdk_monitor_get_geometry(monitor, &geometry);
+        g_object_unref(monitor);
+        return double(geometry.width);
+    }
+
+    menunote::ScreenshotFiles files;
+    menunote::PixbufCodec codec;
+    SystemClock clock;
+    // After what its jobs use: it finishes them before those go.
+    WorkQueue work{"com.quorin.menu-note-screenshots", 1};
+    std::unique_ptr<menunote::ScreenshotService> service;
+    menunote::ScreenshotParts parts;
+};
 
 // The image chips' identifiers, after which the image's id follows.
 constexpr std::string_view chipPrefix = "chip:";
