@@ -29,13 +29,13 @@ void forgetEntry(gpointer data, GClosure*) {
 }
 
 gboolean unparent(gpointer widget) {
-    gtk_widget_unparent(GTK_WIDGET(widget));
+    if (gtk_widget_get_parent(GTK_WIDGET(widget))) gtk_widget_unparent(GTK_WIDGET(widget));
     return G_SOURCE_REMOVE;
 }
 
-// Unparented once the entry it ran has finished.
+// Unparented once the entry it ran has finished; held until then, since its parent may go first.
 void closed(GtkPopover* popover, gpointer) {
-    g_idle_add(unparent, popover);
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, unparent, g_object_ref(popover), g_object_unref);
 }
 
 GMenu* menuOf(const std::vector<StatusMenuItem>& items, GSimpleActionGroup* actions, Entries& entries) {

@@ -32,6 +32,13 @@ TEST(NoteMenuTest, EntriesRunTheirActionsAndShownLinesDoNothing) {
     auto* model = gtk_popover_menu_get_menu_model(GTK_POPOVER_MENU(popover));
     // Two sections: before and after the separator.
     EXPECT_EQ(g_menu_model_get_n_items(model), 2);
+    // Closing it lets go of it once the main loop is idle.
+    g_object_ref(popover);
+    gtk_popover_popdown(GTK_POPOVER(popover));
+    for (int turn = 0; turn < 200 && gtk_widget_get_parent(popover); ++turn)
+        g_main_context_iteration(nullptr, FALSE);
+    EXPECT_EQ(gtk_widget_get_parent(popover), nullptr);
+    g_object_unref(popover);
     gtk_window_destroy(GTK_WINDOW(window));
 }
 
