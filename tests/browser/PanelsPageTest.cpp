@@ -99,13 +99,14 @@ TEST_F(PanelsPage, TheMenuBarNotesPageAnnouncesItselfThroughTheOwnPageRelay) {
     EXPECT_EQ(view->role(), ViewRole::menuNote);
     ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
     EXPECT_EQ(view->view().currentUri(), "app://quorin/float/menu?panel=1");
-    EXPECT_FALSE(host->menuBarNote->pageReady());
+    // The stand-in page says it is ready as it loads.
+    EXPECT_TRUE(spinUntil([&] { return host->menuBarNote->pageReady(); }));
     // The page's own world has no handler of that name to post to.
     EXPECT_EQ(value("return Boolean(window.webkit.messageHandlers.quorinMenuNoteReady);"), false);
-    value("window.__quorinMenuNoteReady = true; return true;");
-    EXPECT_TRUE(spinUntil([&] { return host->menuBarNote->pageReady(); }));
     value("window.__quorinMenuNoteReady = 'yes'; return true;");
     EXPECT_TRUE(spinUntil([&] { return !host->menuBarNote->pageReady(); }));
+    value("window.__quorinMenuNoteReady = true; return true;");
+    EXPECT_TRUE(spinUntil([&] { return host->menuBarNote->pageReady(); }));
 }
 
 TEST_F(PanelsPage, TheMenuBarNoteToggleShowsTheMainWindowUntilAModeIsChosen) {
