@@ -21,6 +21,7 @@ class ModifierNode : public ViewNode {
         return child->explicitGuide(guide, size, childEnvironment(environment));
     }
     bool isSpacer() const override { return child->isSpacer(); }
+    double layoutPriority() const override { return child->layoutPriority(); }
 
   protected:
     ViewNodePtr child;

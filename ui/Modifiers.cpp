@@ -150,6 +150,16 @@ class IdentityNode final : public ModifierNode {
     bool explicitId;
 };
 
+class PriorityNode final : public ModifierNode {
+  public:
+    PriorityNode(ViewNodePtr child, double priority) : ModifierNode(std::move(child)), priority(priority) {}
+
+    double layoutPriority() const override { return priority; }
+
+  private:
+    double priority;
+};
+
 class EnvironmentNode final : public ModifierNode {
   public:
     EnvironmentNode(ViewNodePtr child, std::function<void(Environment&)> change)
@@ -210,6 +220,10 @@ View View::alignmentGuide(HorizontalAlignment guide,
 
 View View::id(std::string identity) const {
     return View(std::make_shared<IdentityNode>(content, std::move(identity), true));
+}
+
+View View::layoutPriority(double priority) const {
+    return View(std::make_shared<PriorityNode>(content, priority));
 }
 
 View View::identifier(std::string name) const {

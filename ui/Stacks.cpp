@@ -87,7 +87,9 @@ template <Axis MainAxis, typename Guide> class LinearStackNode final : public Vi
         return children[index]->isSpacer() || children[index + 1]->isSpacer() ? 0 : standardSpacing;
     }
 
-    // The least flexible children are sized first; each takes an equal share of what is left.
+    // Children of higher priority are sized first, each group offered what is left less the
+    // least the lower groups take; within a group the least flexible go first, each taking an
+    // equal share of what the group has left.
     std::vector<Size> childSizes(ProposedSize proposal, const Environment& environment, double gaps) const {
         const std::optional<double> main = horizontal ? proposal.width : proposal.height;
         const std::optional<double> cross = horizontal ? proposal.height : proposal.width;
@@ -97,23 +99,39 @@ template <Axis MainAxis, typename Guide> class LinearStackNode final : public Vi
                 sizes[i] = children[i]->sizeThatFits(propose(std::nullopt, cross), environment);
             return sizes;
         }
+        std::vector<double> least(children.size());
         std::vector<double> flexibility(children.size());
+        std::vector<double> priority(children.size());
         for (std::size_t i = 0; i < children.size(); ++i) {
-            const double least = mainOf(children[i]->sizeThatFits(propose(0.0, cross), environment));
+            least[i] = mainOf(children[i]->sizeThatFits(propose(0.0, cross), environment));
             const double most = mainOf(children[i]->sizeThatFits(propose(infinity, cross), environment));
-            const double range = most - least;
+            const double range = most - least[i];
             flexibility[i] = std::isnan(range) ? infinity : range;
+            priority[i] = children[i]->layoutPriority();
         }
         std::vector<std::size_t> order(children.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return flexibility[a] < flexibility[b]; });
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (priority[a] != priority[b]) return priority[a] > priority[b];
+            return flexibility[a] < flexibility[b];
+        });
         double remaining = std::max(*main - gaps, 0.0);
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            const std::size_t i = order[k];
-            const double share = remaining / static_cast<double>(order.size() - k);
-            sizes[i] = children[i]->sizeThatFits(propose(share, cross), environment);
-            remaining = std::max(remaining - mainOf(sizes[i]), 0.0);
+        for (std::size_t k = 0; k < order.size();) {
+            const double group = priority[order[k]];
+            std::size_t end = k;
+            while (end < order.size() && priority[order[end]] == group)
+                ++end;
+            double keptBack = 0;
+            for (std::size_t j = end; j < order.size(); ++j)
+                keptBack += least[order[j]];
+            double available = std::max(remaining - keptBack, 0.0);
+            for (; k < end; ++k) {
+                const std::size_t i = order[k];
+                const double share = available / static_cast<double>(end - k);
+                sizes[i] = children[i]->sizeThatFits(propose(share, cross), environment);
+                available = std::max(available - mainOf(sizes[i]), 0.0);
+                remaining = std::max(remaining - mainOf(sizes[i]), 0.0);
+            }
         }
         return sizes;
     }

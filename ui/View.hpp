@@ -81,6 +81,9 @@ class View {
     View padding(EdgeInsets insets) const;
     View padding(double all) const { return padding(EdgeInsets::all(all)); }
     View fixedSize(bool horizontal = true, bool vertical = true) const;
+    // A stack offers its width (or height) first to children of higher priority, keeping back
+    // only the least that those of lower priority take; a negative one gives way first.
+    View layoutPriority(double priority) const;
     // The other view is offered this view's size and takes no part in its layout.
     View background(View behind, Alignment alignment = {}) const;
     View overlay(View above, Alignment alignment = {}) const;

@@ -57,6 +57,8 @@ class ViewNode {
     virtual std::optional<std::string> identifier() const { return std::nullopt; }
     // Stacks put no standard spacing next to a spacer.
     virtual bool isSpacer() const { return false; }
+    // Stacks size children of higher priority first; 0 unless set.
+    virtual double layoutPriority() const { return 0; }
 };
 
 double guideValue(const ViewNode& view, VerticalAlignment guide, Size size, const Environment& environment);
