@@ -1,5 +1,7 @@
 #include "ui/Animation.hpp"
 
+#include "ui/HostContext.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -20,7 +22,7 @@ class FixedAnimationNode final : public AnimationNode {
 };
 
 // The CSS timing curve through (x1, y1) and (x2, y2), solved for x by bisection.
-double timingCurve(double x1, double y1, double x2, double y2, double time) {
+double cubicTiming(double x1, double y1, double x2, double y2, double time) {
     const auto at = [](double a, double b, double t) {
         const double u = 1 - t;
         return 3 * u * u * t * a + 3 * u * t * t * b + t * t * t;
@@ -80,16 +82,21 @@ Animation Animation::linear(double duration) {
 }
 
 Animation Animation::easeIn(double duration) {
-    return Animation([](double time) { return timingCurve(0.42, 0, 1, 1, time); }, duration, Kind::easeIn);
+    return Animation([](double time) { return cubicTiming(0.42, 0, 1, 1, time); }, duration, Kind::easeIn);
 }
 
 Animation Animation::easeOut(double duration) {
-    return Animation([](double time) { return timingCurve(0, 0, 0.58, 1, time); }, duration, Kind::easeOut);
+    return Animation([](double time) { return cubicTiming(0, 0, 0.58, 1, time); }, duration, Kind::easeOut);
 }
 
 Animation Animation::easeInOut(double duration) {
-    return Animation([](double time) { return timingCurve(0.42, 0, 0.58, 1, time); }, duration,
+    return Animation([](double time) { return cubicTiming(0.42, 0, 0.58, 1, time); }, duration,
                      Kind::easeInOut);
+}
+
+Animation Animation::timingCurve(double x1, double y1, double x2, double y2, double duration) {
+    return Animation([x1, y1, x2, y2](double time) { return cubicTiming(x1, y1, x2, y2, time); }, duration,
+                     Kind::custom);
 }
 
 Animation Animation::spring(SpringParameters parameters) {
@@ -132,6 +139,19 @@ double Animation::progress(double seconds) const {
     }
     if (seconds >= length) return 1;
     return easing ? easing(seconds / length) : seconds / length;
+}
+
+void AnimationNode::placeChildren(Placed& self) const {
+    const auto& host = self.environment.host;
+    if (!host) return ModifierNode::placeChildren(self);
+    host->keepState(self.identity);
+    const auto seen =
+        host->slot<std::optional<EnvironmentValue>>(self.identity, "animated value", std::nullopt);
+    const bool changed = *seen && !(**seen == tied);
+    *seen = tied;
+    if (!changed) return ModifierNode::placeChildren(self);
+    const HostContext::SubtreeAnimation scope(*host, self.identity, animation(self.environment));
+    ModifierNode::placeChildren(self);
 }
 
 std::optional<Animation> AnimationNode::animationForChange(const EnvironmentValue& previous,

@@ -35,6 +35,8 @@ class Animation {
     static Animation easeIn(double duration);
     static Animation easeOut(double duration);
     static Animation easeInOut(double duration);
+    // The CSS cubic-bezier timing curve through the two control points.
+    static Animation timingCurve(double x1, double y1, double x2, double y2, double duration);
     // Runs until the spring rests within a thousandth of the distance. A response not above
     // zero, or a value that is not finite, shows the change at once.
     static Animation spring(SpringParameters parameters);
@@ -69,12 +71,15 @@ class Animation {
     bool reversing = false;
 };
 
-// A view that ties an animation to changes of one value.
+// A view that ties an animation to changes of one value: in the update that sees the value
+// change, what it places (arrivals, departures, animated values) moves with that animation, or
+// at once when it gives none, whatever the update's own transaction.
 class AnimationNode : public ModifierNode {
   public:
     AnimationNode(ViewNodePtr child, EnvironmentValue value)
         : ModifierNode(std::move(child)), tied(std::move(value)) {}
 
+    void placeChildren(Placed& self) const override;
     const EnvironmentValue& value() const { return tied; }
     // The animation for a change of the value in that environment; absent: apply at once.
     virtual std::optional<Animation> animation(const Environment& environment) const = 0;

@@ -85,6 +85,24 @@ double HostContext::presence(const std::string& identity) {
     return arrival.valueAt(now);
 }
 
+HostContext::SubtreeAnimation::SubtreeAnimation(HostContext& host, const std::string& identity,
+                                                std::optional<Animation> animation)
+    : host(host), outer(std::exchange(host.building, animation)) {
+    host.subtreeAnimations.emplace_back(identity, std::move(animation));
+}
+
+std::optional<Animation> HostContext::removalAnimation(const std::string& identity,
+                                                       const std::optional<Animation>& transaction) const {
+    const std::pair<std::string, std::optional<Animation>>* innermost = nullptr;
+    for (const auto& entry : subtreeAnimations) {
+        const std::string& root = entry.first;
+        const bool inside =
+            identity.size() > root.size() && identity.starts_with(root) && identity[root.size()] == '/';
+        if (inside && (!innermost || root.size() > innermost->first.size())) innermost = &entry;
+    }
+    return innermost ? innermost->second : transaction;
+}
+
 bool HostContext::isAnimating() const {
     const double now = clock().now();
     for (const auto& [identity, named] : motions)

@@ -68,8 +68,26 @@ class HostContext {
     const std::optional<Animation>& updateAnimation() const { return building; }
     void beginUpdate(std::optional<Animation> animation) {
         building = std::move(animation);
+        subtreeAnimations.clear();
         ++updates;
     }
+    // While it lives, the views placed animate with `animation` (absent: at once) in place of
+    // the update's, and so do the views under `identity` that this update removes.
+    class SubtreeAnimation {
+      public:
+        SubtreeAnimation(HostContext& host, const std::string& identity, std::optional<Animation> animation);
+        SubtreeAnimation(const SubtreeAnimation&) = delete;
+        SubtreeAnimation& operator=(const SubtreeAnimation&) = delete;
+        ~SubtreeAnimation() { host.building = std::move(outer); }
+
+      private:
+        HostContext& host;
+        std::optional<Animation> outer;
+    };
+    // What a view of this identity that the update removed leaves with: the animation of the
+    // innermost subtree it was in that animated its own change, else `transaction`.
+    std::optional<Animation> removalAnimation(const std::string& identity,
+                                              const std::optional<Animation>& transaction) const;
     // Counts updates, so that a view can keep what it built for the rest of one.
     std::uint64_t generation() const { return updates; }
 
@@ -117,6 +135,7 @@ class HostContext {
     std::function<void()> onInvalidate;
     std::optional<Animation> pendingTransaction;
     std::optional<Animation> building;
+    std::vector<std::pair<std::string, std::optional<Animation>>> subtreeAnimations;
     std::uint64_t updates = 0;
     std::map<std::string, std::map<std::string, Motion>> motions;
 };

@@ -248,10 +248,11 @@ bool ViewHost::rebuildReaders(const std::set<std::string, std::less<>>& readers,
 }
 
 void ViewHost::keptStateOf(const Placed& placed, std::vector<std::string>& into) {
-    // What the views' own layouts keep: stateful views their state, transitions their arrival.
+    // What the views' own layouts keep: stateful views their state, transitions their arrival,
+    // animations the value they last saw.
     if (const std::string_view path = statePathOf(placed); !path.empty())
         into.emplace_back(path);
-    else if (dynamic_cast<const TransitionNode*>(placed.view.get()))
+    else if (dynamic_cast<const TransitionNode*>(placed.view.get()) || animationOf(placed))
         into.push_back(placed.identity);
 }
 
@@ -275,7 +276,9 @@ void ViewHost::afterLayout(const std::vector<const Placed*>& before, const std::
                 gone();
             }
             const auto* leaving = dynamic_cast<const TransitionNode*>(placed.view.get());
-            if (leaving && animation) departing.push_back({placed, leaving->transition(), *animation, start});
+            if (!leaving) return;
+            if (const auto going = shared->removalAnimation(placed.identity, animation))
+                departing.push_back({placed, leaving->transition(), *going, start});
         });
     std::set<std::string> shownBefore;
     for (const Placed* previous : before)
@@ -442,10 +445,13 @@ void ViewHost::pointerLeft() {
 void ViewHost::pointerPressed(Point point) {
     update();
     pointer = point;
-    const auto chain = hitChain(point);
+    auto chain = hitChain(point);
     if (const Placed* target = deepest(chain, [](const Handlers& handlers) { return handlers.focusable; });
-        target && enabled(*target))
+        target && enabled(*target)) {
         setFocus(target->identity);
+        // A focus handler that changed what is shown has the tree built again under the chain.
+        chain = hitChain(point);
+    }
     const Placed* pressed =
         deepest(chain, [](const Handlers& handlers) { return handlers.tap || handlers.press; });
     if (pressed && enabled(*pressed)) {
