@@ -284,6 +284,80 @@ TEST(TransitionTest, EffectsAtHalfWay) {
               (Point{2.5, 0}));
 }
 
+// Content that a new key replaces, fading by the animation tied to the key.
+struct Keyed {
+    Observable<int> key{0};
+    std::optional<Animation> animation;
+
+    View body() {
+        const View content = transition(ColorView({0, 0, 0, 1}).frame(10, 10), Transition::opacity())
+                                 .id("content" + std::to_string(key.get()));
+        return ui::animation(content, animation, key.get());
+    }
+};
+
+std::vector<double> drawnOpacities(ViewDriver& driver) {
+    std::vector<double> shown;
+    const DisplayList drawn = driver.host().draw();
+    for (const DrawCommand& command : drawn.commands())
+        if (const auto* faded = std::get_if<OpacityCommand>(&command)) shown.push_back(faded->opacity);
+    return shown;
+}
+
+TEST(TiedAnimationTest, ANewValueBringsItsOwnAnimationToWhatComesAndGoes) {
+    Keyed keyed{.animation = Animation::linear(1)};
+    ViewDriver driver([&] { return keyed.body(); }, {10, 10});
+    EXPECT_TRUE(drawnOpacities(driver).empty()) << "the first content is there at once";
+    keyed.key.set(1);
+    driver.host().update();
+    driver.advance(0.25);
+    const std::vector<double> halfway = drawnOpacities(driver);
+    ASSERT_EQ(halfway.size(), 2u) << "the new content fading in, the old one out";
+    EXPECT_NEAR(halfway[0], 0.25, 0.02);
+    EXPECT_NEAR(halfway[1], 0.75, 0.02);
+    driver.advance(1);
+    EXPECT_TRUE(drawnOpacities(driver).empty());
+}
+
+TEST(TiedAnimationTest, NoAnimationReplacesTheContentAtOnceEvenInsideATransaction) {
+    Keyed keyed;
+    ViewDriver driver([&] { return keyed.body(); }, {10, 10});
+    drawnOpacities(driver);
+    withAnimation(Animation::linear(1), [&] { keyed.key.set(1); });
+    driver.host().update();
+    EXPECT_TRUE(drawnOpacities(driver).empty());
+    EXPECT_EQ(driver.host().draw().commands().size(), 1u) << "the old content went with no fade";
+}
+
+TEST(TiedAnimationTest, OtherChangesKeepTheTransaction) {
+    Keyed keyed{.animation = std::nullopt};
+    Observable<bool> extra(false);
+    ViewDriver driver(
+        [&] {
+            std::vector<View> layers{keyed.body()};
+            if (extra.get())
+                layers.push_back(transition(ColorView({0, 0, 0, 1}).frame(10, 10), Transition::opacity()));
+            return ZStack(std::move(layers));
+        },
+        {10, 10});
+    drawnOpacities(driver);
+    withAnimation(Animation::linear(1), [&] { extra.set(true); });
+    driver.host().update();
+    driver.advance(0.5);
+    const std::vector<double> shown = drawnOpacities(driver);
+    ASSERT_EQ(shown.size(), 1u) << "the unchanged key leaves the transaction to the layer that arrived";
+    EXPECT_NEAR(shown[0], 0.5, 0.02);
+}
+
+TEST(CurveTest, ATimingCurveThroughTwoControlPoints) {
+    const Animation linear = Animation::timingCurve(1.0 / 3, 1.0 / 3, 2.0 / 3, 2.0 / 3, 2);
+    EXPECT_NEAR(linear.progress(0.5), 0.25, 1e-6);
+    const Animation fast = Animation::timingCurve(0.2, 0.7, 0.2, 1, 1);
+    EXPECT_GT(fast.progress(0.1), 0.3);
+    EXPECT_EQ(fast.progress(1), 1);
+    EXPECT_EQ(fast.duration(), 1);
+}
+
 TEST(MotionPreferenceTest, ReadEachTimeFromTheInstalledSettings) {
     auto settings = std::make_shared<ScriptedAppearanceSource>();
     setMotionSettings(settings);
