@@ -5,7 +5,7 @@
 #include "design/NativeShadow.hpp"
 #include "ui/Accessibility.hpp"
 #include "ui/Button.hpp"
-#include "ui/EnvironmentReader.hpp"
+#include "ui/MatchedGeometry.hpp"
 #include "ui/Shape.hpp"
 #include "ui/Transaction.hpp"
 
@@ -22,7 +22,11 @@ ui::Shape capsule() {
 } // namespace
 
 ui::View CapsuleTrack::body() const {
-    return ui::EnvironmentReader([track = *this](const ui::Environment& environment) {
+    return ui::Stateful(identity, [track = *this](const ui::StateScope& scope) {
+        const ui::Environment& environment = scope.environment();
+        // Only the chosen segment carries the capsule, under one identity, so a new choice
+        // made within an animation slides it across instead of moving it at once.
+        const ui::GeometryNamespace space(scope, "track");
         const std::string current = track.selection.get();
         const bool reduceMotion = environment.reduceMotion;
         std::vector<ui::View> segments;
@@ -39,9 +43,12 @@ ui::View CapsuleTrack::body() const {
                 face = face.frame(ui::FrameLimits().maxWidth(std::numeric_limits<double>::infinity()));
             face = face.frame(std::nullopt, track.height - 2 * track.inset);
             if (selected)
-                face = face.background(nativeShadow(capsule().fill(ui::ShapeStyle(MacLook::color(
-                                                        MacLook::Colors::raised, environment.colorScheme))),
-                                                    NativeShadow::raised));
+                face = face.background(ui::matchedGeometryEffect(
+                    nativeShadow(capsule().fill(ui::ShapeStyle(
+                                     MacLook::color(MacLook::Colors::raised, environment.colorScheme))),
+                                 NativeShadow::raised)
+                        .identifier("selection"),
+                    "selection", space));
             face = face.contentShape(capsule());
             const ui::Binding<std::string> selection = track.selection;
             ui::View button = ui::Button(

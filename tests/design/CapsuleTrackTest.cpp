@@ -70,6 +70,45 @@ TEST(CapsuleTrackTest, AnEmptyTrackIsItsBackgroundAtTheHeight) {
     EXPECT_EQ(placed.frame.height(), 34);
 }
 
+// The selection in an observed value, so that a pick inside the track's animation updates it.
+std::function<ui::View()> observed(std::shared_ptr<ui::Observable<std::string>> chosen) {
+    return [chosen] {
+        const ui::Binding<std::string> selection([chosen] { return chosen->get(); },
+                                                 [chosen](const std::string& value) { chosen->set(value); });
+        return ui::View(track(selection, true)).frame(300, 34);
+    };
+}
+
+TEST(CapsuleTrackTest, TheSelectionCapsuleSlidesToThePickedSegmentWithTheSpring) {
+    auto chosen = std::make_shared<ui::Observable<std::string>>("Month");
+    ui::ViewDriver driver(observed(chosen), {300, 34});
+    const ui::Rect month = driver.frameOf("segment:Month");
+    const ui::Rect day = driver.frameOf("segment:Day");
+    EXPECT_EQ(driver.frameOf("selection"), month);
+    driver.click("segment:Day");
+    EXPECT_EQ(chosen->peek(), "Day");
+    EXPECT_EQ(driver.frameOf("selection"), month) << "it leaves from the old segment";
+    EXPECT_TRUE(driver.accessibility("segment:Day").traits.selected) << "the labels change at once";
+    driver.advance(0.05);
+    const double part = driver.frameOf("selection").minX();
+    EXPECT_GT(part, month.minX() + 10);
+    EXPECT_LT(part, day.minX() - 10);
+    EXPECT_EQ(driver.frameOf("selection").height(), 28);
+    // The spring of response 0.18 and damping 1 is well settled after half a second.
+    driver.advance(0.5);
+    EXPECT_EQ(driver.frameOf("selection"), day);
+}
+
+TEST(CapsuleTrackTest, UnderReduceMotionTheCapsuleJumps) {
+    auto chosen = std::make_shared<ui::Observable<std::string>>("Month");
+    ui::ViewDriver driver(observed(chosen), {300, 34});
+    ui::Environment reduced;
+    reduced.reduceMotion = true;
+    driver.host().setEnvironment(reduced);
+    driver.click("segment:Day");
+    EXPECT_EQ(driver.frameOf("selection"), driver.frameOf("segment:Day"));
+}
+
 facetest::Cell cell(
     std::string selected, bool equal, std::function<void(ui::ViewDriver&)> drive = [](ui::ViewDriver&) {}) {
     return {[selected, equal] {
