@@ -21,6 +21,8 @@ ui::Shape capsule() {
     return ui::Capsule(ui::RoundedCornerStyle::continuous);
 }
 
+constexpr const char* cardSearchHelp = "Search or jump to\u2026 (Ctrl+K)";
+
 // The control's own glass unless its group draws one for all.
 ui::View cardGlass(const ui::View& content, const ui::Shape& shape) {
     return ui::EnvironmentReader([content, shape](const ui::Environment& values) {
@@ -236,8 +238,14 @@ ui::View cardSearchButton(std::function<void()> open) {
     return quorinTooltip(
                labelled(cardHitRegion(macGlass(button, true, capsule()).clipShape(capsule()), "card-search"),
                         "Search", true),
-               "Search or jump to\u2026 (Ctrl+K)")
+               cardSearchHelp)
         .identifier("Search");
+}
+
+ui::View cardSearchField(const BarSearchField& field) {
+    const ui::View sized = field.body().frame(ui::FrameLimits().minWidth(170).idealWidth(240).maxWidth(240));
+    return quorinTooltip(cardHitRegion(macGlass(sized, false, capsule()).clipShape(capsule()), "card-search"),
+                         cardSearchHelp);
 }
 
 ui::View CardControlsRow::row(CardFit fit) const {

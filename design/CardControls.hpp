@@ -3,6 +3,7 @@
 // list of groups in one presentation, and the row of title, groups and search that shows the
 // widest presentation that fits.
 #include "design/CardItems.hpp"
+#include "design/MacBar.hpp"
 #include "ui/EnvironmentEntries.hpp"
 #include "ui/View.hpp"
 
@@ -68,6 +69,8 @@ CardMenuButton compactSegmented(const CardGroup& group, const CardGroup::Segment
 
 // The card search's collapsed face: a glass capsule with the search symbol and a chevron.
 ui::View cardSearchButton(std::function<void()> open);
+// Its open face: the field in plain glass, 170 to 240 wide.
+ui::View cardSearchField(const BarSearchField& field);
 
 struct CardControlsRow {
     std::string title;

@@ -4,6 +4,7 @@
 #include "design/TooltipHost.hpp"
 #include "ui/Accessibility.hpp"
 #include "ui/EnvironmentReader.hpp"
+#include "ui/FocusBinding.hpp"
 #include "ui/Interaction.hpp"
 #include "ui/Text.hpp"
 #include "ui/TextEntry.hpp"
@@ -115,7 +116,9 @@ ui::View BarSearchField::body() const {
     std::vector<ui::View> parts{
         macInk(MacSymbol("magnifyingglass", 13, SymbolWeight::regular), MacLook::Colors::secondary),
         // The entry runs submit itself: in a live window the text widget takes Return first.
-        macInk(ui::TextEntry(bound, prompt, submit), MacLook::Colors::label)
+        macInk(focus ? ui::focused(ui::TextEntryLeaf(bound, prompt, submit), *focus)
+                     : ui::TextEntry(bound, prompt, submit),
+               MacLook::Colors::label)
             .environment([](ui::Environment& values) { values.font = MacLook::Text::body(); })
             .identifier(identity + ":entry")};
     if (!bound.get().empty()) {

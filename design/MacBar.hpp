@@ -9,6 +9,7 @@
 #include "ui/View.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct BarSearchField {
     // Called on Return in the field, never on typing.
     std::function<void()> onSubmit;
     std::string identity = "bar-search";
+    // The field holds the keyboard focus while this is true, and writes it as the focus moves.
+    std::optional<ui::Binding<bool>> focus = std::nullopt;
 
     // The field's content without width limits or glass, for hosts that supply their own.
     ui::View body() const;
