@@ -13,6 +13,7 @@
 #include "screens/SidebarModel.hpp"
 #include "screens/TabsModel.hpp"
 
+#include "design/CardItems.hpp"
 #include "design/WebLineLayout.hpp"
 #include "engine/EngineClient.hpp"
 #include "engine/ValueStore.hpp"
@@ -116,6 +117,10 @@ class FrameModel : public std::enable_shared_from_this<FrameModel> {
     void setSidebarOverlayShown(bool on) { sidebarOverlayShown_.set(on); }
     bool noteToolsShown() const { return noteToolsShown_.get(); }
     void setNoteToolsShown(bool on) { noteToolsShown_.set(on); }
+    // Each screen's card toolbar under the view key of its route; an entry stays once published,
+    // and a later publication by the same screen replaces it.
+    const std::map<std::string, CardItems>& cardItems() const { return *cardItems_.get(); }
+    void publishCardItems(const std::string& owner, CardItems items);
     // The card's search field takes focus each time this changes.
     int barSearchFocus() const { return barSearchFocus_.get(); }
     void setBarSearchFocus(int value) { barSearchFocus_.set(value); }
@@ -319,6 +324,9 @@ class FrameModel : public std::enable_shared_from_this<FrameModel> {
     ui::Observable<std::map<std::string, contract::NoteMeta>> noteMeta_;
     ui::Observable<std::optional<contract::EditorStateEvent>> editorState_;
     ui::Observable<std::optional<contract::EditorPanel>> editorPanel_;
+    // A new map on every publication, so that readers hear of each one.
+    ui::Observable<std::shared_ptr<const std::map<std::string, CardItems>>> cardItems_{
+        std::make_shared<const std::map<std::string, CardItems>>()};
     ui::Observable<std::map<std::string, contract::NoteToolsEvent>> noteTools_;
     ui::Observable<std::optional<std::string>> shownNote_;
     ui::Observable<std::optional<std::string>> drawnNote_;
