@@ -249,10 +249,6 @@ ui::View cardSearchField(const BarSearchField& field) {
 }
 
 ui::View CardControlsRow::row(CardFit fit) const {
-    return row(fit, false);
-}
-
-ui::View CardControlsRow::row(CardFit fit, bool titleTruncates) const {
     std::vector<ui::View> parts;
     if (!note) {
         std::vector<ui::View> titleParts{
@@ -264,12 +260,15 @@ ui::View CardControlsRow::row(CardFit fit, bool titleTruncates) const {
                             .lineLimit(1)
                             .truncationMode(ui::TruncationMode::tail)
                             .padding(ui::EdgeInsets{0, MacLook::titleInset, 0, 0})
-                            .fixedSize(!titleTruncates, false)
-                            .allowsHitTesting(false));
+                            .layoutPriority(-1)
+                            .allowsHitTesting(false)
+                            .identifier("card-title"));
         if (items && !items->leading.empty() && fit != CardFit::folded)
             parts.push_back(CardGroupsView(items->leading, fit, false));
     }
-    parts.push_back(ui::Spacer(8));
+    // Below the title, so that a title short of room takes all but the spacer's least rather
+    // than sharing what is left with it.
+    parts.push_back(ui::Spacer(8).layoutPriority(-2));
     if (!note) {
         if (items) {
             std::vector<CardGroup> trailing;
@@ -285,11 +284,10 @@ ui::View CardControlsRow::row(CardFit fit, bool titleTruncates) const {
 ui::View CardControlsRow::body() const {
     if (!items) return row(CardFit::full);
     std::vector<ui::View> candidates;
+    // Measured at their ideal widths, whole titles included: the title truncates only in the
+    // folded row, shown when none fits.
     for (const CardFit fit : cardFits)
         candidates.push_back(row(fit).id("fit" + std::to_string(static_cast<int>(fit))));
-    // A row that fits keeps its whole title; only when even the folded one does not fit does
-    // the title give way.
-    candidates.push_back(row(CardFit::folded, true).id("fit-truncated"));
     return ui::ViewThatFits(std::move(candidates));
 }
 

@@ -81,10 +81,8 @@ struct CardControlsRow {
     // The search control at the trailing end.
     ui::View search;
 
-    // The row at its whole width: the title on one line, untruncated.
+    // The title, on one line, gives up its width before anything else in the row.
     ui::View row(CardFit fit) const;
-    // Where the title gives up its width before anything else in the row.
-    ui::View row(CardFit fit, bool titleTruncates) const;
     // The first of the full, compact and folded rows whose ideal width fits.
     ui::View body() const;
     operator ui::View() const { return body(); }

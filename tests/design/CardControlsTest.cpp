@@ -110,6 +110,19 @@ TEST(CardControlsTest, ControlsKeepTheirSizes) {
             EXPECT_EQ(size(CardGroupsView({}, fit, one)), (ui::Size{0, 0}));
 }
 
+TEST(CardControlsTest, WhereEvenTheFoldedRowIsTooWideOnlyTheTitleGivesWayByTheOverflow) {
+    auto calls = std::make_shared<std::vector<std::string>>();
+    const CardControlsRow row{"A card title long enough to crowd the narrowest window", calendarItems(calls),
+                              false, cardSearchButton([] {})};
+    const ui::Placed whole = ui::layout(row.row(CardFit::folded), ui::ProposedSize::ideal());
+    const double titleWidth = whole.find("card-title")->frame.width();
+    for (const double overflow : {10.0, 60.0}) {
+        const ui::Placed shown = ui::layout(row, ui::ProposedSize::of({whole.frame.width() - overflow, 36}));
+        EXPECT_NEAR(shown.find("card-title")->frame.width(), titleWidth - overflow, 0.5) << overflow;
+        EXPECT_EQ(shown.find("Search")->frame.size, whole.find("Search")->frame.size) << overflow;
+    }
+}
+
 // The card controls as a window shows them, with their registry and a menu presenter.
 struct Layer {
     std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
