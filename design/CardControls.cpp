@@ -253,9 +253,13 @@ ui::View CardControlsRow::row(CardFit fit) const {
     if (!note) {
         std::vector<ui::View> titleParts{
             labelled(macText(title, MacLook::Text::title3Strong(), MacLook::Colors::label), title, false)};
-        if (items && items->subtitle && !items->subtitle->empty())
+        if (items && items->subtitle && !items->subtitle->empty()) {
+            // Digits of one width, so that a count or date changing does not shift the row.
+            ui::Font digits = MacLook::Text::body();
+            digits.features.push_back("tnum");
             titleParts.push_back(
-                macText(*items->subtitle, MacLook::Text::body(), MacLook::Colors::secondary));
+                macText(*items->subtitle, digits, MacLook::Colors::secondary).identifier("card-subtitle"));
+        }
         parts.push_back(ui::HStack(std::move(titleParts), ui::VerticalAlignment::firstTextBaseline, 8)
                             .lineLimit(1)
                             .truncationMode(ui::TruncationMode::tail)

@@ -123,6 +123,19 @@ TEST(CardControlsTest, WhereEvenTheFoldedRowIsTooWideOnlyTheTitleGivesWayByTheOv
     }
 }
 
+TEST(CardControlsTest, TheSubtitlesDigitsAreOfOneWidth) {
+    const auto subtitleWidth = [](std::string subtitle) {
+        CardItems items;
+        items.subtitle = std::move(subtitle);
+        const CardControlsRow row{"Calendar", items, false, ui::EmptyView()};
+        return ui::layout(row.row(CardFit::full), ui::ProposedSize::ideal())
+            .find("card-subtitle")
+            ->frame.width();
+    };
+    EXPECT_DOUBLE_EQ(subtitleWidth("11 notes"), subtitleWidth("88 notes"));
+    EXPECT_GT(subtitleWidth("111 notes"), subtitleWidth("88 notes"));
+}
+
 // The card controls as a window shows them, with their registry and a menu presenter.
 struct Layer {
     std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
