@@ -3,9 +3,12 @@
 #include "screens/CardControls.hpp"
 #include "screens/CardSlot.hpp"
 
+#include "design/CardControls.hpp"
+
 #include "tests/screens/FrameTesting.hpp"
 #include "ui/ViewDriver.hpp"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 namespace quorin::testing {
@@ -139,6 +142,42 @@ TEST_F(CardToolbarTest, OverANoteBesideAnOpenInspectorTheRowKeepsClearOfIt) {
         walk(*row);
         EXPECT_NEAR(rightmost, c.width - c.trailing, 0.5) << c.width;
     }
+}
+
+TEST_F(CardToolbarTest, AnOpenSearchFieldCanMoveTheRowToANarrowerFitAndClosingMovesItBack) {
+    const std::string folder = frame->folders->value().current()->folders.front().id;
+    showFolder(folder);
+    CardItems items;
+    items.trailing.push_back(CardGroup{"view", "View", std::nullopt,
+                                       CardGroup::Segmented{{{"month", "Month", std::nullopt, std::nullopt},
+                                                             {"week", "Week", std::nullopt, std::nullopt}},
+                                                            "week",
+                                                            [](const std::string&) {}}});
+    frame->publishCardItems(frame->route().tabKey(), items);
+    const std::string title = cardTitle(*frame, frame->route());
+    const auto fullWidth = [&](const ui::View& search) {
+        return ui::layout(CardControlsRow{title, items, false, search}.row(CardFit::full),
+                          ui::ProposedSize::ideal())
+                   .frame.width() +
+               24;
+    };
+    const double withButton = fullWidth(cardSearchButton([] {}));
+    const double withField =
+        fullWidth(cardSearchField(BarSearchField{ui::Binding<std::string>::constant(""), "Search", [] {}}));
+    ASSERT_LT(withButton + 20, withField);
+    ui::ViewDriver driver(
+        [this] {
+            return ui::View(CardControls{frame, std::make_shared<CardHitRegions>()});
+        },
+        {(withButton + withField) / 2, 120});
+    EXPECT_TRUE(driver.exists("option:month")) << "the full row, options shown";
+    driver.click("Search");
+    driver.advance(0.5);
+    EXPECT_FALSE(driver.exists("option:month")) << "the compact row, beside the open field";
+    driver.advance(0);
+    driver.key(GDK_KEY_Escape);
+    driver.advance(0.5);
+    EXPECT_TRUE(driver.exists("option:month"));
 }
 
 } // namespace
