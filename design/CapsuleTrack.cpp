@@ -5,7 +5,7 @@
 #include "design/NativeShadow.hpp"
 #include "ui/Accessibility.hpp"
 #include "ui/Button.hpp"
-#include "ui/MatchedGeometry.hpp"
+#include "ui/MatchedFrame.hpp"
 #include "ui/Shape.hpp"
 #include "ui/Transaction.hpp"
 
@@ -22,11 +22,9 @@ ui::Shape capsule() {
 } // namespace
 
 ui::View CapsuleTrack::body() const {
+    // Under its own identity, so that tracks side by side keep their capsules apart.
     return ui::Stateful(identity, [track = *this](const ui::StateScope& scope) {
         const ui::Environment& environment = scope.environment();
-        // Only the chosen segment carries the capsule, under one identity, so a new choice
-        // made within an animation slides it across instead of moving it at once.
-        const ui::GeometryNamespace space(scope, "track");
         const std::string current = track.selection.get();
         const bool reduceMotion = environment.reduceMotion;
         std::vector<ui::View> segments;
@@ -42,13 +40,7 @@ ui::View CapsuleTrack::body() const {
             if (track.equalWidths)
                 face = face.frame(ui::FrameLimits().maxWidth(std::numeric_limits<double>::infinity()));
             face = face.frame(std::nullopt, track.height - 2 * track.inset);
-            if (selected)
-                face = face.background(ui::matchedGeometryEffect(
-                    nativeShadow(capsule().fill(ui::ShapeStyle(
-                                     MacLook::color(MacLook::Colors::raised, environment.colorScheme))),
-                                 NativeShadow::raised)
-                        .identifier("selection"),
-                    "selection", space));
+            if (selected) face = ui::matchedFrameSource(face, "selection");
             face = face.contentShape(capsule());
             const ui::Binding<std::string> selection = track.selection;
             ui::View button = ui::Button(
@@ -64,7 +56,14 @@ ui::View CapsuleTrack::body() const {
             segments.push_back(
                 ui::accessibilityElement(button, std::move(element)).identifier("segment:" + item).id(item));
         }
-        return ui::HStack(std::move(segments), ui::VerticalAlignment::center, 0)
+        // One capsule drawn in the chosen segment's frame, so that a new choice made within an
+        // animation slides it across instead of moving it at once.
+        const ui::View capsuleView = nativeShadow(capsule().fill(ui::ShapeStyle(MacLook::color(
+                                                      MacLook::Colors::raised, environment.colorScheme))),
+                                                  NativeShadow::raised)
+                                         .identifier("selection");
+        return ui::matchedFrameBackground(ui::HStack(std::move(segments), ui::VerticalAlignment::center, 0),
+                                          "selection", capsuleView)
             .padding(track.inset)
             .frame(std::nullopt, track.height)
             .background(capsule().fill(ui::ShapeStyle(

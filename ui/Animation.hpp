@@ -72,7 +72,7 @@ class Animation {
 };
 
 // A view that ties an animation to changes of one value: in the update that sees the value
-// change, what it places (arrivals and departures, matched frames) moves with that animation,
+// change, what it places (arrivals and departures, shared matched frames) moves with that animation,
 // or at once when it gives none, whatever the update's own transaction. Values that stateful
 // bodies animate as they are built follow the transaction.
 class AnimationNode : public ModifierNode {
