@@ -68,7 +68,10 @@ TEST_F(PageLook, TheMenuBarNotesHiddenPageMaySlowOnlyOnceReady) {
     startPlaces();
     view = host->menuBarNote->ensureView();
     ASSERT_TRUE(pageShows("document.body.dataset.host === 'ready'"));
-    EXPECT_FALSE(timersMaySlow(*view)) << "loading";
+    // The stand-in page says it is ready as it loads; it takes that back first.
+    value("window.__quorinMenuNoteReady = false; return true;");
+    EXPECT_TRUE(spinUntil([&] { return !host->menuBarNote->pageReady(); }));
+    EXPECT_FALSE(timersMaySlow(*view)) << "not ready";
     value("window.__quorinMenuNoteReady = true; return true;");
     EXPECT_TRUE(spinUntil([&] { return host->menuBarNote->pageReady(); }));
     EXPECT_TRUE(timersMaySlow(*view)) << "ready and idle";
