@@ -194,7 +194,7 @@ void MenuBarNoteModel::showLarger(const std::string& imageId) {
     }
     if (!chosen) return;
     // The previewer opens on its first file; the rest follow in the note's order, wrapping round.
-    std::ranges::rotate(files, files.begin() + static_cast<std::ptrdiff_t>(*chosen));
+    std::rotate(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(*chosen), files.end());
     parts.screenshots->previewer.show(std::move(files), nullptr, {});
 }
 

@@ -1,52 +1,19 @@
 #pragma once
 // Input as the user gives it: keys and clicks go through the X server's test extension to the
 // window under them or with the keyboard focus, as a keyboard and a mouse would send them.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "tests/support/TestKeyboard.hpp"
+
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <functional>
-#include <initializer_list>
 #include <string_view>
 
 namespace quorin::testing {
 
-class WindowInput {
+// Keys, and clicks on the widgets of this process's windows.
+class WindowInput : public TestKeyboard {
   public:
-    WindowInput() : display(XOpenDisplay(nullptr)) {}
-    ~WindowInput() {
-        if (display) XCloseDisplay(display);
-    }
-    WindowInput(const WindowInput&) = delete;
-    WindowInput& operator=(const WindowInput&) = delete;
-
-    bool available() const {
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
-        return display && XTestQueryExtension(display, &event, &error, &major, &minor);
-    }
-
-    // Presses and lets go of a key while the modifiers given are held.
-    void press(KeySym key, std::initializer_list<KeySym> held = {}) {
-        for (const auto modifier : held)
-            XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), True, CurrentTime);
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
-        for (const auto modifier : held)
-            XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), False, CurrentTime);
-        XSync(display, False);
-    }
-
-    // Types lower-case letters.
-    void type(std::string_view letters) {
-        for (const char letter : letters)
-            press(XStringToKeysym(std::string(1, letter).c_str()));
-    }
-
     // Clicks the middle of a widget that is on screen.
     bool click(GtkWidget* widget) {
         GtkNative* native = gtk_widget_get_native(widget);
@@ -71,9 +38,6 @@ class WindowInput {
         XSync(display, False);
         return true;
     }
-
-  private:
-    Display* display;
 };
 
 // The first widget under `root`, depth first, that the test accepts.

@@ -8,10 +8,9 @@
 #include <string_view>
 
 // Xlib's macros come last, after everything that could use their names.
-#include <X11/Xlib.h>
+#include "tests/support/TestKeyboard.hpp"
+
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 using namespace quorin;
 using namespace quorin::testing;
@@ -20,31 +19,8 @@ using json::Json;
 namespace {
 
 // The keyboard and the pointer of the test display, as a person would use them.
-class Keyboard {
+class Keyboard : public TestKeyboard {
   public:
-    Keyboard() : display(XOpenDisplay(nullptr)) {}
-    ~Keyboard() {
-        if (display) XCloseDisplay(display);
-    }
-    Keyboard(const Keyboard&) = delete;
-    Keyboard& operator=(const Keyboard&) = delete;
-
-    bool available() const { return display != nullptr; }
-
-    void press(KeySym key, std::initializer_list<KeySym> held = {}) {
-        for (const auto modifier : held)
-            XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), True, CurrentTime);
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
-        for (const auto modifier : held)
-            XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), False, CurrentTime);
-        XSync(display, False);
-    }
-    void type(std::string_view text) {
-        for (const char letter : text)
-            press(letter == ' ' ? XK_space : XStringToKeysym(std::string(1, letter).c_str()));
-    }
-
     // Clicks a point of the window with that title.
     bool click(std::string_view title, int x, int y) {
         const auto window = windowTitled(DefaultRootWindow(display), title);
@@ -88,8 +64,6 @@ class Keyboard {
         if (children) XFree(children);
         return found;
     }
-
-    Display* display;
 };
 
 TEST_F(QuorinProgram, TheMenuBarNotesShortcutOpensThePanelWhoseTypedWordsAreSavedIntoTheLibrary) {
