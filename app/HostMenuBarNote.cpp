@@ -101,6 +101,13 @@ std::unique_ptr<menunote::NoteWindows> noteWindows(GtkApplication* application,
 
 } // namespace
 
+std::shared_ptr<menunote::ScreenshotParts> Host::screenshotParts() {
+    if (!fileSaver || !desktopPreviewer) return nullptr;
+    auto kit =
+        std::make_shared<ScreenshotKit>(loop, config.privateTempFolder(), *fileSaver, *desktopPreviewer);
+    return std::shared_ptr<menunote::ScreenshotParts>(kit, &kit->parts);
+}
+
 std::unique_ptr<MenuBarNote> Host::makeMenuBarNote(MenuBarNoteHost& host) {
     return std::make_unique<menunote::NativeMenuBarNote>(
         host,
@@ -110,6 +117,7 @@ std::unique_ptr<MenuBarNote> Host::makeMenuBarNote(MenuBarNoteHost& host) {
             .makeWindows = [application = application](
                                menunote::MenuBarNoteModel& model) { return noteWindows(application, model); },
             .reduceMotion = [] { return ui::reduceMotionNow(); },
+            .screenshots = screenshotParts(),
         });
 }
 

@@ -1,6 +1,7 @@
 // The menu-bar note in the running program: its global shortcut opens the panel on the test
-// display, the words typed there are saved with Ctrl+Return into the folder picked in its
-// destination picker, through the hidden page of the place, and the note is found in the library.
+// display, the words typed there and a screenshot of the whole screen are saved with Ctrl+Return
+// into the folder picked in its destination picker, through the hidden page of the place, and
+// the note is found in the library.
 #include "tests/process/ProgramFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,13 @@ TEST_F(QuorinProgram, TheMenuBarNotesShortcutOpensThePanelWhoseTypedWordsAreSave
     std::this_thread::sleep_for(300ms);
     keyboard.press(XK_Return);
     std::this_thread::sleep_for(500ms);
+    // A screenshot: the panel steps aside, the frozen screen comes up, Return keeps all of it.
+    keyboard.press(XK_5, {XK_Control_L, XK_Shift_L});
+    ASSERT_TRUE(waitFor([&] { return !keyboard.showsWindow("Quorin note"); }, 5s)) << program->errors();
+    std::this_thread::sleep_for(1500ms);
+    keyboard.press(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return keyboard.showsWindow("Quorin note"); }, 10s)) << program->errors();
+    std::this_thread::sleep_for(1000ms);
     keyboard.press(XK_Return, {XK_Control_L});
 
     std::optional<std::string> saved;
@@ -108,7 +116,7 @@ TEST_F(QuorinProgram, TheMenuBarNotesShortcutOpensThePanelWhoseTypedWordsAreSave
     EXPECT_EQ(note.value("text", ""), "milk and eggs");
     EXPECT_EQ(note.value("space", ""), "personal");
     EXPECT_EQ(note.value("folderId", ""), "ideas");
-    EXPECT_EQ(note.value("images", -1), 0);
+    EXPECT_EQ(note.value("images", -1), 1);
 
     program->signal(SIGTERM);
     expectCleanExit(*program);
