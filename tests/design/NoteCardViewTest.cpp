@@ -195,7 +195,8 @@ TEST(NoteCardViewTest, TheFooterNamesTheFolderADraftOrNothing) {
 
     NoteCardModel longName = note();
     longName.folderName = "A folder with a name far longer than its chip";
-    const ui::Placed* chip = drawCard(longName).placed.find("folderChip");
+    const auto longFace = drawCard(longName);
+    const ui::Placed* chip = longFace.placed.find("folderChip");
     ASSERT_NE(chip, nullptr);
     EXPECT_LE(chip->frame.size.width, 62 * 2.5 * 0.87 + 1e-9);
 }

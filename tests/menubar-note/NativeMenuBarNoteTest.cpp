@@ -12,6 +12,16 @@ class NativeMenuBarNoteTest : public ::testing::Test {
     NativeMenuBarNoteTest() {
         note->onShownChange = [this](bool shown) { told.push_back(shown); };
     }
+    // Spaces still asked for are answered, so that no ask outlives the test.
+    ~NativeMenuBarNoteTest() override {
+        loop.runUntilIdle();
+        while (!host.spaceReplies.empty()) {
+            auto reply = host.spaceReplies.front();
+            host.spaceReplies.pop_front();
+            reply(std::vector<NoteSpace>{});
+        }
+        loop.runUntilIdle();
+    }
     std::unique_ptr<NativeMenuBarNote> makeNote() {
         return std::make_unique<NativeMenuBarNote>(
             host, NativeMenuBarNote::Parts{

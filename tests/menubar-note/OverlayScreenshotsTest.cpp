@@ -95,6 +95,11 @@ TEST_F(OverlayScreenshotsTest, TheScreenUnderThePointerIsFrozenAndItsWindowsOffe
     ASSERT_TRUE(presenter.overlay->state().hovered());
     EXPECT_EQ(presenter.overlay->state().hovered()->id, 12u);
     EXPECT_FALSE(outcome.done);
+    // Escape ends it with nothing.
+    presenter.driver->key(GDK_KEY_Escape);
+    loop.runUntilIdle();
+    ASSERT_TRUE(outcome.done);
+    EXPECT_EQ(outcome.value->kind, ScreenshotOutcome::Kind::nothing);
 }
 
 TEST_F(OverlayScreenshotsTest, EachPickBecomesItsPicture) {
@@ -194,6 +199,9 @@ TEST_F(OverlayScreenshotsTest, ACaptureDroppedWhileTheOverlayIsUpTakesTheOverlay
     start(next);
     EXPECT_FALSE(next.done);
     EXPECT_EQ(desktop.frozen.size(), 2u);
+    presenter.driver->key(GDK_KEY_Escape);
+    loop.runUntilIdle();
+    EXPECT_TRUE(next.done);
 }
 
 TEST(OverlayScreenshotsGone, ACaptureOutlivingTheServiceLeavesItAlone) {
