@@ -7,6 +7,8 @@
 #include "ui/TextEditor.hpp"
 #include "ui/TextEntry.hpp"
 
+#include "tests/support/LiveTextView.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,41 +22,10 @@ template <class Condition> bool spinUntil(Condition condition) {
     return condition();
 }
 
-// Runs the main loop, waiting for its events, until the condition holds or the seconds are up.
-template <class Condition> bool spinFor(double seconds, Condition condition) {
-    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(seconds * G_USEC_PER_SEC);
-    const guint wake = g_timeout_add(
-        10, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    while (!condition() && g_get_monotonic_time() < end)
-        g_main_context_iteration(nullptr, TRUE);
-    g_source_remove(wake);
-    return condition();
-}
-
-const Placed* editorUnder(const Placed& placed) {
-    if (textEditorOf(placed)) return &placed;
-    for (const Placed& child : placed.children)
-        if (const Placed* found = editorUnder(child)) return found;
-    return nullptr;
-}
-
-std::string shownText(GtkWidget* view) {
-    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
-    GtkTextIter start;
-    GtkTextIter end;
-    gtk_text_buffer_get_bounds(buffer, &start, &end);
-    char* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
-    std::string copied = text;
-    g_free(text);
-    return copied;
-}
-
-int caretOffset(GtkWidget* view) {
-    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
-    GtkTextIter caret;
-    gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
-    return gtk_text_iter_get_offset(&caret);
-}
+using quorin::testing::caretOffset;
+using quorin::testing::editorUnder;
+using quorin::testing::shownText;
+using quorin::testing::spinFor;
 
 void typeText(GtkWidget* view, const std::string& text) {
     gtk_text_buffer_insert_interactive_at_cursor(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.c_str(),
