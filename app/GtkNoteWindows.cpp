@@ -1,6 +1,7 @@
 #include "app/GtkNoteWindows.hpp"
 
 #include "app/SpringBin.hpp"
+#include "platform/X11Pointer.hpp"
 #include "platform/X11WindowState.hpp"
 #include "ui/Animation.hpp"
 
@@ -264,17 +265,8 @@ menunote::PlacementScene GtkNoteWindows::scene() const {
     }
     if (!scene.screens.empty()) scene.mainScreen = 0;
     if (onX11(display)) {
-        auto* xdisplay = gdk_x11_display_get_xdisplay(display);
-        ::Window root = 0;
-        ::Window child = 0;
-        int x = 0;
-        int y = 0;
-        int windowX = 0;
-        int windowY = 0;
-        unsigned mask = 0;
-        if (XQueryPointer(xdisplay, DefaultRootWindow(xdisplay), &root, &child, &x, &y, &windowX, &windowY,
-                          &mask))
-            scene.pointer = menunote::PanelPoint{double(x), double(height - y)};
+        if (const auto at = rootPointer(gdk_x11_display_get_xdisplay(display)))
+            scene.pointer = menunote::PanelPoint{double(at->x), double(height - at->y)};
     }
     return scene;
 }

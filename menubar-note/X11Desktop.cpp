@@ -1,4 +1,5 @@
 #include "menubar-note/X11Desktop.hpp"
+#include "platform/X11Pointer.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -188,13 +189,9 @@ std::optional<Pixels> screenPixels(Display* display, const ui::Rect& area) {
 }
 
 std::optional<ui::Point> pointerPosition(Display* display) {
-    ::Window root = 0;
-    ::Window child = 0;
-    int rootX = 0, rootY = 0, x = 0, y = 0;
-    unsigned int mask = 0;
-    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask))
-        return std::nullopt;
-    return ui::Point{double(rootX), double(rootY)};
+    const auto at = rootPointer(display);
+    if (!at) return std::nullopt;
+    return ui::Point{double(at->x), double(at->y)};
 }
 
 } // namespace quorin::menunote

@@ -1,6 +1,7 @@
 #include "platform/GtkPanelWindow.hpp"
 
 #include "platform/WebKitWebView.hpp"
+#include "platform/X11Pointer.hpp"
 #include "platform/X11WindowState.hpp"
 
 #include <gdk/x11/gdkx.h>
@@ -166,16 +167,7 @@ void GtkPanelWindow::setContent(std::shared_ptr<WebView> view) {
 std::optional<ScreenArea> GtkPanelWindow::pointerScreen() const {
     auto* gdkDisplay = gtk_widget_get_display(GTK_WIDGET(window));
     if (!GDK_IS_X11_DISPLAY(gdkDisplay)) return std::nullopt;
-    auto* display = gdk_x11_display_get_xdisplay(gdkDisplay);
-    ::Window root = 0;
-    ::Window child = 0;
-    int x = 0;
-    int y = 0;
-    int windowX = 0;
-    int windowY = 0;
-    unsigned mask = 0;
-    const bool known =
-        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask);
+    const auto pointer = rootPointer(gdk_x11_display_get_xdisplay(gdkDisplay));
     auto* monitors = gdk_display_get_monitors(gdkDisplay);
     std::optional<ScreenArea> first;
     for (guint index = 0; index < g_list_model_get_n_items(monitors); ++index) {
@@ -187,8 +179,8 @@ std::optional<ScreenArea> GtkPanelWindow::pointerScreen() const {
         g_object_unref(monitor);
         const ScreenArea screen{area.x, area.y, area.width, area.height};
         if (!first) first = screen;
-        if (known && x >= geometry.x && x < geometry.x + geometry.width && y >= geometry.y &&
-            y < geometry.y + geometry.height)
+        if (pointer && pointer->x >= geometry.x && pointer->x < geometry.x + geometry.width &&
+            pointer->y >= geometry.y && pointer->y < geometry.y + geometry.height)
             return screen;
     }
     return first;
