@@ -4,6 +4,8 @@
 #include "ui/Observable.hpp"
 #include "ui/TextEntry.hpp"
 
+#include "tests/support/LiveTextView.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,12 +14,7 @@
 namespace quorin::ui {
 namespace {
 
-const Placed* entryUnder(const Placed& placed) {
-    if (textEntryOf(placed)) return &placed;
-    for (const Placed& child : placed.children)
-        if (const Placed* found = entryUnder(child)) return found;
-    return nullptr;
-}
+using quorin::testing::entryUnder;
 
 TEST(EntrySubmitLiveTest, TheTextWidgetsActivationSubmitsTheEntry) {
     ASSERT_TRUE(gtk_init_check());

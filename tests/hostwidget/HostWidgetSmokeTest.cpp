@@ -10,7 +10,9 @@
 #include "ui/Text.hpp"
 #include "ui/TextEntry.hpp"
 
+#include "tests/support/LiveTextView.hpp"
 #include <gdk/gdkkeysyms.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,12 +21,7 @@
 namespace quorin::ui {
 namespace {
 
-const Placed* entryUnder(const Placed& placed) {
-    if (textEntryOf(placed)) return &placed;
-    for (const Placed& child : placed.children)
-        if (const Placed* found = entryUnder(child)) return found;
-    return nullptr;
-}
+using quorin::testing::entryUnder;
 
 // Runs the main loop until the condition holds or the loop has turned many times.
 template <class Condition> bool spinUntil(Condition condition) {

@@ -1,8 +1,9 @@
 #pragma once
-// Reading a view host's live text editor in a real window: the editor under a placed view, the
-// text its GtkTextView shows, where its caret is; and running the main loop until a condition
-// holds.
+// Reading a view host's live text leaves in a real window: the entry or editor under a placed
+// view, the text a GtkTextView shows, where its caret is; and running the main loop until a
+// condition holds.
 #include "ui/TextEditor.hpp"
+#include "ui/TextEntry.hpp"
 #include "ui/ViewNode.hpp"
 
 #include <gtk/gtk.h>
@@ -20,6 +21,13 @@ template <class Condition> bool spinFor(double seconds, Condition condition) {
         g_main_context_iteration(nullptr, TRUE);
     g_source_remove(wake);
     return condition();
+}
+
+inline const ui::Placed* entryUnder(const ui::Placed& placed) {
+    if (ui::textEntryOf(placed)) return &placed;
+    for (const ui::Placed& child : placed.children)
+        if (const ui::Placed* found = entryUnder(child)) return found;
+    return nullptr;
 }
 
 inline const ui::Placed* editorUnder(const ui::Placed& placed) {
