@@ -68,8 +68,9 @@ void QuorinApplication::startup() {
     g_unix_signal_add(SIGTERM, onSignal, this);
     g_unix_signal_add(SIGINT, onSignal, this);
 
-    // Native views drawn from here on find the bundled faces; without them the system's serve.
-    QuorinFonts::registerFonts();
+    // Native views find the bundled faces (font lookups register them first); taken in once the
+    // first window's page is loading, off the way to it. Without them the system's serve.
+    host->delegate->afterLaunch([] { QuorinFonts::registerFonts(); });
     host->delegate->willFinishLaunching();
     host->delegate->didFinishLaunching();
 }

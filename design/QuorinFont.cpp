@@ -40,12 +40,20 @@ class QuorinFontNode final : public ui::ModifierNode {
     TextStyle style;
 };
 
+std::array<std::filesystem::path, 2> fontFolders() {
+    return {installedFontFolder(), QUORIN_DEVELOPMENT_FONTS};
+}
+
 } // namespace
+
+void QuorinFonts::prepareFonts() {
+    const auto folders = fontFolders();
+    prepareAppFonts({folders.begin(), folders.end()});
+}
 
 bool QuorinFonts::registerFonts() {
     static const bool registered = [] {
-        const std::array<std::filesystem::path, 2> candidates{installedFontFolder(),
-                                                              QUORIN_DEVELOPMENT_FONTS};
+        const auto candidates = fontFolders();
         if (!registerAppFonts(candidates)) return false;
         // Text set before the registration left the process's font map with the old list. Tied to
         // the configuration that now holds the bundled faces, the map also keeps them should

@@ -15,6 +15,10 @@ namespace QuorinFonts {
 // then in the build's own font folder; without one, the system faces serve.
 bool registerFonts();
 
+// Starts finding and scanning the bundled faces on a thread of their own, so that registerFonts
+// only has to take them in; for the program's start, well before the first native text.
+void prepareFonts();
+
 // At the fixed size; rounded is the system face.
 ui::Font font(FontFamily family, double size, FontWeight weight, bool italic);
 

@@ -6,6 +6,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -124,15 +125,51 @@ PrivateFonts::PrivateFonts(const std::filesystem::path& folder)
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_.get()), config_.get());
 }
 
+FcConfigPtr systemConfigWithFolder(const std::filesystem::path& folder) {
+    FcConfigPtr config(FcInitLoadConfigAndFonts());
+    if (!config || !addFontFolder(config.get(), folder)) return nullptr;
+    return config;
+}
+
+namespace {
+
+std::future<FcConfigPtr>& preparedFonts() {
+    static std::future<FcConfigPtr> prepared;
+    return prepared;
+}
+
+// The prepared configuration in place of the current one; false when none was prepared or it
+// found no faces.
+bool usePreparedFonts() {
+    auto& prepared = preparedFonts();
+    if (!prepared.valid()) return false;
+    const FcConfigPtr config = prepared.get();
+    // The current configuration takes its own reference.
+    return config && FcConfigSetCurrent(config.get());
+}
+
+} // namespace
+
+void prepareAppFonts(std::vector<std::filesystem::path> candidates) {
+    auto& prepared = preparedFonts();
+    if (prepared.valid()) return;
+    prepared = std::async(std::launch::async, [candidates = std::move(candidates)]() -> FcConfigPtr {
+        const auto folder = locateFontFolder(candidates);
+        return folder ? systemConfigWithFolder(*folder) : nullptr;
+    });
+}
+
 bool registerAppFonts(std::span<const std::filesystem::path> candidates) {
     static const bool registered = [candidates] {
-        const auto folder = locateFontFolder(candidates);
-        if (!folder || !addFontFolder(FcConfigGetCurrent(), *folder)) {
-            std::string tried;
-            for (const auto& candidate : candidates)
-                tried += (tried.empty() ? "" : ", ") + candidate.string();
-            fontLog().error({"no bundled fonts in ", Log::Private(tried), "; using the system faces"});
-            return false;
+        if (!usePreparedFonts()) {
+            const auto folder = locateFontFolder(candidates);
+            if (!folder || !addFontFolder(FcConfigGetCurrent(), *folder)) {
+                std::string tried;
+                for (const auto& candidate : candidates)
+                    tried += (tried.empty() ? "" : ", ") + candidate.string();
+                fontLog().error({"no bundled fonts in ", Log::Private(tried), "; using the system faces"});
+                return false;
+            }
         }
         PangoFontMap* fontMap = pango_cairo_font_map_get_default();
         if (PANGO_IS_FC_FONT_MAP(fontMap)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap));

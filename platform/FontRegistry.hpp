@@ -55,6 +55,17 @@ class PrivateFonts {
     bool found_ = false;
 };
 
+// A fresh configuration as fontconfig loads its default one (the system's faces), with the
+// folder's ttf files added as addFontFolder adds them; any thread. None when the folder is
+// missing or cannot be listed.
+FcConfigPtr systemConfigWithFolder(const std::filesystem::path& folder);
+
+// Starts building, on a thread of its own, the configuration registerAppFonts would make: the
+// system's faces and those of the first folder `locateFontFolder` picks. registerAppFonts then
+// waits for it and makes it the process's current configuration instead of scanning the faces
+// on its own thread. Once per process and before registerAppFonts; later calls do nothing.
+void prepareAppFonts(std::vector<std::filesystem::path> candidates);
+
 // Adds the bundled faces of the first folder `locateFontFolder` picks to the process's
 // fontconfig configuration, once per process; later calls return the first result. No folder is
 // not fatal: it is logged once and the system faces serve.

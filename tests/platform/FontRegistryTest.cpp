@@ -80,6 +80,54 @@ TEST(PrivateFonts, EmptyFolderIsFoundAndMissingFolderIsNot) {
     EXPECT_TRUE(applicationFontFiles(missing.config()).empty());
 }
 
+std::set<std::string> applicationFamilies(FcConfig* config) {
+    std::set<std::string> families;
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+            families.insert(reinterpret_cast<const char*>(family));
+    }
+    return families;
+}
+
+int systemFaceCount(FcConfig* config) {
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+    return fonts ? fonts->nfont : 0;
+}
+
+// What the program's start builds off the main thread must be the system's faces plus the
+// bundled ones, named as registration names them: a copy without the system faces would leave
+// text without fallbacks, one without the renames would miss the weights.
+TEST(SystemConfigWithFolder, HoldsTheSystemFacesAndTheFolderFacesUnderTheirFamilies) {
+    const auto config = systemConfigWithFolder(bundled);
+    ASSERT_TRUE(config);
+    FcConfigPtr system(FcInitLoadConfigAndFonts());
+    EXPECT_EQ(systemFaceCount(config.get()), systemFaceCount(system.get()));
+    EXPECT_TRUE(applicationFontFiles(system.get()).empty());
+
+    const auto files = fontFilesIn(bundled);
+    ASSERT_TRUE(files);
+    std::set<std::string> expectedFiles;
+    for (const auto& file : *files)
+        expectedFiles.insert(file.string());
+    EXPECT_EQ(applicationFontFiles(config.get()), expectedFiles);
+    const auto families = applicationFamilies(config.get());
+    EXPECT_TRUE(families.contains("Spectral"));
+    EXPECT_FALSE(families.contains("Spectral SemiBold"));
+}
+
+TEST(SystemConfigWithFolder, OnlyTheTtfFilesOfAFolderThatListsAndNoneForAMissingFolder) {
+    quorin::testing::TempFolder folder;
+    fs::copy_file(sansFace, folder.path / "face.ttf");
+    writeText(folder.path / "broken.ttf", "not a font");
+    writeText(folder.path / "OFL.txt", "licence");
+    const auto config = systemConfigWithFolder(folder.path);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(applicationFontFiles(config.get()), std::set<std::string>{(folder.path / "face.ttf").string()});
+    EXPECT_FALSE(systemConfigWithFolder(folder.path / "missing"));
+}
+
 TEST(LocateFontFolder, PrefersAFolderWithFacesThenOneThatLists) {
     quorin::testing::TempFolder root;
     const fs::path installed = root.path / "installed";
