@@ -22,6 +22,7 @@
 #include "shell/MainWindowController.hpp"
 #include "shell/OfflineMode.hpp"
 #include "shell/PageSecurityPolicy.hpp"
+#include "shell/Url.hpp"
 #include "shell/WebHostSetup.hpp"
 #include "shell/WindowFrames.hpp"
 #include "shell/cloud/CloudClientIds.hpp"
@@ -91,6 +92,12 @@ Host::Host(HostOptions options)
 }
 
 void Host::wire(const HostOptions& options) {
+    // The places' start asks for the list with the service's host, as parsed here.
+    if (!config.isRunningTests()) {
+        const auto service = parseUrl(config.appOrigin());
+        localRulesAhead = std::make_unique<LocalRulesAhead>(
+            loop, service && service->host ? *service->host : std::string(), engine.ruleStore());
+    }
     library = LibraryService::make({
         .dataFolder = config.dataFolder(),
         .documentsFolder = config.documentsDirectoryURL(),
@@ -458,7 +465,10 @@ void Host::addBrowserSignIn() {
 }
 
 Task<void> Host::compileRules(std::string serviceHost) {
-    localRules = co_await compileLocalRules(loop, std::move(serviceHost), engine.ruleStore());
+    if (localRulesAhead)
+        localRules = co_await localRulesAhead->list(std::move(serviceHost));
+    else
+        localRules = co_await compileLocalRules(loop, std::move(serviceHost), engine.ruleStore());
 }
 
 void Host::wirePlaces() {

@@ -86,6 +86,7 @@
 #include "shell/places/Places.hpp"
 #include "shell/places/SavedPlaces.hpp"
 #include "shell/reminders/LocalReminders.hpp"
+#include "shell/rules/LocalRules.hpp"
 #include "shell/search/NoteQueryService.hpp"
 #include "shell/search/Spotlight.hpp"
 #include "shell/servers/LocalServers.hpp"
@@ -211,8 +212,10 @@ class Host {
     std::unique_ptr<SoupHttpClient> providerClient;
     ai::UnsupportedOnDeviceModel onDeviceModel;
     std::shared_ptr<ai::Assistant> assistant;
-    // The rule list that keeps library views off the hosted service, once compiled.
+    // The rule list that keeps library views off the hosted service, once compiled; outside
+    // tests its compilation begins while the host is built.
     std::shared_ptr<ContentRuleList> localRules;
+    std::unique_ptr<LocalRulesAhead> localRulesAhead;
     std::shared_ptr<BridgeBodies> bodies = std::make_shared<BridgeBodies>();
     std::shared_ptr<AppScheme> scheme;
     WebKitEngine engine;

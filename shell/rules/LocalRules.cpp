@@ -1,5 +1,6 @@
 #include "shell/rules/LocalRules.hpp"
 
+#include "platform/Awaitables.hpp"
 #include "shell/ContentRules.hpp"
 #include "shell/places/PlaceIds.hpp"
 #include "shell/servers/ShellServer.hpp"
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <set>
+#include <utility>
 
 namespace quorin {
 namespace {
@@ -62,6 +65,46 @@ Task<std::shared_ptr<ContentRuleList>> compileLocalRules(RunLoop& loop, std::str
                                                          ContentRuleStore* store) {
     co_return co_await compileContentRuleList(loop, std::string(localRulesName), localRulesJSON(serviceHost),
                                               store);
+}
+
+struct LocalRulesAhead::Compilation {
+    std::string serviceHost;
+    bool done = false;
+    std::shared_ptr<ContentRuleList> list;
+    std::exception_ptr error;
+    std::vector<ReplyOnce<void>> waiting;
+};
+
+LocalRulesAhead::LocalRulesAhead(RunLoop& loop, std::string serviceHost, ContentRuleStore* store)
+    : loop(loop), store(store), begun(std::make_shared<Compilation>()) {
+    begun->serviceHost = std::move(serviceHost);
+    spawn(loop, run(loop, store, begun));
+}
+
+Task<void> LocalRulesAhead::run(RunLoop& loop, ContentRuleStore* store,
+                                std::shared_ptr<Compilation> compilation) {
+    try {
+        compilation->list = co_await compileLocalRules(loop, compilation->serviceHost, store);
+    } catch (...) {
+        compilation->error = std::current_exception();
+    }
+    compilation->done = true;
+    for (auto& waiter : std::exchange(compilation->waiting, {}))
+        waiter();
+}
+
+Task<std::shared_ptr<ContentRuleList>> LocalRulesAhead::list(std::string serviceHost) {
+    const auto compilation = begun;
+    if (serviceHost != compilation->serviceHost)
+        co_return co_await compileLocalRules(loop, std::move(serviceHost), store);
+    if (!compilation->done) {
+        auto wait = [compilation](ReplyOnce<void> reply) {
+            compilation->waiting.push_back(std::move(reply));
+        };
+        co_await awaitReply<void>(loop, wait);
+    }
+    if (compilation->error) std::rethrow_exception(compilation->error);
+    co_return compilation->list;
 }
 
 std::vector<std::shared_ptr<ContentRuleList>> ruleListsFor(const std::shared_ptr<ContentRuleList>& localRules,

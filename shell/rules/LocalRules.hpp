@@ -32,6 +32,23 @@ std::string localRulesJSON(std::string_view serviceHost);
 Task<std::shared_ptr<ContentRuleList>> compileLocalRules(RunLoop& loop, std::string serviceHost,
                                                          ContentRuleStore* store);
 
+// The local list's compilation begun ahead of the first view that needs it, while the rest of
+// the program starts: it begins when made. `list` gives its result (or its error) for the same
+// service host, waiting while it runs, and compiles anew for another host. Main thread only.
+class LocalRulesAhead {
+  public:
+    LocalRulesAhead(RunLoop& loop, std::string serviceHost, ContentRuleStore* store);
+    Task<std::shared_ptr<ContentRuleList>> list(std::string serviceHost);
+
+  private:
+    struct Compilation;
+    static Task<void> run(RunLoop& loop, ContentRuleStore* store, std::shared_ptr<Compilation> compilation);
+
+    RunLoop& loop;
+    ContentRuleStore* store;
+    std::shared_ptr<Compilation> begun;
+};
+
 // The rule lists a new view gets: the local list for views of the library, whatever their role,
 // once it is compiled; nothing for any other view.
 std::vector<std::shared_ptr<ContentRuleList>> ruleListsFor(const std::shared_ptr<ContentRuleList>& localRules,

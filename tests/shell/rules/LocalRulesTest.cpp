@@ -195,4 +195,114 @@ TEST_F(CompileLocalRules, NoStoreOrAFailedCompileGivesNoList) {
     EXPECT_EQ(compile("app.quorin.com", &store), nullptr);
 }
 
+// Holds every answer of the store it wraps until `answer`, as the engine's store answers later
+// from its own queue.
+class HeldRuleStore final : public ContentRuleStore {
+  public:
+    explicit HeldRuleStore(ContentRuleStore& store) : store(store) {}
+    void lookUp(const std::string& identifier, ListDone done) override {
+        held.push_back([this, identifier, done] { store.lookUp(identifier, done); });
+    }
+    void compile(const std::string& identifier, const std::string& rules, ListDone done) override {
+        held.push_back([this, identifier, rules, done] { store.compile(identifier, rules, done); });
+    }
+    void identifiers(std::function<void(std::vector<std::string>)> done) override {
+        held.push_back([this, done] { store.identifiers(done); });
+    }
+    void remove(const std::string& identifier, std::function<void(bool)> done) override {
+        held.push_back([this, identifier, done] { store.remove(identifier, done); });
+    }
+    // Answers what is held, and what those answers lead to, until nothing is asked any more.
+    void answer(ManualRunLoop& loop) {
+        loop.runUntilIdle();
+        while (!held.empty()) {
+            auto next = std::exchange(held, {});
+            for (const auto& each : next)
+                each();
+            loop.runUntilIdle();
+        }
+    }
+
+    std::vector<std::function<void()>> held;
+
+  private:
+    ContentRuleStore& store;
+};
+
+using ListOutcome = quorin::testing::Outcome<std::shared_ptr<ContentRuleList>>;
+
+class LocalRulesAheadTest : public CompileLocalRules {
+  protected:
+    void ask(LocalRulesAhead& ahead, const std::string& host, ListOutcome& outcome) {
+        spawn(loop, quorin::testing::capture(ahead.list(host), outcome));
+    }
+};
+
+TEST_F(LocalRulesAheadTest, CompilesWhenMadeAndTheSameHostTakesThatListWithoutCompilingAgain) {
+    LocalRulesAhead ahead(loop, "app.quorin.com", &store);
+    loop.runUntilIdle();
+    const auto identifier = contentRuleListIdentifier("quorin-library", localRulesJSON("app.quorin.com"));
+    ASSERT_EQ(store.compiled.size(), 1u) << "the compilation begins before anyone asks";
+    EXPECT_EQ(store.compiled[0].first, identifier);
+
+    ListOutcome first;
+    ask(ahead, "app.quorin.com", first);
+    quorin::testing::pumpUntil(loop, [&] { return first.done; });
+    ASSERT_FALSE(first.error);
+    ASSERT_TRUE(*first.value);
+    EXPECT_EQ((*first.value)->identifier(), identifier);
+    EXPECT_EQ(store.compiled.size(), 1u);
+    EXPECT_EQ(store.lookups.size(), 1u);
+}
+
+TEST_F(LocalRulesAheadTest, AnAskWhileTheStoreIsStillCompilingWaitsForItsList) {
+    HeldRuleStore held(store);
+    LocalRulesAhead ahead(loop, "app.quorin.com", &held);
+    ListOutcome outcome;
+    ask(ahead, "app.quorin.com", outcome);
+    loop.runUntilIdle();
+    EXPECT_FALSE(outcome.done);
+    ASSERT_FALSE(held.held.empty()) << "the store was asked before the ask";
+
+    held.answer(loop);
+    quorin::testing::pumpUntil(loop, [&] { return outcome.done; });
+    ASSERT_FALSE(outcome.error);
+    ASSERT_TRUE(*outcome.value);
+    EXPECT_EQ((*outcome.value)->identifier(),
+              contentRuleListIdentifier("quorin-library", localRulesJSON("app.quorin.com")));
+    EXPECT_EQ(store.compiled.size(), 1u);
+}
+
+TEST_F(LocalRulesAheadTest, AnotherHostCompilesItsOwnListAndAFailedCompileGivesNone) {
+    LocalRulesAhead ahead(loop, "app.quorin.com", &store);
+    ListOutcome other;
+    ask(ahead, "my-server.local", other);
+    quorin::testing::pumpUntil(loop, [&] { return other.done; });
+    ASSERT_FALSE(other.error);
+    ASSERT_TRUE(*other.value);
+    EXPECT_EQ((*other.value)->identifier(),
+              contentRuleListIdentifier("quorin-library", localRulesJSON("my-server.local")));
+
+    store.refuseCompiling = true;
+    LocalRulesAhead refused(loop, "refused.example", &store);
+    ListOutcome none;
+    ask(refused, "refused.example", none);
+    quorin::testing::pumpUntil(loop, [&] { return none.done; });
+    ASSERT_FALSE(none.error);
+    EXPECT_EQ(*none.value, nullptr);
+}
+
+// A store that drops its answer fails the compilation; the error reaches whoever asks, as it
+// would reach the one compiling.
+TEST_F(LocalRulesAheadTest, AStoreThatNeverAnswersFailsTheAsk) {
+    HeldRuleStore held(store);
+    LocalRulesAhead ahead(loop, "app.quorin.com", &held);
+    ListOutcome outcome;
+    ask(ahead, "app.quorin.com", outcome);
+    loop.runUntilIdle();
+    held.held.clear();
+    quorin::testing::pumpUntil(loop, [&] { return outcome.done; });
+    EXPECT_TRUE(outcome.error);
+}
+
 } // namespace
