@@ -1,8 +1,8 @@
 // A protected library against a plain one holding the same notes: reading 1,000 notes of
 // about 2 KiB, by an open library and by a fresh EncryptedFS each time (its name mapping and
-// file keys start cold), with the floor beside them: the plain reads and one AES-GCM opening
-// per note; and listing 10,000 notes: on first opening (no name index yet), opened again (the
-// name index in the data folder, every note unchanged), and warm.
+// file keys start cold), with the floors beside them: the plain reads, the single-pass reads of
+// the sealed files alone and one AES-GCM opening per note; and listing 10,000 notes: on first opening (no
+// name index yet), opened again (the name index in the data folder, every note unchanged), and warm.
 #include "platform/Crypto.hpp"
 #include "platform/Json.hpp"
 #include "platform/LocalCloudItems.hpp"
@@ -132,6 +132,26 @@ void EncryptedReadNotesOpen(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * readCount);
 }
 
+// The reads an encrypted read makes, without opening anything: the sealed files read in one
+// pass each, as their tags allow. What the encrypted rows spend beyond this is cryptography
+// and name mapping.
+void SealedReadNotesUnopened(benchmark::State& state) {
+    const auto& library = readLibrary();
+    auto folder = library.sealed();
+    EncryptedFS names(folder, library.key);
+    std::vector<std::string> stored;
+    for (const auto& path : library.paths)
+        stored.push_back(names.storedPath(path));
+    const LibraryFS::Opener none = [](Bytes&) {};
+    for (auto _ : state)
+        for (const auto& path : stored) {
+            auto read = folder->readSealed(path, none);
+            if (!read || read->data.size() <= noteSize) state.SkipWithError("wrong note");
+            benchmark::DoNotOptimize(read);
+        }
+    state.SetItemsProcessed(state.iterations() * readCount);
+}
+
 // What no encrypted read can avoid beyond the plain one: opening each note's box with a ready key.
 void GcmOpenNotes(benchmark::State& state) {
     crypto::AesGcm cipher(readLibrary().key);
@@ -235,6 +255,10 @@ BENCHMARK(EncryptedReadNotes)
     ->Repetitions(repetitions)
     ->ReportAggregatesOnly();
 BENCHMARK(EncryptedReadNotesOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(repetitions)
+    ->ReportAggregatesOnly();
+BENCHMARK(SealedReadNotesUnopened)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(repetitions)
     ->ReportAggregatesOnly();

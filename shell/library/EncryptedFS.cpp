@@ -75,12 +75,6 @@ std::string base32(ByteView bytes, std::size_t length) {
     return out;
 }
 
-bool isStoredPlain(std::string_view storedPath) {
-    return storedPath == manifestFileName ||
-           (storedPath.starts_with(FolderFS::tempFolderName) &&
-            storedPath.substr(FolderFS::tempFolderName.size()).starts_with('/'));
-}
-
 void requireValid(std::string_view path) {
     if (!LibraryPaths::isValid(path))
         throw LibraryError(Code::invalidPath, std::string(texts::invalidLibraryPath));
@@ -188,6 +182,12 @@ std::string EncryptedFS::storedPrefix(const std::string& prefix) {
     auto components = splitComponents(prefix);
     if (components.size() == 2 && components[0] == "files") return "files";
     return storedPath(prefix);
+}
+
+bool EncryptedFS::isStoredPlain(std::string_view storedPath) {
+    return storedPath == manifestFileName ||
+           (storedPath.starts_with(FolderFS::tempFolderName) &&
+            storedPath.substr(FolderFS::tempFolderName.size()).starts_with('/'));
 }
 
 std::string EncryptedFS::keyName(std::string_view storedPath) {

@@ -67,6 +67,8 @@ class EncryptedFS : public LibraryFS {
     std::string opaqueFileName(const std::string& hash);
 
   private:
+    // The manifest and the temporary folder's files, stored as they are.
+    static bool isStoredPlain(std::string_view storedPath);
     // Opens a stored file within its own buffer; fails like openFromStore.
     void openInPlace(std::string_view storedPath, Bytes& bytes) const;
     // Maps the note files among a listing of the whole notes folder and marks them done. With a

@@ -109,10 +109,9 @@ void EncryptedFS::rememberName(const std::string& storedPath, const std::optiona
 
 std::optional<ReadResult> EncryptedFS::read(const std::string& path) {
     auto stored = storedPath(path);
-    auto result = inner->read(stored);
-    if (!result) return std::nullopt;
-    openInPlace(stored, result->data);
-    return result;
+    // Only an envelope proves itself whole; the files kept plain are read as they are.
+    if (isStoredPlain(stored)) return inner->read(stored);
+    return inner->readSealed(stored, [&](Bytes& bytes) { openInPlace(stored, bytes); });
 }
 
 WriteResult EncryptedFS::write(const std::string& path, ByteView data, const IfMatch& ifMatch) {

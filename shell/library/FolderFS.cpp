@@ -129,6 +129,12 @@ std::optional<FileStat> FolderFS::fileStatAt(int folder, const std::string& name
     return toFileStat(st);
 }
 
+std::optional<FileStat> FolderFS::fileStatOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return toFileStat(st);
+}
+
 FolderFS::Current FolderFS::currentEtag(int folder, const std::string& name) {
     if (auto stat = fileStatAt(folder, name)) return {makeEtag(*stat), false};
     if (auto stat = fileStatAt(folder, LibraryPaths::placeholderName(name)))

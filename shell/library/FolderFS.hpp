@@ -30,6 +30,9 @@ class FolderFS : public LibraryFS {
 
     std::vector<LibraryEntry> list(const std::string& prefix) override;
     std::optional<ReadResult> read(const std::string& path) override;
+    // One open, status and read below the root for a path without links; anything else (a
+    // link, a placeholder, a file only in the cloud, bytes that do not open) goes the way of read.
+    std::optional<ReadResult> readSealed(const std::string& path, const Opener& open) override;
     WriteResult write(const std::string& path, ByteView data, const IfMatch& ifMatch) override;
     void remove(const std::string& path, const std::optional<std::string>& ifMatch) override;
     std::vector<ConflictVersion> conflictVersions(const std::string& path) override;
@@ -96,12 +99,15 @@ class FolderFS : public LibraryFS {
     void collect(files::Fd folder, const std::string& relative, Walk& walk);
     std::optional<ReadResult> readStable(int folder, const Target& target);
     Bytes readOnce(int folder, const Target& target, std::int64_t expected) const;
+    // Nothing when the single read does not give opened bytes, for whatever reason.
+    std::optional<ReadResult> readSealedOnce(const std::string& path, const Opener& open);
     void pruneEmptyFolders(const Target& target) const;
     void notify(Moment moment) const {
         if (hook_) hook_(moment);
     }
 
     static std::optional<FileStat> fileStatAt(int folder, const std::string& name);
+    static std::optional<FileStat> fileStatOf(int fd);
     static Current currentEtag(int folder, const std::string& name);
 
     std::filesystem::path root_;

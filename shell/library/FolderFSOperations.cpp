@@ -130,6 +130,45 @@ std::optional<ReadResult> FolderFS::readStable(int folder, const Target& target)
     throw pathError(Code::unreadable, texts::keptChanging, target.path);
 }
 
+std::optional<ReadResult> FolderFS::readSealed(const std::string& path, const Opener& open) {
+    if (auto once = readSealedOnce(path, open)) return once;
+    auto result = read(path);
+    if (result) open(result->data);
+    return result;
+}
+
+// The status is taken before the read, so the etag is never newer than the bytes: a change
+// that lands in between makes a conditional write against it fail rather than pass. A read
+// that mixes two versions cannot open.
+std::optional<ReadResult> FolderFS::readSealedOnce(const std::string& path, const Opener& open) {
+    if (!LibraryPaths::isValid(path)) return std::nullopt;
+    auto root = resolvedRoot();
+    auto full = (root == "/" ? root : root + "/") + path;
+    notify(Moment::resolved);
+    PathLock held(full);
+    if (!ubiquityStatus(full).downloaded) return std::nullopt;
+    files::Fd rootFd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!rootFd) return std::nullopt;
+    files::Fd fd = files::openBeneath(rootFd.get(), path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (!fd) return std::nullopt;
+    auto stat = fileStatOf(fd.get());
+    if (!stat) return std::nullopt;
+    Bytes data;
+    try {
+        data = files::readAt(fd.get(), 0, static_cast<std::size_t>(stat->size) + 1);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+    notify(Moment::betweenReads);
+    if (static_cast<std::int64_t>(data.size()) != stat->size) return std::nullopt;
+    try {
+        open(data);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return ReadResult{std::move(data), makeEtag(*stat)};
+}
+
 Bytes FolderFS::readOnce(int folder, const Target& target, std::int64_t expected) const {
     auto failed = [&] {
         return fileStatAt(folder, target.name) ? pathError(Code::io, texts::couldNotRead, target.path)

@@ -34,4 +34,10 @@ std::string makeEtag(const FileStat& stat) {
     return out;
 }
 
+std::optional<ReadResult> LibraryFS::readSealed(const std::string& path, const Opener& open) {
+    auto result = read(path);
+    if (result) open(result->data);
+    return result;
+}
+
 } // namespace quorin

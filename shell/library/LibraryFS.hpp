@@ -5,6 +5,7 @@
 #include "shell/library/LibraryError.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -73,6 +74,12 @@ class LibraryFS {
     virtual std::vector<LibraryEntry> list(const std::string& prefix) = 0;
     // Nothing when the content is only in the cloud (a download is asked for).
     virtual std::optional<ReadResult> read(const std::string& path) = 0;
+    // Reads a file whose bytes prove themselves whole, as a sealed envelope's tag does: open
+    // checks them within their buffer and throws when they do not hold. A file system may then
+    // read once, without the checks that keep a plain read from mixing two versions; when open
+    // fails there, it reads as read() does and opens again, so what open throws is the file's.
+    using Opener = std::function<void(Bytes&)>;
+    virtual std::optional<ReadResult> readSealed(const std::string& path, const Opener& open);
     virtual WriteResult write(const std::string& path, ByteView data, const IfMatch& ifMatch) = 0;
     virtual void remove(const std::string& path, const std::optional<std::string>& ifMatch) = 0;
     virtual std::vector<ConflictVersion> conflictVersions(const std::string& path) = 0;

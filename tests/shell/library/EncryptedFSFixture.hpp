@@ -35,6 +35,10 @@ class CountingFS : public LibraryFS {
         ++reads[path];
         return inner->read(path);
     }
+    std::optional<ReadResult> readSealed(const std::string& path, const Opener& open) override {
+        ++reads[path];
+        return inner->readSealed(path, open);
+    }
     WriteResult write(const std::string& path, ByteView data, const IfMatch& ifMatch) override {
         return inner->write(path, data, ifMatch);
     }
