@@ -8,14 +8,14 @@
 
 namespace quorin::contract {
 
-template <EngineRow Row> struct DirectCoding<ListSnapshot<Row>> {
-    static ListSnapshot<Row> read(direct::Value& value, const Path& path, std::size_t depth) {
+template <EngineRow Row> struct DirectCoding<ListSnapshot<Row>> : ReadFromTarget<ListSnapshot<Row>> {
+    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t depth,
+                         ListSnapshot<Row>& snapshot) {
         static constexpr std::string_view keys[] = {"total", "complete", "rows"};
         static constexpr bool required[] = {true, true, true};
-        ListSnapshot<Row> snapshot;
         direct::FieldState states[3];
         direct::RecordReader in(path, keys, required, states, 3);
-        in.read(value, depth,
+        in.read(value, type, depth,
                 [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {
                     switch (field) {
                     case 0:
@@ -26,7 +26,6 @@ template <EngineRow Row> struct DirectCoding<ListSnapshot<Row>> {
                     direct::field(member, at, inner, snapshot.rows, states[2]);
                 });
         in.finish();
-        return snapshot;
     }
 };
 

@@ -8,15 +8,16 @@
 
 namespace quorin::contract {
 
-template <EngineRow Row> struct DirectCoding<RowDiff<Row>> {
-    static RowDiff<Row> read(direct::Value& value, const Path& path, std::size_t depth) {
+// Read into the diff in place: a member the text leaves out is reset.
+template <EngineRow Row> struct DirectCoding<RowDiff<Row>> : ReadFromTarget<RowDiff<Row>> {
+    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t depth,
+                         RowDiff<Row>& diff) {
         static constexpr std::string_view keys[] = {"reset", "total",  "complete", "start",
                                                     "order", "upsert", "remove"};
         static constexpr bool required[] = {false, true, true, true, false, false, false};
-        RowDiff<Row> diff;
         direct::FieldState states[7];
         direct::RecordReader in(path, keys, required, states, 7);
-        in.read(value, depth,
+        in.read(value, type, depth,
                 [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {
                     switch (field) {
                     case 0:
@@ -35,7 +36,10 @@ template <EngineRow Row> struct DirectCoding<RowDiff<Row>> {
                     direct::field(member, at, inner, diff.remove, states[6]);
                 });
         in.finish();
-        return diff;
+        if (!states[0].seen) diff.reset.reset();
+        if (!states[4].seen) diff.order.reset();
+        if (!states[5].seen) diff.upsert.reset();
+        if (!states[6].seen) diff.remove.reset();
     }
 };
 

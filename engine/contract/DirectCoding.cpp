@@ -96,10 +96,10 @@ std::string_view withoutMark(std::string_view text) {
     return text;
 }
 
-JSONValue readAny(Value& value, std::size_t depth) {
-    switch (typeOf(value)) {
+JSONValue readAny(Value& value, Type type, std::size_t depth) {
+    switch (type) {
     case Type::null:
-        if (!isNull(value)) invalid();
+        readNull(value);
         return JSONValue(nullptr);
     case Type::boolean: {
         bool flag;
@@ -116,7 +116,8 @@ JSONValue readAny(Value& value, std::size_t depth) {
     case Type::array: {
         depth = enter(depth);
         JSONValue::Array values;
-        eachElement(value, [&](Value& element) { values.push_back(readAny(element, depth)); });
+        eachElement(value,
+                    [&](Value& element) { values.push_back(readAny(element, typeOf(element), depth)); });
         return JSONValue(std::move(values));
     }
     case Type::object: {
@@ -124,7 +125,7 @@ JSONValue readAny(Value& value, std::size_t depth) {
         JSONValue::Object members;
         eachMember(value, [&](std::string_view key, Value& element) {
             std::string owned(key);
-            members.insert_or_assign(std::move(owned), readAny(element, depth));
+            members.insert_or_assign(std::move(owned), readAny(element, typeOf(element), depth));
         });
         return JSONValue(std::move(members));
     }
@@ -138,12 +139,6 @@ void invalid() {
     throw InvalidJson{};
 }
 
-Type typeOf(Value& value) {
-    Type type;
-    if (value.type().get(type)) invalid();
-    return type;
-}
-
 std::size_t enter(std::size_t depth) {
     if (depth + 1 > json::maxDepth) invalid();
     return depth + 1;
@@ -151,9 +146,13 @@ std::size_t enter(std::size_t depth) {
 
 bool isNull(Value& value) {
     if (typeOf(value) != Type::null) return false;
+    readNull(value);
+    return true;
+}
+
+void readNull(Value& value) {
     bool null = false;
     if (value.is_null().get(null) || !null) invalid();
-    return true;
 }
 
 double Number::toDouble() const {
@@ -192,6 +191,15 @@ Number readNumber(std::string_view token) {
             }
         }
     }
+    double parsed = 0;
+    const char* end = token.data() + token.size();
+    if (auto result = std::from_chars(token.data(), end, parsed);
+        result.ec == std::errc{} && result.ptr == end) {
+        number.kind = Number::Kind::floating;
+        number.floating = parsed;
+        return number;
+    }
+    // Beyond a double's range strtod tells overflow from underflow, as the tree parser does.
     // Numbers are short; a long one is copied to the heap.
     char small[64];
     std::string large;
@@ -216,7 +224,7 @@ Number readNumber(Value& value) {
 void skip(Value& value, std::size_t depth) {
     switch (typeOf(value)) {
     case Type::null:
-        if (!isNull(value)) invalid();
+        readNull(value);
         return;
     case Type::boolean: {
         bool flag;
@@ -254,12 +262,7 @@ std::size_t RecordReader::indexOf(std::string_view key) const {
 
 std::size_t RecordReader::claim(std::string_view key) {
     auto field = indexOf(key);
-    if (field < count_) {
-        next_ = field + 1;
-        auto& state = states_[field];
-        state = FieldState{.seen = true, .exact = true};
-        return field;
-    }
+    if (field < count_) return claimExact(field);
     if (isAscii(key)) return count_;
     field = indexOf(canonicalText(key));
     if (field == count_ || states_[field].exact) return count_;
@@ -281,27 +284,31 @@ void RecordReader::fail(std::size_t field, const DecodeError& error) {
     states_[field].failed = true;
 }
 
-void RecordReader::finish() const {
-    for (std::size_t i = 0; i < count_; ++i)
-        finishField(i);
-}
-
-void RecordReader::finishField(std::size_t field) const {
+void RecordReader::throwField(std::size_t field) const {
     const auto& state = states_[field];
-    if (!state.seen) {
-        if (required_[field]) throw DecodeError(Path(path_, keys_[field]).text(), "missing");
-        return;
-    }
+    if (!state.seen) throw DecodeError(Path(path_, keys_[field]).text(), "missing");
     if (state.failed) throw rare_->errors.at(field);
-    if (state.null) throw DecodeError(Path(path_, keys_[field]).text(), "null");
+    throw DecodeError(Path(path_, keys_[field]).text(), "null");
 }
 
-void field(Value& value, const Path& at, std::size_t depth, JSONValue& target, FieldState&) {
-    target = DirectCoding<JSONValue>::read(value, at, depth);
+void field(Value& value, const Path&, std::size_t depth, JSONValue& target, FieldState&) {
+    target = readAny(value, typeOf(value), depth);
 }
 
-std::string_view readText(Value& value, const Path& path) {
-    if (typeOf(value) != Type::string) throwWrongType(path, "a string");
+std::string_view readText(Value& value, Type type, const Path& path) {
+    if (type != Type::string) throwWrongType(path, "a string");
+    // Checked whole when the document was opened, a string without escapes is its text
+    // between the quotes; the token runs on to the next structural character. The string is
+    // still stepped over, so that what follows it is checked.
+    auto token = value.raw_json_token();
+    while (isSpace(token.back()))
+        token.remove_suffix(1);
+    token = token.substr(1, token.size() - 2);
+    if (token.find('\\') == std::string_view::npos) {
+        simdjson::ondemand::raw_json_string raw;
+        if (value.get_raw_json_string().get(raw)) invalid();
+        return token;
+    }
     std::string_view text;
     if (value.get_string().get(text)) invalid();
     return text;
@@ -371,44 +378,51 @@ void check(std::string_view text, std::size_t depth) {
 
 } // namespace direct
 
-std::string DirectCoding<std::string>::read(direct::Value& value, const Path& path, std::size_t) {
-    return std::string(direct::readText(value, path));
+void DirectCoding<std::string>::readInto(direct::Value& value, direct::Type type, const Path& path,
+                                         std::size_t, std::string& target) {
+    target.assign(direct::readText(value, type, path));
 }
 
-std::int64_t DirectCoding<std::int64_t>::read(direct::Value& value, const Path& path, std::size_t) {
-    if (direct::typeOf(value) != direct::Type::number) throwWrongType(path, "an integer");
+void DirectCoding<std::int64_t>::readInto(direct::Value& value, direct::Type type, const Path& path,
+                                          std::size_t, std::int64_t& target) {
+    if (type != direct::Type::number) throwWrongType(path, "an integer");
     auto number = direct::readNumber(value);
     switch (number.kind) {
     case direct::Number::Kind::negative:
-        return number.negative;
+        target = number.negative;
+        return;
     case direct::Number::Kind::unsigned_:
         if (number.unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             throw DecodeError(path.text(), "integer out of range");
-        return static_cast<std::int64_t>(number.unsignedValue);
+        target = static_cast<std::int64_t>(number.unsignedValue);
+        return;
     case direct::Number::Kind::floating: {
         double d = number.floating;
-        if (std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
-            return static_cast<std::int64_t>(d);
+        if (std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
+            target = static_cast<std::int64_t>(d);
+            return;
+        }
         break;
     }
     }
     throwWrongType(path, "an integer");
 }
 
-double DirectCoding<double>::read(direct::Value& value, const Path& path, std::size_t) {
-    if (direct::typeOf(value) != direct::Type::number) throwWrongType(path, "a number");
-    return direct::readNumber(value).toDouble();
+void DirectCoding<double>::readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t,
+                                    double& target) {
+    if (type != direct::Type::number) throwWrongType(path, "a number");
+    target = direct::readNumber(value).toDouble();
 }
 
-bool DirectCoding<bool>::read(direct::Value& value, const Path& path, std::size_t) {
-    if (direct::typeOf(value) != direct::Type::boolean) throwWrongType(path, "a boolean");
-    bool flag;
-    if (value.get_bool().get(flag)) direct::invalid();
-    return flag;
+void DirectCoding<bool>::readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t,
+                                  bool& target) {
+    if (type != direct::Type::boolean) throwWrongType(path, "a boolean");
+    if (value.get_bool().get(target)) direct::invalid();
 }
 
-JSONValue DirectCoding<JSONValue>::read(direct::Value& value, const Path&, std::size_t depth) {
-    return direct::readAny(value, depth);
+void DirectCoding<JSONValue>::readInto(direct::Value& value, direct::Type type, const Path&,
+                                       std::size_t depth, JSONValue& target) {
+    target = direct::readAny(value, type, depth);
 }
 
 } // namespace quorin::contract

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace quorin::contract {
@@ -35,11 +36,17 @@ struct InvalidJson {};
 [[noreturn]] void invalid();
 
 // The JSON type of a value, looked up from its first byte.
-Type typeOf(Value& value);
+inline Type typeOf(Value& value) {
+    Type type;
+    if (value.type().get(type)) invalid();
+    return type;
+}
 // The depth of a container's members: the arrays and objects that hold them.
 std::size_t enter(std::size_t depth);
 // True for a well-formed null; other values are left unread.
 bool isNull(Value& value);
+// Checks that a value whose type is null is the literal null.
+void readNull(Value& value);
 
 // A JSON number as the tree parser holds it: integers that fit 64 bits stay integers,
 // anything else is a double.
@@ -102,30 +109,76 @@ class RecordReader {
         : path_(path), keys_(keys), required_(required), states_(states), count_(count) {}
 
     // Calls read(field, member, memberPath, depth) for each member that stands for a field;
-    // reads and checks every other member.
-    template <class Read> void read(Value& value, std::size_t depth, Read&& readField) {
-        if (typeOf(value) != Type::object) throwWrongType(path_, "an object");
+    // reads and checks every other member. `type` is the value's, already looked up.
+    template <class Read> void read(Value& value, Type type, std::size_t depth, Read&& readField) {
+        if (type != Type::object) throwWrongType(path_, "an object");
         depth = enter(depth);
-        eachMember(value, [&](std::string_view key, Value& memberValue) {
-            auto field = claim(key);
-            if (field >= count_) return skip(memberValue, depth);
+        simdjson::ondemand::object object;
+        if (value.get_object().get(object)) invalid();
+        for (auto item : object) {
+            simdjson::ondemand::field member;
+            if (std::move(item).get(member)) invalid();
+            auto field = claim(member);
+            Value& memberValue = member.value();
+            if (field >= count_) {
+                skip(memberValue, depth);
+                continue;
+            }
             Path at(path_, keys_[field]);
             try {
                 readField(field, memberValue, at, depth);
             } catch (const DecodeError& error) {
                 fail(field, error);
             }
-        });
+        }
+    }
+    template <class Read> void read(Value& value, std::size_t depth, Read&& readField) {
+        read(value, typeOf(value), depth, readField);
     }
 
     // Throws the error of the first field that is missing, null or failed.
-    void finish() const;
+    void finish() const {
+        for (std::size_t i = 0; i < count_; ++i)
+            if (faulty(i)) throwField(i);
+    }
     // Throws the field's error, if it is missing while required, null or failed.
-    void finishField(std::size_t field) const;
+    void finishField(std::size_t field) const {
+        if (faulty(field)) throwField(field);
+    }
     bool seen(std::size_t field) const { return states_[field].seen; }
     const Path& path() const { return path_; }
 
   private:
+    bool faulty(std::size_t field) const {
+        const auto& state = states_[field];
+        return state.seen ? state.failed || state.null : required_[field];
+    }
+    [[noreturn]] void throwField(std::size_t field) const;
+
+    // The field a member stands for, or count_. Members usually come in the fields' order,
+    // or sorted, under keys without escapes, which are matched in the text as they stand;
+    // only other keys are unescaped.
+    std::size_t claim(simdjson::ondemand::field& member) {
+        const char* text = member.key().raw();
+        if (next_ < count_ && sameKey(text, keys_[next_])) return claimExact(next_);
+        for (std::size_t i = 0; i < count_; ++i)
+            if (sameKey(text, keys_[i])) return claimExact(i);
+        std::string_view key;
+        if (member.unescaped_key().get(key)) invalid();
+        return claim(key);
+    }
+    // True when the key in the text is `key`: its bytes then the closing quote. A field's key
+    // holds no quote or backslash, so the key in the text has no escape either.
+    static bool sameKey(const char* text, std::string_view key) {
+        for (std::size_t i = 0; i < key.size(); ++i)
+            if (text[i] != key[i]) return false;
+        return text[key.size()] == '"';
+    }
+    std::size_t claimExact(std::size_t field) {
+        next_ = field + 1;
+        states_[field] = FieldState{.seen = true, .exact = true};
+        return field;
+    }
     std::size_t claim(std::string_view key);
     std::size_t indexOf(std::string_view key) const;
     void fail(std::size_t field, const DecodeError& error);
@@ -135,7 +188,7 @@ class RecordReader {
     const bool* required_;
     FieldState* states_;
     std::size_t count_;
-    std::size_t next_ = 0; // members usually come in the fields' order
+    std::size_t next_ = 0;
     // Only texts with non-ASCII keys or failing fields need these.
     struct Rare {
         std::map<std::size_t, std::string> equivalentKeys;
@@ -144,29 +197,71 @@ class RecordReader {
     std::unique_ptr<Rare> rare_;
 };
 
+// DirectCoding<T>::read(value, path, depth) gives the value; a DirectCoding that also has
+// readInto(value, type, path, depth, target) reads into a value that already exists, whose
+// capacity it reuses, given the JSON type looked up once. Whatever the target held before, it
+// ends up as read would have made it.
+
+template <class T>
+concept ReadsInPlace = requires(Value& value, Type type, const Path& path, std::size_t depth, T& target) {
+    DirectCoding<T>::readInto(value, type, path, depth, target);
+};
+
+template <class T> void readAs(Value& value, Type type, const Path& path, std::size_t depth, T& target) {
+    if constexpr (ReadsInPlace<T>)
+        DirectCoding<T>::readInto(value, type, path, depth, target);
+    else
+        target = DirectCoding<T>::read(value, path, depth);
+}
+
+// A fresh value read as T, its type already looked up.
+template <class T> T readFresh(Value& value, Type type, const Path& path, std::size_t depth) {
+    if constexpr (ReadsInPlace<T>) {
+        T target{};
+        DirectCoding<T>::readInto(value, type, path, depth, target);
+        return target;
+    } else {
+        return DirectCoding<T>::read(value, path, depth);
+    }
+}
+
 // The readers of one field by its presence: a required value, a required JSONValue (null
-// is a value), an optional and a patch. Each one replaces what an earlier duplicate left.
+// is a value), an optional and a patch. Each one looks the member's type up once and replaces
+// what an earlier duplicate left.
 template <class T> void field(Value& value, const Path& at, std::size_t depth, T& target, FieldState& state) {
-    if (isNull(value)) {
+    auto type = typeOf(value);
+    if (type == Type::null) {
+        readNull(value);
         state.null = true;
         return;
     }
-    target = DirectCoding<T>::read(value, at, depth);
+    readAs(value, type, at, depth, target);
 }
 void field(Value& value, const Path& at, std::size_t depth, JSONValue& target, FieldState& state);
 template <class T>
 void field(Value& value, const Path& at, std::size_t depth, std::optional<T>& target, FieldState&) {
-    if (isNull(value))
+    auto type = typeOf(value);
+    if (type == Type::null) {
+        readNull(value);
         target.reset();
-    else
+        return;
+    }
+    if constexpr (ReadsInPlace<T>) {
+        if (!target) target.emplace();
+        DirectCoding<T>::readInto(value, type, at, depth, *target);
+    } else {
         target = DirectCoding<T>::read(value, at, depth);
+    }
 }
 template <class T>
 void field(Value& value, const Path& at, std::size_t depth, Patch<T>& target, FieldState&) {
-    if (isNull(value))
+    auto type = typeOf(value);
+    if (type == Type::null) {
+        readNull(value);
         target = Patch<T>::clear();
-    else
-        target = Patch<T>::set(DirectCoding<T>::read(value, at, depth));
+        return;
+    }
+    target = Patch<T>::set(readFresh<T>(value, type, at, depth));
 }
 
 // One JSON text on one of the thread's parsers. The text is read as the one element of an
@@ -228,20 +323,32 @@ template <class T> T readPart(std::string_view text, const Path& path, std::size
 
 } // namespace direct
 
-template <> struct DirectCoding<std::string> {
-    static std::string read(direct::Value& value, const Path& path, std::size_t depth);
+// The readers that read into a target define read from readInto.
+template <class T> struct ReadFromTarget {
+    static T read(direct::Value& value, const Path& path, std::size_t depth) {
+        return direct::readFresh<T>(value, direct::typeOf(value), path, depth);
+    }
 };
-template <> struct DirectCoding<std::int64_t> {
-    static std::int64_t read(direct::Value& value, const Path& path, std::size_t depth);
+
+template <> struct DirectCoding<std::string> : ReadFromTarget<std::string> {
+    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t depth,
+                         std::string& target);
 };
-template <> struct DirectCoding<double> {
-    static double read(direct::Value& value, const Path& path, std::size_t depth);
+template <> struct DirectCoding<std::int64_t> : ReadFromTarget<std::int64_t> {
+    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t depth,
+                         std::int64_t& target);
 };
-template <> struct DirectCoding<bool> {
-    static bool read(direct::Value& value, const Path& path, std::size_t depth);
+template <> struct DirectCoding<double> : ReadFromTarget<double> {
+    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t depth,
+                         double& target);
 };
-template <> struct DirectCoding<JSONValue> {
-    static JSONValue read(direct::Value& value, const Path& path, std::size_t depth);
+template <> struct DirectCoding<bool> : ReadFromTarget<bool> {
+    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t depth,
+                         bool& target);
+};
+template <> struct DirectCoding<JSONValue> : ReadFromTarget<JSONValue> {
+    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t depth,
+                         JSONValue& target);
 };
 template <> struct DirectCoding<EmptyArgs> {
     static EmptyArgs read(direct::Value& value, const Path&, std::size_t depth) {
@@ -251,51 +358,77 @@ template <> struct DirectCoding<EmptyArgs> {
 };
 
 namespace direct {
-std::string_view readText(Value& value, const Path& path);
+std::string_view readText(Value& value, Type type, const Path& path);
+inline std::string_view readText(Value& value, const Path& path) {
+    return readText(value, typeOf(value), path);
 }
+} // namespace direct
 
-template <ContractEnum E> struct DirectCoding<E> {
-    static E read(direct::Value& value, const Path& path, std::size_t) {
-        auto found = fromRawValue<E>(direct::readText(value, path));
+template <ContractEnum E> struct DirectCoding<E> : ReadFromTarget<E> {
+    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t, E& target) {
+        auto found = fromRawValue<E>(direct::readText(value, type, path));
         if (!found) throwUnknownCase(path, EnumTraits<E>::typeName);
-        return *found;
+        target = *found;
     }
 };
 
-template <class T> struct DirectCoding<std::optional<T>> {
-    static std::optional<T> read(direct::Value& value, const Path& path, std::size_t depth) {
-        if (direct::isNull(value)) return std::nullopt;
-        return DirectCoding<T>::read(value, path, depth);
+template <class T> struct DirectCoding<std::optional<T>> : ReadFromTarget<std::optional<T>> {
+    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t depth,
+                         std::optional<T>& target) {
+        if (type == direct::Type::null) {
+            direct::readNull(value);
+            target.reset();
+            return;
+        }
+        if constexpr (direct::ReadsInPlace<T>) {
+            if (!target) target.emplace();
+            DirectCoding<T>::readInto(value, type, path, depth, *target);
+        } else {
+            target = DirectCoding<T>::read(value, path, depth);
+        }
     }
 };
 
-template <class T> struct DirectCoding<std::vector<T>> {
-    static std::vector<T> read(direct::Value& value, const Path& path, std::size_t depth) {
-        if (direct::typeOf(value) != direct::Type::array) throwWrongType(path, "an array");
+// The elements are read into the vector's own slots; the vector keeps its capacity, and a
+// fresh one is given room for the array's elements at once.
+template <class T> struct DirectCoding<std::vector<T>> : ReadFromTarget<std::vector<T>> {
+    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t depth,
+                         std::vector<T>& target) {
+        if (type != direct::Type::array) throwWrongType(path, "an array");
         depth = direct::enter(depth);
         simdjson::ondemand::array array;
         if (value.get_array().get(array)) direct::invalid();
-        std::vector<T> values;
+        target.clear();
+        if (target.capacity() == 0) {
+            std::size_t count = 0;
+            if (array.count_elements().get(count)) direct::invalid();
+            target.reserve(count);
+        }
         std::size_t index = 0;
         for (auto item : array) {
             direct::Value element;
             if (std::move(item).get(element)) direct::invalid();
-            values.push_back(DirectCoding<T>::read(element, Path(path, index), depth));
+            Path at(path, index);
+            if constexpr (direct::ReadsInPlace<T> && !std::is_same_v<T, bool>)
+                DirectCoding<T>::readInto(element, direct::typeOf(element), at, depth, target.emplace_back());
+            else
+                target.push_back(DirectCoding<T>::read(element, at, depth));
             ++index;
         }
-        return values;
     }
 };
 
 // Members are read in the text's order, but the tree walks them sorted by key, so the error
-// of the smallest failing key is the one thrown.
-template <class T, class Less> struct DirectCoding<std::map<std::string, T, Less>> {
-    static std::map<std::string, T, Less> read(direct::Value& value, const Path& path, std::size_t depth) {
-        if (direct::typeOf(value) != direct::Type::object) throwWrongType(path, "an object");
+// of the smallest failing key is the one thrown. Each value is read into its node in place.
+template <class T, class Less>
+struct DirectCoding<std::map<std::string, T, Less>> : ReadFromTarget<std::map<std::string, T, Less>> {
+    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t depth,
+                         std::map<std::string, T, Less>& target) {
+        if (type != direct::Type::object) throwWrongType(path, "an object");
         depth = direct::enter(depth);
         simdjson::ondemand::object object;
         if (value.get_object().get(object)) direct::invalid();
-        std::map<std::string, T, Less> values;
+        target.clear();
         std::map<std::string, DecodeError> errors;
         for (auto item : object) {
             simdjson::ondemand::field member;
@@ -303,19 +436,33 @@ template <class T, class Less> struct DirectCoding<std::map<std::string, T, Less
             std::string_view key;
             if (member.unescaped_key().get(key)) direct::invalid();
             direct::Value element = member.value();
-            std::string owned(key);
-            try {
-                auto decoded = DirectCoding<T>::read(element, Path(path, owned), depth);
-                errors.erase(owned);
-                values.insert_or_assign(std::move(owned), std::move(decoded));
-            } catch (const DecodeError& error) {
-                values.erase(owned);
-                errors.erase(owned);
-                errors.emplace(std::move(owned), error);
+            if constexpr (direct::ReadsInPlace<T>) {
+                // Keys usually come sorted, so that each one goes at the end.
+                auto node = target.try_emplace(target.end(), std::string(key));
+                Path at(path, node->first);
+                try {
+                    DirectCoding<T>::readInto(element, direct::typeOf(element), at, depth, node->second);
+                    if (!errors.empty()) errors.erase(node->first);
+                } catch (const DecodeError& error) {
+                    std::string failed = node->first;
+                    target.erase(node);
+                    errors.erase(failed);
+                    errors.emplace(std::move(failed), error);
+                }
+            } else {
+                std::string owned(key);
+                try {
+                    auto decoded = DirectCoding<T>::read(element, Path(path, owned), depth);
+                    errors.erase(owned);
+                    target.insert_or_assign(std::move(owned), std::move(decoded));
+                } catch (const DecodeError& error) {
+                    target.erase(owned);
+                    errors.erase(owned);
+                    errors.emplace(std::move(owned), error);
+                }
             }
         }
         if (!errors.empty()) throw errors.begin()->second;
-        return values;
     }
 };
 

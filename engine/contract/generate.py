@@ -535,8 +535,9 @@ def emit_direct_header(records):
     for record in records:
         if record.extern:
             continue
-        out.append("template <> struct DirectCoding<%s> {\n" % record.name)
-        out.append("    static %s read(direct::Value& value, const Path& path, std::size_t depth);\n};\n" % record.name)
+        out.append("template <> struct DirectCoding<%s> : ReadFromTarget<%s> {\n" % (record.name, record.name))
+        out.append("    static void readInto(direct::Value& value, direct::Type type, const Path& path, std::size_t depth,\n"
+                   "                         %s& out);\n};\n" % record.name)
     out.append("""
 // A pushed event from its name and the text of its data, taken out of a document `depth`
 // containers deep: as EngineEvent::decode reads it from a tree.
@@ -574,25 +575,31 @@ def emit_direct_source(table, records):
                    % (name, cpp_string(name)))
         if record.extern:
             continue
-        out.append("\n%s DirectCoding<%s>::read(direct::Value& value, const Path& path, std::size_t depth) {\n"
-                   % (name, name))
+        # Reads into a record that may hold an earlier value: a field the text leaves out is
+        # reset, one it holds is overwritten in place.
+        out.append("\nvoid DirectCoding<%s>::readInto(direct::Value& value, direct::Type type, const Path& path,\n"
+                   "                              std::size_t depth, %s& out) {\n" % (name, name))
         if not fields:
             out.append("    direct::RecordReader in(path, nullptr, nullptr, nullptr, 0);\n")
-            out.append("    in.read(value, depth, [](std::size_t, direct::Value&, const Path&, std::size_t) {});\n")
-            out.append("    return %s{};\n}\n" % name)
+            out.append("    in.read(value, type, depth, [](std::size_t, direct::Value&, const Path&, std::size_t) {});\n")
+            out.append("    (void)out;\n}\n")
             continue
         out.append("    static constexpr std::string_view keys[] = {%s};\n"
                    % ", ".join(cpp_string(f.key) for f in fields))
         out.append("    static constexpr bool required[] = {%s};\n"
                    % ", ".join("true" if f.presence == "required" else "false" for f in fields))
-        out.append("    %s out{};\n    direct::FieldState states[%d];\n" % (name, len(fields)))
+        out.append("    direct::FieldState states[%d];\n" % len(fields))
         out.append("    direct::RecordReader in(path, keys, required, states, %d);\n" % len(fields))
-        out.append("    in.read(value, depth, [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {\n")
+        out.append("    in.read(value, type, depth, [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {\n")
         out.append("        switch (field) {\n")
         for i, f in enumerate(fields):
             out.append("        case %d:\n            return direct::field(member, at, inner, out.%s, states[%d]);\n"
                        % (i, f.cpp, i))
-        out.append("        }\n    });\n    in.finish();\n    return out;\n}\n")
+        out.append("        }\n    });\n    in.finish();\n")
+        for i, f in enumerate(fields):
+            if f.presence != "required":
+                out.append("    if (!states[%d].seen) out.%s = {};\n" % (i, f.cpp))
+        out.append("}\n")
     out.append("\n} // namespace quorin::contract\n")
     return "".join(out)
 

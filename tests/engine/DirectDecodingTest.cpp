@@ -164,6 +164,53 @@ TEST(DirectDecoding, DuplicateAndEquivalentKeysResolveAsInTheTree) {
     ADD_FAILURE() << "no key with a capital K";
 }
 
+// A member given twice is read the second time over what the first left: longer texts, more
+// elements, nested fields the second leaves out, or a failure. The value is the second's.
+TEST(DirectDecoding, AMemberReadOverAnEarlierDuplicateGivesTheLastValue) {
+    for (const auto& golden : contractGoldens()) {
+        auto full = Json::parse(golden.full);
+        auto minimal = Json::parse(golden.minimal);
+        for (const auto& field : golden.fields) {
+            SCOPED_TRACE(std::string(golden.name) + "." + std::string(field.key));
+            std::string key(field.key);
+            std::string fullValue = full[key].dump();
+            std::string minimalValue = minimal.contains(key) ? minimal[key].dump() : "null";
+            std::vector<std::pair<std::string, std::string>> pairs = {{fullValue, minimalValue},
+                                                                      {minimalValue, fullValue}};
+            for (auto wrong : field.wrongValues) {
+                pairs.emplace_back(std::string(wrong), fullValue);
+                pairs.emplace_back(fullValue, std::string(wrong));
+            }
+            for (const auto& [first, second] : pairs) {
+                auto text = withMember(golden, key, first);
+                text.pop_back();
+                expectAgreement(golden.type, text + "," + Json(key).dump() + ":" + second + "}");
+            }
+        }
+    }
+}
+
+// The same within a dictionary and an array of records: each entry is read into a slot that an
+// earlier duplicate key or a longer earlier list filled.
+TEST(DirectDecoding, DictionaryEntriesAndListsReadOverEarlierOnesGiveTheLastValue) {
+    const auto& row = goldenNamed("NoteRow");
+    std::string full(row.full), minimal(row.minimal);
+    const std::vector<std::string> upserts = {
+        "{\"n1\":" + full + ",\"n1\":" + minimal + "}",
+        "{\"n1\":" + minimal + ",\"n1\":" + full + "}",
+        "{\"n1\":" + full + ",\"n2\":" + full + ",\"n1\":5}",
+        "{\"n1\":5,\"n2\":" + minimal + ",\"n1\":" + full + "}",
+        "{\"n2\":" + full + ",\"n1\":" + minimal + "}",
+    };
+    for (const auto& upsert : upserts) {
+        SCOPED_TRACE(upsert);
+        expectAgreement<ListDiff>(R"({"total":2,"complete":true,"start":0,"upsert":)" + upsert + "}");
+        expectAgreement<ListDiff>(R"({"total":2,"complete":true,"start":0,"upsert":{"n0":)" + full +
+                                  "},\"upsert\":" + upsert + "}");
+    }
+    expectAgreement<std::vector<NoteRow>>("[" + full + "," + minimal + "]");
+}
+
 TEST(DirectDecoding, NumbersFollowTheTreesIntegerAndDoubleRules) {
     const std::vector<std::string> numbers = {"0",
                                               "-0",
