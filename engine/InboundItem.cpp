@@ -51,7 +51,8 @@ InboundItem readItem(direct::Value& value, const Path& path, std::size_t depth,
         const auto& state = states[field];
         return state.seen && !state.null && !state.failed;
     };
-    direct::RecordReader in(path, keys, required, states, count);
+    static constexpr auto after = direct::sortedSuccessors(keys);
+    direct::RecordReader in(path, keys, required, states, count, after.data());
     in.read(value, depth, [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {
         switch (field) {
         case kind:

@@ -14,7 +14,8 @@ template <EngineRow Row> struct DirectCoding<ListSnapshot<Row>> : ReadFromTarget
         static constexpr std::string_view keys[] = {"total", "complete", "rows"};
         static constexpr bool required[] = {true, true, true};
         direct::FieldState states[3];
-        direct::RecordReader in(path, keys, required, states, 3);
+        static constexpr auto after = direct::sortedSuccessors(keys);
+        direct::RecordReader in(path, keys, required, states, 3, after.data());
         in.read(value, type, depth,
                 [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {
                     switch (field) {

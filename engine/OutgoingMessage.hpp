@@ -74,7 +74,8 @@ template <class T> Envelope<T> readEnvelope(std::string_view bytes, const std::s
             std::string id;
             Envelope<T> envelope;
             direct::FieldState states[4];
-            direct::RecordReader in(path, keys, required, states, 4);
+            static constexpr auto after = direct::sortedSuccessors(keys);
+            direct::RecordReader in(path, keys, required, states, 4, after.data());
             in.read(root, 0,
                     [&](std::size_t field, direct::Value& member, const Path& at, std::size_t depth) {
                         switch (field) {

@@ -16,7 +16,8 @@ template <EngineRow Row> struct DirectCoding<RowDiff<Row>> : ReadFromTarget<RowD
                                                     "order", "upsert", "remove"};
         static constexpr bool required[] = {false, true, true, true, false, false, false};
         direct::FieldState states[7];
-        direct::RecordReader in(path, keys, required, states, 7);
+        static constexpr auto after = direct::sortedSuccessors(keys);
+        direct::RecordReader in(path, keys, required, states, 7, after.data());
         in.read(value, type, depth,
                 [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {
                     switch (field) {

@@ -90,6 +90,21 @@ template <class Fn> void eachElement(Value& value, Fn&& fn) {
     }
 }
 
+// For each field, the field whose key comes next in byte order, or `N` after the greatest;
+// at `N`, the field of the smallest key.
+template <std::size_t N>
+constexpr std::array<std::uint16_t, N + 1> sortedSuccessors(const std::string_view (&keys)[N]) {
+    static_assert(N < 0xFFFF);
+    std::array<std::uint16_t, N + 1> after{};
+    for (std::size_t i = 0; i <= N; ++i) {
+        std::size_t best = N;
+        for (std::size_t j = 0; j < N; ++j)
+            if ((i == N || keys[i] < keys[j]) && (best == N || keys[j] < keys[best])) best = j;
+        after[i] = static_cast<std::uint16_t>(best);
+    }
+    return after;
+}
+
 // How far one field of a record has got while its members are read.
 struct FieldState {
     bool seen = false;  // a member stands for the field
@@ -104,9 +119,11 @@ struct FieldState {
 // throws for the first field in the record's order, as the tree decoder does.
 class RecordReader {
   public:
+    // `after` is sortedSuccessors(keys), or null.
     RecordReader(const Path& path, const std::string_view* keys, const bool* required, FieldState* states,
-                 std::size_t count)
-        : path_(path), keys_(keys), required_(required), states_(states), count_(count) {}
+                 std::size_t count, const std::uint16_t* after = nullptr)
+        : path_(path), keys_(keys), required_(required), states_(states), count_(count), after_(after),
+          nextSorted_(after ? after[count] : count) {}
 
     // Calls read(field, member, memberPath, depth) for each member that stands for a field;
     // reads and checks every other member. `type` is the value's, already looked up.
@@ -155,12 +172,13 @@ class RecordReader {
     }
     [[noreturn]] void throwField(std::size_t field) const;
 
-    // The field a member stands for, or count_. Members usually come in the fields' order,
-    // or sorted, under keys without escapes, which are matched in the text as they stand;
-    // only other keys are unescaped.
+    // The field a member stands for, or count_. Members usually come in the fields' order, or
+    // sorted by key as the tree encoder writes them, under keys without escapes, which are
+    // matched in the text as they stand; only other keys are unescaped.
     std::size_t claim(simdjson::ondemand::field& member) {
         const char* text = member.key().raw();
         if (next_ < count_ && sameKey(text, keys_[next_])) return claimExact(next_);
+        if (nextSorted_ < count_ && sameKey(text, keys_[nextSorted_])) return claimExact(nextSorted_);
         for (std::size_t i = 0; i < count_; ++i)
             if (sameKey(text, keys_[i])) return claimExact(i);
         std::string_view key;
@@ -176,6 +194,7 @@ class RecordReader {
     }
     std::size_t claimExact(std::size_t field) {
         next_ = field + 1;
+        if (after_) nextSorted_ = after_[field];
         states_[field] = FieldState{.seen = true, .exact = true};
         return field;
     }
@@ -188,7 +207,9 @@ class RecordReader {
     const bool* required_;
     FieldState* states_;
     std::size_t count_;
-    std::size_t next_ = 0;
+    const std::uint16_t* after_;
+    std::size_t next_ = 0;   // the field after the last one in the record's order
+    std::size_t nextSorted_; // and in the keys' order
     // Only texts with non-ASCII keys or failing fields need these.
     struct Rare {
         std::map<std::size_t, std::string> equivalentKeys;

@@ -588,8 +588,9 @@ def emit_direct_source(table, records):
                    % ", ".join(cpp_string(f.key) for f in fields))
         out.append("    static constexpr bool required[] = {%s};\n"
                    % ", ".join("true" if f.presence == "required" else "false" for f in fields))
+        out.append("    static constexpr auto after = direct::sortedSuccessors(keys);\n")
         out.append("    direct::FieldState states[%d];\n" % len(fields))
-        out.append("    direct::RecordReader in(path, keys, required, states, %d);\n" % len(fields))
+        out.append("    direct::RecordReader in(path, keys, required, states, %d, after.data());\n" % len(fields))
         out.append("    in.read(value, type, depth, [&](std::size_t field, direct::Value& member, const Path& at, std::size_t inner) {\n")
         out.append("        switch (field) {\n")
         for i, f in enumerate(fields):
