@@ -150,9 +150,8 @@ Json parseBatch(std::string_view bytes) {
 
 namespace {
 
-std::vector<InboundItem> readBatch(std::string_view bytes, const SubscriptionDecoders& decoders,
-                                   const Log& log, bool inPlace) {
-    std::vector<InboundItem> items;
+void readBatch(std::string_view bytes, const SubscriptionDecoders& decoders, const Log& log, bool inPlace,
+               std::vector<InboundItem>& items) {
     // Items that fail are told only once the whole batch is known to be JSON: the text after
     // a failing member was not all read.
     std::vector<std::string> failures;
@@ -194,18 +193,33 @@ std::vector<InboundItem> readBatch(std::string_view bytes, const SubscriptionDec
     if (!failures.empty() && !direct::isValid(bytes)) throwInvalid(bytes);
     for (const auto& failure : failures)
         log.error({"couldn't decode a batch item: ", Log::Public(failure)});
-    return items;
 }
 
 } // namespace
 
+void decodeBatch(std::string_view bytes, const SubscriptionDecoders& decoders, const Log& log,
+                 std::vector<InboundItem>& items) {
+    const auto held = items.size();
+    auto read = [&](bool inPlace) {
+        try {
+            readBatch(bytes, decoders, log, inPlace, items);
+        } catch (...) {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(held), items.end());
+            throw;
+        }
+    };
+    try {
+        read(true);
+    } catch (const ReadAgain&) {
+        read(false);
+    }
+}
+
 std::vector<InboundItem> decodeBatch(std::string_view bytes, const SubscriptionDecoders& decoders,
                                      const Log& log) {
-    try {
-        return readBatch(bytes, decoders, log, true);
-    } catch (const ReadAgain&) {
-        return readBatch(bytes, decoders, log, false);
-    }
+    std::vector<InboundItem> items;
+    decodeBatch(bytes, decoders, log, items);
+    return items;
 }
 
 } // namespace quorin

@@ -106,5 +106,9 @@ class BatchDecodeError : public std::runtime_error {
 // log and skipped.
 std::vector<InboundItem> decodeBatch(std::string_view bytes, const SubscriptionDecoders& decoders,
                                      const Log& log);
+// The same, appended to items, whose room is reused from one batch to the next; a batch that
+// fails leaves items as they were.
+void decodeBatch(std::string_view bytes, const SubscriptionDecoders& decoders, const Log& log,
+                 std::vector<InboundItem>& items);
 
 } // namespace quorin

@@ -27,9 +27,11 @@ void InboundPipeline::push(std::string bytes, std::shared_ptr<const Subscription
         [stream = stream, pipeline = weak_from_this(), log = &log] { drain(stream, pipeline, log); });
 }
 
-// One job decodes the batches strictly one after another, until the stream is empty.
+// One job decodes the batches strictly one after another, until the stream is empty, into one
+// vector whose room it keeps.
 void InboundPipeline::drain(std::shared_ptr<Stream> stream, std::weak_ptr<InboundPipeline> pipeline,
                             const Log* log) {
+    std::vector<InboundItem> items;
     for (;;) {
         Batch batch;
         {
@@ -41,9 +43,8 @@ void InboundPipeline::drain(std::shared_ptr<Stream> stream, std::weak_ptr<Inboun
             batch = std::move(stream->batches.front());
             stream->batches.pop_front();
         }
-        std::vector<InboundItem> items;
         try {
-            items = decodeBatch(batch.bytes, *batch.decoders, *log);
+            decodeBatch(batch.bytes, *batch.decoders, *log, items);
         } catch (const BatchDecodeError& error) {
             log->error({"couldn't decode a batch: ", Log::Public(error.what())});
             continue;
@@ -58,33 +59,36 @@ void InboundPipeline::drain(std::shared_ptr<Stream> stream, std::weak_ptr<Inboun
             stream->batches.clear();
             return;
         }
-        held->deliver(std::move(items));
+        held->deliver(items);
     }
 }
 
-void InboundPipeline::deliver(std::vector<InboundItem> items) {
+void InboundPipeline::deliver(std::vector<InboundItem>& items) {
+    bool post = false;
     {
         std::lock_guard guard(lock);
-        if (pending.empty())
-            pending = std::move(items);
-        else
-            std::move(items.begin(), items.end(), std::back_inserter(pending));
-        if (flushScheduled) return;
+        std::move(items.begin(), items.end(), std::back_inserter(pending));
+        post = !flushScheduled;
         flushScheduled = true;
     }
+    items.clear();
+    if (!post) return;
     loop.post([pipeline = weak_from_this()] {
         if (auto held = pipeline.lock()) held->flush();
     });
 }
 
+// The two vectors take turns, so that after the first bursts neither side allocates one.
 void InboundPipeline::flush() {
-    std::vector<InboundItem> taken;
+    auto taken = std::move(spare);
     {
         std::lock_guard guard(lock);
         flushScheduled = false;
         taken.swap(pending);
     }
     if (apply) apply(taken);
+    taken.clear();
+    spare = std::move(taken);
 }
 
 } // namespace quorin

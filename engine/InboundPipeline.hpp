@@ -50,7 +50,8 @@ class InboundPipeline : public std::enable_shared_from_this<InboundPipeline> {
     };
     static void drain(std::shared_ptr<Stream> stream, std::weak_ptr<InboundPipeline> pipeline,
                       const Log* log);
-    void deliver(std::vector<InboundItem> items);
+    // Moves the items over to the main thread's pending ones and empties them.
+    void deliver(std::vector<InboundItem>& items);
 
     RunLoop& loop;
     WorkQueue& decodeQueue;
@@ -60,6 +61,8 @@ class InboundPipeline : public std::enable_shared_from_this<InboundPipeline> {
     std::mutex lock;
     std::vector<InboundItem> pending;
     bool flushScheduled = false;
+    // Main thread: the room of the items last applied, pending's next time.
+    std::vector<InboundItem> spare;
 };
 
 } // namespace quorin

@@ -100,6 +100,29 @@ TEST(InboundBatch, WholeBatchFailures) {
     }
 }
 
+// Decoding into items already held appends after them, also when the batch is read a second
+// time for a payload before its kind; a batch that fails leaves them as they were.
+TEST(InboundBatch, BatchesAppendToHeldItemsAndAFailingOneLeavesThem) {
+    std::vector<InboundItem> items;
+    decodeBatch(R"([{"kind":"update","sub":"v1","rev":1,"value":{"total":1,"deletable":0}}])", decoders(),
+                engineBridgeLog(), items);
+    decodeBatch(R"([{"kind":"update","sub":"v1","rev":2,"value":{"total":2,"deletable":0}},)"
+                R"({"value":{"total":3,"deletable":0},"sub":"v1","rev":3,"kind":"update"}])",
+                decoders(), engineBridgeLog(), items);
+    for (const char* failing :
+         {R"([{"kind":"update","sub":"v1","rev":4,"value":{"total":4,"deletable":0}},]])",
+          R"([{"kind":"update","sub":"v1","rev":4,"value":{"total":4,"deletable":0},)"
+          R"("kind":"update","value":{"total":5,"deletable":0}}, tru])",
+          "{}"}) {
+        SCOPED_TRACE(failing);
+        EXPECT_THROW(decodeBatch(failing, decoders(), engineBridgeLog(), items), BatchDecodeError);
+    }
+    std::vector<std::int64_t> totals;
+    for (const auto& item : items)
+        totals.push_back(std::get<UpdateItem>(item).payload->valueAs<contract::TrashSummaryValue>()->total);
+    EXPECT_EQ(totals, (std::vector<std::int64_t>{1, 2, 3}));
+}
+
 // An item's members come in any order, so its payload may come before the kind and the
 // subscription that say how to read it; the last of duplicate keys counts.
 TEST(InboundBatch, MembersInAnyOrderAndDuplicateKeys) {
