@@ -24,6 +24,14 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Most texts are short, and looked through faster here than by a call to memchr.
+bool hasEscape(std::string_view text) {
+    if (text.size() > 32) return text.find('\\') != std::string_view::npos;
+    for (char c : text)
+        if (c == '\\') return true;
+    return false;
+}
+
 // The strict JSON number grammar the tree parser holds to; true for a number with a
 // fraction or an exponent.
 bool checkGrammar(std::string_view token, bool& floating) {
@@ -304,7 +312,7 @@ std::string_view readText(Value& value, Type type, const Path& path) {
     while (isSpace(token.back()))
         token.remove_suffix(1);
     token = token.substr(1, token.size() - 2);
-    if (token.find('\\') == std::string_view::npos) {
+    if (!hasEscape(token)) {
         simdjson::ondemand::raw_json_string raw;
         if (value.get_raw_json_string().get(raw)) invalid();
         return token;

@@ -178,7 +178,10 @@ class RecordReader {
     std::size_t claim(simdjson::ondemand::field& member) {
         const char* text = member.key().raw();
         if (next_ < count_ && sameKey(text, keys_[next_])) return claimExact(next_);
-        if (nextSorted_ < count_ && sameKey(text, keys_[nextSorted_])) return claimExact(nextSorted_);
+        // Sorted keys with some left out: the key is further along the sorted chain.
+        if (after_)
+            for (auto i = nextSorted_; i < count_; i = after_[i])
+                if (sameKey(text, keys_[i])) return claimExact(i);
         for (std::size_t i = 0; i < count_; ++i)
             if (sameKey(text, keys_[i])) return claimExact(i);
         std::string_view key;
