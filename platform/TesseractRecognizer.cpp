@@ -1,103 +1,58 @@
 #include "platform/TesseractRecognizer.hpp"
 
-#include "platform/UprightPicture.hpp"
+#include "platform/Log.hpp"
 
-#include <dlfcn.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
-
-#include <memory>
-#include <vector>
+#include <gmodule.h>
 
 namespace quorin {
 namespace {
 
-// Tesseract reports progress and warnings ("Empty page!!", resolution guesses) through its own
-// debug output; none of it concerns the person.
-const std::vector<std::string> quietNames{"debug_file"};
-const std::vector<std::string> quietValues{"/dev/null"};
-
-bool isLanguage(const std::string& name) {
-    // Orientation detection and equations are data files, not languages of text.
-    return name != "eng" && name != "osd" && name != "equ";
-}
-
-bool cancelled(void* token, int) {
-    return static_cast<const CancelToken*>(token)->isCancelled();
-}
-
-// Tesseract's build may run its networks on OpenMP threads, a fixed number each time whatever
-// else runs; on a busy machine they crowd each other out and a reading takes many times as long.
-// OpenMP then sizes them by the machine's load instead. The setting is the calling thread's.
-void threadsByLoad() {
-    using SetDynamic = void (*)(int);
-    static const auto setDynamic = reinterpret_cast<SetDynamic>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"));
-    if (setDynamic) setDynamic(1);
-}
-
-std::string trimmedLine(const char* text) {
-    std::string line(text);
-    while (!line.empty() && (line.back() == '\n' || line.back() == ' ' || line.back() == '\r'))
-        line.pop_back();
-    return line;
+const Log& log() {
+    static const Log log("com.quorin.platform", "recognition");
+    return log;
 }
 
 } // namespace
 
-std::string TesseractRecognizer::languages() {
-    std::call_once(listed, [this] {
-        installed = "eng";
-        tesseract::TessBaseAPI api;
-        if (api.Init(nullptr, "eng", tesseract::OEM_DEFAULT, nullptr, 0, &quietNames, &quietValues, false) !=
-            0)
+std::filesystem::path programModule(const char* name) {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return program.parent_path().parent_path() / "lib" / "quorin" / name;
+}
+
+TesseractRecognizer::TesseractRecognizer() : TesseractRecognizer(programModule(textRecognitionModuleName)) {}
+
+TesseractRecognizer::TesseractRecognizer(std::filesystem::path module) : module(std::move(module)) {}
+
+ReadTextInPicture TesseractRecognizer::entry() {
+    std::call_once(opened, [this] {
+        // Its libraries stay its own; once open it stays, as Tesseract and OpenMP keep state
+        // of their own that outlives a reading.
+        GModule* opened = module.empty() ? nullptr : g_module_open(module.c_str(), G_MODULE_BIND_LOCAL);
+        if (!opened) {
+            const char* why = g_module_error();
+            log().error({"text recognition is unavailable: ", Log::Private(why ? why : "no module")});
             return;
-        std::vector<std::string> found;
-        api.GetAvailableLanguagesAsVector(&found);
-        for (const auto& name : found)
-            if (isLanguage(name)) installed += "+" + name;
+        }
+        g_module_make_resident(opened);
+        gpointer symbol = nullptr;
+        if (!g_module_symbol(opened, textRecognitionEntryName, &symbol) || !symbol) {
+            log().error({"text recognition is unavailable: its module has no entry point"});
+            return;
+        }
+        readText = reinterpret_cast<ReadTextInPicture>(symbol);
     });
-    return installed;
+    return readText;
 }
 
 std::optional<std::string> TesseractRecognizer::read(ByteView image, bool handwriting,
                                                      const CancelToken& stop) {
     const auto picture = uprightPicture(image, longestSide, stop);
     if (!picture || stop.isCancelled()) return std::nullopt;
-
-    auto names = quietNames;
-    auto values = quietValues;
-    if (handwriting) {
-        for (const auto* dictionary : {"load_system_dawg", "load_freq_dawg"}) {
-            names.emplace_back(dictionary);
-            values.emplace_back("0");
-        }
-    }
-    threadsByLoad();
-    tesseract::TessBaseAPI api;
-    if (api.Init(nullptr, languages().c_str(), tesseract::OEM_DEFAULT, nullptr, 0, &names, &values, false) !=
-        0)
-        return std::nullopt;
-    api.SetPageSegMode(tesseract::PSM_AUTO);
-    api.SetImage(picture->pixels.data(), picture->width, picture->height, 3, picture->width * 3);
-
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = cancelled;
-    monitor.cancel_this = const_cast<CancelToken*>(&stop);
-    if (api.Recognize(&monitor) != 0 || stop.isCancelled()) return std::nullopt;
-
-    std::string text;
-    const std::unique_ptr<tesseract::ResultIterator> lines(api.GetIterator());
-    if (lines && !lines->Empty(tesseract::RIL_TEXTLINE)) {
-        do {
-            const std::unique_ptr<char[]> found(lines->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            if (!found) continue;
-            const auto line = trimmedLine(found.get());
-            if (line.empty()) continue;
-            if (!text.empty()) text += '\n';
-            text += line;
-        } while (lines->Next(tesseract::RIL_TEXTLINE));
-    }
-    return text;
+    const auto readText = entry();
+    if (!readText) return std::nullopt;
+    return readText(*picture, handwriting, stop);
 }
 
 } // namespace quorin

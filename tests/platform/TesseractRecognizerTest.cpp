@@ -2,10 +2,14 @@
 // orientation tag says, nothing from a blank picture, and none from what is no picture.
 #include "platform/TesseractRecognizer.hpp"
 
+#include "tests/support/LogCapture.hpp"
+#include "tests/support/TempFolder.hpp"
 #include "tests/support/TextPictures.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace quorin;
@@ -76,6 +80,29 @@ TEST(TesseractRecognizer, ACancelledReadingGivesNone) {
     });
     EXPECT_EQ(recognizer.read(large.png(), false, later), std::nullopt);
     canceller.join();
+}
+
+TEST(TesseractRecognizer, ItsModuleIsFoundBesideTheProgramsFolder) {
+    const auto module = programModule(textRecognitionModuleName);
+    EXPECT_EQ(module.parent_path().filename(), "quorin");
+    EXPECT_TRUE(std::filesystem::is_regular_file(module)) << module;
+}
+
+// Without a module that opens, a reading fails as any other would, every time, and the reason
+// is logged once, without the module's path.
+TEST(TesseractRecognizer, AModuleThatDoesNotOpenGivesNone) {
+    const TempFolder folder;
+    std::ofstream(folder.path / textRecognitionModuleName) << "not a shared object";
+    const TextPicture picture(twoLines, 900, 220);
+    for (const auto& module :
+         {std::filesystem::path(), folder.path / "missing.so", folder.path / textRecognitionModuleName}) {
+        const LogCapture log;
+        TesseractRecognizer recognizer(module);
+        EXPECT_EQ(recognizer.read(picture.png(), false, CancelToken()), std::nullopt) << module;
+        EXPECT_EQ(recognizer.read(picture.png(), true, CancelToken()), std::nullopt) << module;
+        EXPECT_EQ(log.messages(), std::vector<std::string>{"text recognition is unavailable: <private>"})
+            << module;
+    }
 }
 
 } // namespace
