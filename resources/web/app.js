@@ -319,11 +319,22 @@ function showZoom() {
   $("zoom").textContent = Math.round(100 * window.outerWidth / window.innerWidth) + "%";
 }
 
+// The first ping goes out from index.html before anything else loads. The page still says it is
+// ready only once the other scripts have started and sent their own first calls: they run before
+// "DOMContentLoaded" and their listeners of it after this one, so the timer comes after all of
+// them; "load" covers a page whose scripts ran after that event.
+const otherScriptsStarted = new Promise((resolve) => {
+  if (document.readyState === "complete") return resolve();
+  document.addEventListener("DOMContentLoaded", () => setTimeout(resolve), { once: true });
+  window.addEventListener("load", resolve, { once: true });
+});
+
 async function start() {
   host.on(showCommand);
   showZoom();
   window.addEventListener("resize", showZoom);
-  const pong = await host.ping();
+  const pong = await (window.quorinFirstPing || host.ping());
+  await otherScriptsStarted;
   $("host").textContent = "Quorin " + pong.version + " on " + host.boot.shell.deviceName;
   document.body.dataset.host = "ready";
   host.desktop("chromeHello", {}).then(showChrome, () => {});
