@@ -69,6 +69,8 @@ TEST_F(LibraryFolder, TheFolderChosenForThePageBecomesItsLibrary) {
     EXPECT_TRUE(fs::is_regular_file(chosen / manifestFileName));
     EXPECT_EQ(value("return (await quorinShell.call('libInfo')).kind;"), "folder");
     EXPECT_EQ(value("return document.getElementById('setup-choices').hidden;"), true);
+    EXPECT_EQ(value("return getComputedStyle(document.getElementById('setup-choices')).display;"), "none")
+        << "the choices are not drawn";
 
     value("await quorinShell.call('libWrite', {path: 'notes/Here.qnote', bytes: btoa('in the folder')}); "
           "return true;");
@@ -85,6 +87,7 @@ TEST_F(LibraryFolder, ACancelledChoiceSetsNothingUp) {
     EXPECT_EQ(value("return document.getElementById('setup-state').textContent;"), "No folder was chosen.");
     EXPECT_EQ(value("return document.body.dataset.library;"), "none");
     EXPECT_EQ(value("return document.getElementById('setup-choices').hidden;"), false);
+    EXPECT_NE(value("return getComputedStyle(document.getElementById('setup-choices')).display;"), "none");
     EXPECT_EQ(folderPicker->askedFor.size(), 2u);
     EXPECT_EQ(value("return (await quorinShell.call('libInfo')).configured;"), false);
 }
