@@ -1,6 +1,7 @@
 #include "platform/FontRegistry.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/ProgramLocation.hpp"
 
 #include <fontconfig/fcfreetype.h>
 #include <pango/pangocairo.h>
@@ -113,10 +114,9 @@ std::optional<std::filesystem::path> locateFontFolder(std::span<const std::files
 }
 
 std::filesystem::path installedFontFolder() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return program.parent_path().parent_path() / "share" / "quorin" / "fonts";
+    const auto prefix = programPrefix();
+    if (prefix.empty()) return {};
+    return prefix / "share" / "quorin" / "fonts";
 }
 
 PrivateFonts::PrivateFonts(const std::filesystem::path& folder)

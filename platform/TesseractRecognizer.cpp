@@ -1,6 +1,7 @@
 #include "platform/TesseractRecognizer.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/ProgramLocation.hpp"
 
 #include <gmodule.h>
 
@@ -15,10 +16,9 @@ const Log& log() {
 } // namespace
 
 std::filesystem::path programModule(const char* name) {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return program.parent_path().parent_path() / "lib" / "quorin" / name;
+    const auto prefix = programPrefix();
+    if (prefix.empty()) return {};
+    return prefix / "lib" / "quorin" / name;
 }
 
 TesseractRecognizer::TesseractRecognizer() : TesseractRecognizer(programModule(textRecognitionModuleName)) {}

@@ -4,6 +4,7 @@
 #include "platform/Files.hpp"
 #include "platform/Log.hpp"
 #include "platform/PrivateTemp.hpp"
+#include "platform/ProgramLocation.hpp"
 #include "platform/Uuid.hpp"
 #include "shell/ApplicationId.hpp"
 #include "shell/Url.hpp"
@@ -79,9 +80,8 @@ HostEnvironment HostEnvironment::current() {
     environment.userDataFolder = g_get_user_data_dir();
     if (const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS))
         environment.userDocumentsFolder = documents;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        auto resources = program.parent_path().parent_path() / "share" / "quorin";
+    if (const auto prefix = programPrefix(); !prefix.empty()) {
+        auto resources = prefix / "share" / "quorin";
         if (std::filesystem::is_directory(resources, error))
             environment.resourcesFolder = std::move(resources);
     }

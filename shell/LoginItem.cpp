@@ -1,6 +1,7 @@
 #include "shell/LoginItem.hpp"
 
 #include "platform/Files.hpp"
+#include "platform/ProgramLocation.hpp"
 #include "shell/ApplicationId.hpp"
 #include "shell/HostConfiguration.hpp"
 
@@ -37,10 +38,8 @@ LoginItem::LoginItem(std::filesystem::path autostartFolder, std::string appId, s
                "\nX-GNOME-Autostart-enabled=true\n") {}
 
 LoginItem LoginItem::forThisProgram() {
-    std::error_code error;
-    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     return LoginItem(std::filesystem::path(g_get_user_config_dir()) / "autostart",
-                     std::string(applicationBaseId), program);
+                     std::string(applicationBaseId), thisProgram());
 }
 
 bool LoginItem::isEnabled() const {
