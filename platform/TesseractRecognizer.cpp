@@ -52,7 +52,9 @@ std::optional<std::string> TesseractRecognizer::read(ByteView image, bool handwr
     if (!picture || stop.isCancelled()) return std::nullopt;
     const auto readText = entry();
     if (!readText) return std::nullopt;
-    return readText(*picture, handwriting, stop);
+    std::string text;
+    if (!readText(*picture, handwriting, stop, &text)) return std::nullopt;
+    return text;
 }
 
 } // namespace quorin

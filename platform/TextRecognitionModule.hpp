@@ -13,8 +13,9 @@ namespace quorin {
 inline constexpr const char* textRecognitionModuleName = "libquorin-text-recognition.so";
 inline constexpr const char* textRecognitionEntryName = "quorin_read_text_in_picture";
 
-// The lines of text in an upright picture laid on white, as TextRecognizer::read gives them.
-using ReadTextInPicture = std::optional<std::string> (*)(const RgbPicture& picture, bool handwriting,
-                                                         const CancelToken& stop);
+// Puts the lines of text in an upright picture laid on white into `text`, as TextRecognizer::read
+// gives them; false when the reading failed or was cancelled. A C entry point returns no C++ type.
+using ReadTextInPicture = bool (*)(const RgbPicture& picture, bool handwriting, const CancelToken& stop,
+                                   std::string* text);
 
 } // namespace quorin

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace quorin {
@@ -105,10 +106,14 @@ std::optional<std::string> readText(const RgbPicture& picture, bool handwriting,
 } // namespace
 } // namespace quorin
 
-extern "C" [[gnu::visibility("default")]] std::optional<std::string>
-quorin_read_text_in_picture(const quorin::RgbPicture& picture, bool handwriting,
-                            const quorin::CancelToken& stop) {
-    return quorin::readText(picture, handwriting, stop);
+extern "C" [[gnu::visibility("default")]] bool quorin_read_text_in_picture(const quorin::RgbPicture& picture,
+                                                                           bool handwriting,
+                                                                           const quorin::CancelToken& stop,
+                                                                           std::string* text) {
+    auto read = quorin::readText(picture, handwriting, stop);
+    if (!read) return false;
+    *text = std::move(*read);
+    return true;
 }
 
 static_assert(std::is_same_v<decltype(&quorin_read_text_in_picture), quorin::ReadTextInPicture>);
